@@ -1,0 +1,9 @@
+#pragma once
+// The 16 display colours that LFFORE and LFBACK index, as 0x00BBGGRR.
+
+#include <array>
+
+inline constexpr std::array<unsigned, 16> ColorTable = {
+    0x000000, 0x000080, 0x0000FF, 0x008000, 0x00FF00, 0x800000, 0xFF0000, 0x008080,
+    0x00FFFF, 0x800080, 0xFF00FF, 0x808000, 0xFFFF00, 0x808080, 0xC0C0C0, 0xFFFFFF,
+};

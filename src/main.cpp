@@ -1,0 +1,60 @@
+// velto: a serverless chat for the local network.
+#include "app/ChatApp.h"
+#include "mainwindow/CChatDlg.h"
+#include "platform/QtProfileStore.h"
+#include "platform/QtSound.h"
+#include "platform/SignalWatcher.h"
+#include "platform/WatchedEndpoints.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QSessionManager>
+#include <memory>
+
+namespace {
+
+class CAppHost : public IAppHost {
+public:
+    IMainWindow* CreateMainWindow(CChatApp& app) override {
+        window = std::make_unique<CChatDlg>(app);
+        return window.get();
+    }
+    void DestroyMainWindow() override { window.reset(); }
+    bool PathExists(const std::string& path) override {
+        return QFileInfo::exists(QString::fromLocal8Bit(path.c_str()));
+    }
+    std::unique_ptr<CChatDlg> window;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    application.setQuitOnLastWindowClosed(false);
+
+    // Settings are kept per executable name, so differently named copies
+    // keep separate settings.
+    CQtProfileStore store(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
+    CWatchedEndpointFactory endpoints;
+    CQtSound sound;
+    CChatApp app(store, endpoints, &sound);
+    CAppHost host;
+
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!app.InitInstance(arguments, host))
+        return 0;
+
+    auto endWithoutAsking = [&host] {
+        if (host.window)
+            host.window->ExitWithoutConfirmation();
+    };
+    CSignalWatcher signalWatcher(endWithoutAsking);
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
+                     [&](QSessionManager&) { endWithoutAsking(); });
+
+    const int code = QApplication::exec();
+    app.mainWindow = nullptr;
+    app.Display().SetView(nullptr);
+    host.window.reset();
+    return code;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The program's own pictures, drawn in code: the tool bar images (16 x 15)
+// and the normal and unread icons (16 x 16 and 32 x 32).
+
+#include <QIcon>
+
+constexpr int kToolBarImageCount = 20;
+
+// Image i belongs to the i-th tool bar button that is not a separator.
+QIcon ToolBarImage(int index);
+QIcon NormalIcon();
+QIcon UnreadIcon();

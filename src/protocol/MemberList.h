@@ -1,0 +1,43 @@
+#pragma once
+// The roster: every other participant heard of, keyed by (address, port),
+// in first-heard order. Records keep their identity while they belong to
+// the roster, so a reference kept elsewhere stays valid until Contains()
+// says otherwise.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct MemberRecord {
+    std::uint32_t address = 0; // network byte order
+    std::uint32_t port = 0;
+    std::uint32_t room = 0;
+    char name[16] = {}; // NUL-terminated, at most 15 bytes
+
+    std::string_view Name() const;
+};
+
+class CMemberList {
+public:
+    // True if the member was new. The nickname is cut to 15 bytes.
+    bool AddOrUpdate(std::uint32_t address, std::uint32_t port, std::uint32_t room,
+                     std::string_view nickname);
+    void Remove(std::uint32_t address, std::uint32_t port);
+    MemberRecord* Find(std::uint32_t address, std::uint32_t port) const;
+    bool GetCopy(std::size_t index, MemberRecord& out) const;
+    MemberRecord* GetAt(std::size_t index) const;
+    bool Contains(const MemberRecord* record) const;
+    bool HasAddress(std::uint32_t address) const;
+    void RemoveAll();
+    std::size_t GetCount() const { return m_records.size(); }
+
+private:
+    static std::uint64_t Key(std::uint32_t address, std::uint32_t port) {
+        return (static_cast<std::uint64_t>(address) << 32) | port;
+    }
+    std::vector<std::unique_ptr<MemberRecord>> m_records; // roster order
+    std::unordered_map<std::uint64_t, MemberRecord*> m_byKey;
+};

@@ -1,0 +1,369 @@
+// Real-socket tests of the endpoint. They open UDP sockets and send
+// multicast, so they run only inside the private network namespace that
+// tests/net/run-endpoint.sh makes; anywhere else every test skips.
+
+#include "protocol/ChatSocket.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <linux/sock_diag.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <numeric>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Long enough that only a broken endpoint ever reaches it.
+constexpr int kGiveUpMs = 5000;
+
+// Empty when real sockets may be used here, else why not.
+std::string NamespaceRefusal() {
+    const char* marker = std::getenv("VELTO_NETNS");
+    if (marker == nullptr || std::string_view(marker) != "1") {
+        return "VELTO_NETNS is not 1: real-socket tests run only inside the private network "
+               "namespace made by tests/net/run-endpoint.sh";
+    }
+    struct if_nameindex* interfaces = if_nameindex();
+    if (interfaces == nullptr) {
+        return "cannot list network interfaces";
+    }
+    std::string foreign;
+    for (const struct if_nameindex* i = interfaces; i->if_index != 0; ++i) {
+        const std::string_view name = i->if_name;
+        // The harnesses make only loopback and veth ends named vlt*.
+        if (name != "lo" && !name.starts_with("vlt")) {
+            foreign = std::string(name);
+            break;
+        }
+    }
+    if_freenameindex(interfaces);
+    if (!foreign.empty()) {
+        return "interface " + foreign + " was not made by the test harness; refusing to open "
+                                        "real sockets in this namespace";
+    }
+    return {};
+}
+
+class ChatSocketTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string refusal = NamespaceRefusal();
+        if (!refusal.empty()) {
+            GTEST_SKIP() << refusal;
+        }
+    }
+};
+
+struct Received {
+    std::string payload;
+    DatagramSource source;
+};
+
+// Collects what an endpoint hands to its callback.
+struct Inbox {
+    std::vector<Received> items;
+
+    ReceiveCallback Callback() {
+        return [this](std::uint8_t* buffer, std::size_t length, const DatagramSource& source) {
+            items.push_back({std::string(reinterpret_cast<const char*>(buffer), length), source});
+        };
+    }
+    bool Has(std::string_view payload) const {
+        for (const Received& r : items) {
+            if (r.payload == payload) {
+                return true;
+            }
+        }
+        return false;
+    }
+    const Received* Find(std::string_view payload) const {
+        for (const Received& r : items) {
+            if (r.payload == payload) {
+                return &r;
+            }
+        }
+        return nullptr;
+    }
+};
+
+bool WaitReadable(int fd, int timeoutMs) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, timeoutMs) == 1 && (p.revents & POLLIN) != 0;
+}
+
+// Lets the endpoint read as its host's main loop would, until done() holds
+// or nothing more arrives.
+bool PumpUntil(CChatSocket& socket, const std::function<bool()>& done) {
+    while (!done()) {
+        if (!WaitReadable(socket.Descriptor(), kGiveUpMs)) {
+            return false;
+        }
+        socket.OnReceive();
+    }
+    return true;
+}
+
+std::uint16_t BoundPort(int fd) {
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+        return 0;
+    }
+    return ntohs(local.sin_port);
+}
+
+std::string OwnText(const CChatSocket& socket) {
+    std::string text;
+    socket.GetHostAddressText(text);
+    return text;
+}
+
+int Send(CChatSocket& from, std::string_view payload, std::uint16_t port, const std::string& to) {
+    return from.SendToHost(payload.data(), payload.size(), port, to);
+}
+
+// Bytes the kernel holds in the socket's receive queue.
+std::uint32_t QueuedBytes(int fd) {
+    std::uint32_t info[SK_MEMINFO_VARS] = {};
+    socklen_t length = sizeof info;
+    if (getsockopt(fd, SOL_SOCKET, SO_MEMINFO, info, &length) != 0) {
+        return 0;
+    }
+    return info[SK_MEMINFO_RMEM_ALLOC];
+}
+
+TEST_F(ChatSocketTest, RefusesToSendUnlessOpened) {
+    constexpr std::uint16_t kPort = 30101;
+    Inbox inbox;
+    CChatSocket holder(kPort, kGroupAddress);
+    ASSERT_TRUE(holder.Open(inbox.Callback()));
+    const std::string own = OwnText(holder);
+
+    CChatSocket neverOpened(kPort, kGroupAddress);
+    CChatSocket portTaken(kPort, kGroupAddress);
+    // Address reuse comes only after the bind, so the port is still exclusive.
+    EXPECT_FALSE(portTaken.Open(nullptr));
+
+    struct Case {
+        const char* name;
+        CChatSocket& socket;
+    } cases[] = {{"never opened", neverOpened}, {"open failed", portTaken}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.socket.GetHostAddress(), 0u);
+        EXPECT_EQ(c.socket.SendToGroup("silent", 6, 0), -1);
+        EXPECT_EQ(Send(c.socket, "silent", kPort, own), -1);
+        EXPECT_EQ(Send(c.socket, "silent", 0, "127.0.0.1"), -1);
+    }
+
+    // Whatever a refused send might have put out would queue ahead of this.
+    CChatSocket other(0, kGroupAddress);
+    ASSERT_TRUE(other.Open(nullptr));
+    ASSERT_EQ(Send(other, "marker", kPort, own), 6);
+    ASSERT_TRUE(PumpUntil(holder, [&] { return inbox.Has("marker"); }));
+    EXPECT_FALSE(inbox.Has("silent"));
+}
+
+TEST_F(ChatSocketTest, OpensOnlyOnce) {
+    constexpr std::uint16_t kPort = 30102;
+    Inbox first, second;
+    CChatSocket socket(kPort, kGroupAddress);
+    ASSERT_TRUE(socket.Open(first.Callback()));
+    const int fd = socket.Descriptor();
+    const std::uint32_t address = socket.GetHostAddress();
+    ASSERT_GE(fd, 0);
+    ASSERT_NE(address, 0u);
+
+    EXPECT_FALSE(socket.Open(second.Callback()));
+    EXPECT_EQ(socket.Descriptor(), fd);
+    EXPECT_EQ(socket.GetHostAddress(), address);
+
+    // Still bound and receiving; the callback of the later call is the one kept.
+    CChatSocket other(0, kGroupAddress);
+    ASSERT_TRUE(other.Open(nullptr));
+    ASSERT_EQ(Send(other, "still open", kPort, OwnText(socket)), 10);
+    ASSERT_TRUE(PumpUntil(socket, [&] { return second.Has("still open"); }));
+    EXPECT_TRUE(first.items.empty());
+}
+
+TEST_F(ChatSocketTest, DropsOwnEchoButNotOtherEndpointsOfThisHost) {
+    constexpr std::uint16_t kPort = 30103;
+    Inbox inbox;
+    CChatSocket socket(kPort, kGroupAddress);
+    ASSERT_TRUE(socket.Open(inbox.Callback()));
+    const std::string own = OwnText(socket);
+    ASSERT_NE(own.rfind("127.", 0), 0u) << "the own address must not be loopback: " << own;
+
+    // A second program's endpoint on the group port would be refused, so the
+    // other sender is a hand-over style endpoint on a system-chosen port.
+    CChatSocket other(0, kGroupAddress);
+    ASSERT_TRUE(other.Open(nullptr));
+    const std::uint16_t otherPort = BoundPort(other.Descriptor());
+    ASSERT_NE(otherPort, 0);
+
+    struct Case {
+        const char* payload;
+        std::function<int(const std::string&)> sendFromOther;
+    } cases[] = {
+        {"to group", [&](const std::string& p) {
+             return other.SendToGroup(p.data(), p.size(), kPort);
+         }},
+        {"to host", [&](const std::string& p) { return Send(other, p, kPort, own); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payload);
+        inbox.items.clear();
+        ASSERT_EQ(socket.SendToGroup("echo", 4, 0), 4);
+        ASSERT_EQ(Send(socket, "echo", 0, own), 4);
+        const std::string payload = c.payload;
+        ASSERT_EQ(c.sendFromOther(payload), static_cast<int>(payload.size()));
+
+        ASSERT_TRUE(PumpUntil(socket, [&] { return inbox.Has(payload); }));
+        EXPECT_FALSE(inbox.Has("echo"));
+        const Received* r = inbox.Find(payload);
+        EXPECT_EQ(r->source.address, socket.GetHostAddress());
+        EXPECT_EQ(r->source.port, otherPort);
+        EXPECT_EQ(std::string_view(r->source.text), own);
+    }
+}
+
+TEST_F(ChatSocketTest, NeverDeliversEmptyDatagrams) {
+    constexpr std::uint16_t kPort = 30104;
+    Inbox inbox;
+    CChatSocket socket(kPort, kGroupAddress);
+    ASSERT_TRUE(socket.Open(inbox.Callback()));
+    CChatSocket other(0, kGroupAddress);
+    ASSERT_TRUE(other.Open(nullptr));
+    const std::string own = OwnText(socket);
+
+    ASSERT_EQ(Send(other, "", kPort, own), 0);
+    ASSERT_EQ(other.SendToGroup("", 0, kPort), 0);
+    ASSERT_EQ(Send(other, "marker", kPort, own), 6);
+    ASSERT_TRUE(PumpUntil(socket, [&] { return inbox.Has("marker"); }));
+    for (const Received& r : inbox.items) {
+        EXPECT_EQ(r.payload, "marker");
+    }
+}
+
+TEST_F(ChatSocketTest, SendToHostTakesAddressesAndNames) {
+    constexpr std::uint16_t kPort = 30105;
+    Inbox inbox;
+    CChatSocket socket(kPort, kGroupAddress);
+    ASSERT_TRUE(socket.Open(inbox.Callback()));
+    CChatSocket other(0, kGroupAddress);
+    ASSERT_TRUE(other.Open(nullptr));
+    const std::string own = OwnText(socket);
+
+    struct Case {
+        std::string address;
+        const char* expectedSource; // nullptr: the send must be refused
+    } cases[] = {
+        {own, own.c_str()},
+        {"127.0.0.1", "127.0.0.1"},
+        {"localhost", "127.0.0.1"},
+        {"no-such-host.invalid", nullptr},
+        {"300.1.2.3", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("address \"" + c.address + "\"");
+        const std::string payload = "to " + c.address;
+        const int sent = Send(other, payload, kPort, c.address);
+        if (c.expectedSource == nullptr) {
+            EXPECT_EQ(sent, -1);
+            continue;
+        }
+        ASSERT_EQ(sent, static_cast<int>(payload.size()));
+        ASSERT_TRUE(PumpUntil(socket, [&] { return inbox.Has(payload); }));
+        EXPECT_STREQ(inbox.Find(payload)->source.text, c.expectedSource);
+    }
+}
+
+TEST_F(ChatSocketTest, LoginNameIsShortUserNameOrOwnAddress) {
+    CChatSocket socket(30106, kGroupAddress);
+    ASSERT_TRUE(socket.Open(nullptr));
+    std::string login;
+    socket.GetLoginName(login);
+    EXPECT_EQ(login, FindLoginName(socket.GetHostAddress()));
+
+    const passwd* user = getpwuid(geteuid());
+    ASSERT_NE(user, nullptr);
+    const std::string expected = std::string(user->pw_name).substr(0, 15);
+    EXPECT_EQ(login, expected);
+    EXPECT_LE(login.size(), 15u);
+
+    // A user without a name falls back to the own address.
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "taking on a nameless user id needs root";
+    }
+    uid_t nameless = 4000000;
+    while (getpwuid(nameless) != nullptr) {
+        ++nameless;
+    }
+    ASSERT_EQ(seteuid(nameless), 0) << std::strerror(errno);
+    const std::string fallback = FindLoginName(inet_addr("192.168.1.20"));
+    ASSERT_EQ(seteuid(0), 0) << std::strerror(errno);
+    EXPECT_EQ(fallback, "192.168.1.20");
+}
+
+TEST_F(ChatSocketTest, OneReceiveDrainsAThousandQueuedDatagrams) {
+    constexpr std::uint16_t kPort = 30107;
+    constexpr int kCount = 1000;
+    std::vector<int> order;
+    CChatSocket socket(kPort, kGroupAddress);
+    ASSERT_TRUE(socket.Open([&](std::uint8_t* buffer, std::size_t length, const DatagramSource&) {
+        order.push_back(std::atoi(std::string(reinterpret_cast<char*>(buffer), length).c_str()));
+    }));
+    CChatSocket other(0, kGroupAddress);
+    ASSERT_TRUE(other.Open(nullptr));
+    const std::string own = OwnText(socket);
+
+    // Equal-sized datagrams occupy equal room in the queue; the first one
+    // tells how much, so the test knows when all of them are waiting.
+    const std::uint32_t before = QueuedBytes(socket.Descriptor());
+    char payload[8];
+    std::snprintf(payload, sizeof payload, "%06d", 0);
+    ASSERT_EQ(Send(other, payload, kPort, own), 6);
+    ASSERT_TRUE(WaitReadable(socket.Descriptor(), kGiveUpMs));
+    const std::uint32_t each = QueuedBytes(socket.Descriptor()) - before;
+    ASSERT_GT(each, 0u);
+    for (int i = 1; i < kCount; ++i) {
+        std::snprintf(payload, sizeof payload, "%06d", i);
+        ASSERT_EQ(Send(other, payload, kPort, own), 6) << "datagram " << i;
+    }
+    const std::uint32_t full = before + each * kCount;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGiveUpMs);
+    while (QueuedBytes(socket.Descriptor()) < full && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(QueuedBytes(socket.Descriptor()), full)
+        << "the receive queue never held all " << kCount << " datagrams (too small a buffer?)";
+
+    socket.OnReceive();
+    // Every datagram once; loopback keeps their order, UDP does not promise it.
+    std::sort(order.begin(), order.end());
+    std::vector<int> expected(kCount);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(order, expected);
+    char probe;
+    EXPECT_EQ(recv(socket.Descriptor(), &probe, 1, MSG_PEEK | MSG_DONTWAIT), -1);
+    EXPECT_EQ(errno, EAGAIN);
+}
+
+} // namespace
