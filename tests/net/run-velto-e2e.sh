@@ -19,7 +19,7 @@ PORT=30001
 HOST_A=10.77.0.1
 HOST_B=10.77.0.2
 GIVE_UP=10 # seconds; only a broken program ever waits this long
-LATENCY_RUNS=10
+LATENCY_RUNS=${VELTO_E2E_STARTS:-10}
 
 if [ ! -x "$VELTO" ]; then
     echo "run-velto-e2e: $VELTO is not built" >&2
@@ -41,7 +41,11 @@ netns_before_cleanup() {
     for pid in "${STARTED[@]}"; do
         wait "$pid" 2>/dev/null || true
     done
-    rm -rf "$WORK"
+    if [ -n "${VELTO_E2E_KEEP-}" ]; then
+        echo "run-velto-e2e: logs kept in $WORK"
+    else
+        rm -rf "$WORK"
+    fi
 }
 
 fail() {
@@ -128,10 +132,11 @@ settings_untouched() {
     [ ! -s "$conf" ]
 }
 
-# stop PID: SIGTERM and wait; prints the exit status.
+# stop PID: SIGTERM and wait; leaves the exit status in STATUS.
 stop() {
     kill -TERM "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null && echo 0 || echo $?
+    STATUS=0
+    wait "$1" 2>/dev/null || STATUS=$?
 }
 
 # wait_exit PID SECONDS: 0 once the process has ended, 1 if it outlives the limit.
@@ -184,7 +189,8 @@ else
     fail "no CMD_JOIN from $HOST_A within ${GIVE_UP}s"
     show_output first
 fi
-status=$(stop "$VELTO_PID")
+stop "$VELTO_PID"
+status=$STATUS
 if await_datagram 32 "$HOST_A"; then
     leave=$FOUND
     if why=$(check_control "$leave" 32); then
@@ -274,7 +280,7 @@ EOF
 else
     fail "a CMD_JOIN was sent during the hand-over"
 fi
-stop "$RUNNING_PID" >/dev/null
+stop "$RUNNING_PID"
 await_datagram 32 "$HOST_A" || fail "the running instance sent no CMD_LEAVE"
 for run in running second; do
     settings_untouched "$WORK/$run" || fail "settings file written by the $run instance"
@@ -291,7 +297,7 @@ for i in $(seq "$LATENCY_RUNS"); do
     else
         fail "start $i: no CMD_JOIN"
     fi
-    stop "$VELTO_PID" >/dev/null
+    stop "$VELTO_PID"
     await_datagram 32 "$HOST_A" || fail "start $i: no CMD_LEAVE"
     settings_untouched "$RUN_DIR" || fail "start $i wrote settings"
 done

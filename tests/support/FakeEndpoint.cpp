@@ -1,0 +1,45 @@
+#include "FakeEndpoint.h"
+
+#include <cstdio>
+
+bool CFakeEndpoint::Open(ReceiveCallback callback) {
+    if (m_open || m_net.openFails)
+        return false;
+    m_open = true;
+    ++m_net.opened;
+    if (callback)
+        m_net.callback = std::move(callback);
+    return true;
+}
+
+int CFakeEndpoint::SendToHost(const void* buffer, std::size_t length, std::uint16_t port,
+                              std::string_view address) {
+    if (!m_open)
+        return -1;
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    m_net.sent.push_back({{bytes, bytes + length}, false, std::string(address), port ? port : m_port});
+    return m_net.sendFails ? -1 : static_cast<int>(length);
+}
+
+int CFakeEndpoint::SendToGroup(const void* buffer, std::size_t length, std::uint16_t port) {
+    if (!m_open)
+        return -1;
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    m_net.sent.push_back({{bytes, bytes + length}, true, std::string(), port ? port : m_port});
+    return m_net.sendFails ? -1 : static_cast<int>(length);
+}
+
+std::uint32_t CFakeEndpoint::GetHostAddressText(std::string& out) const {
+    out = m_open ? m_net.hostText : "0.0.0.0";
+    return GetHostAddress();
+}
+
+std::string Hex(const std::vector<std::uint8_t>& bytes) {
+    std::string out;
+    char byte[4];
+    for (std::uint8_t b : bytes) {
+        std::snprintf(byte, sizeof byte, "%02x ", b);
+        out += byte;
+    }
+    return out;
+}

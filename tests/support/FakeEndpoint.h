@@ -1,0 +1,65 @@
+#pragma once
+// An endpoint that records every send and lets a test deliver datagrams.
+
+#include "protocol/Endpoint.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SentDatagram {
+    std::vector<std::uint8_t> bytes;
+    bool toGroup = false;
+    std::string address; // as passed; empty for the group
+    std::uint16_t port = 0; // as resolved: 0 became the endpoint's port
+};
+
+// Shared by every endpoint the factory makes, so a test sees the sends of
+// endpoints made and destroyed inside the code under test.
+struct FakeNetwork {
+    std::vector<SentDatagram> sent;
+    bool openFails = false;         // Open answers false
+    bool sendFails = false;         // sends answer -1
+    std::uint32_t hostAddress = 0x1401A8C0; // 192.168.1.20 in network order
+    std::string hostText = "192.168.1.20";
+    std::string loginName = "taro";
+    int made = 0;
+    int opened = 0;
+    std::vector<std::uint16_t> madePorts;
+    ReceiveCallback callback; // of the endpoint opened last with one
+
+    void Clear() { sent.clear(); }
+};
+
+class CFakeEndpoint : public IEndpoint {
+public:
+    CFakeEndpoint(FakeNetwork& network, std::uint16_t port) : m_net(network), m_port(port) {}
+    bool Open(ReceiveCallback callback) override;
+    int SendToHost(const void* buffer, std::size_t length, std::uint16_t port,
+                   std::string_view address) override;
+    int SendToGroup(const void* buffer, std::size_t length, std::uint16_t port) override;
+    std::uint32_t GetHostAddress() const override { return m_open ? m_net.hostAddress : 0; }
+    std::uint32_t GetHostAddressText(std::string& out) const override;
+    void GetLoginName(std::string& out) const override { out = m_open ? m_net.loginName : ""; }
+
+private:
+    FakeNetwork& m_net;
+    std::uint16_t m_port;
+    bool m_open = false;
+};
+
+class CFakeEndpointFactory : public IEndpointFactory {
+public:
+    explicit CFakeEndpointFactory(FakeNetwork& network) : m_net(network) {}
+    std::unique_ptr<IEndpoint> Make(std::uint16_t port, const std::string&) override {
+        ++m_net.made;
+        m_net.madePorts.push_back(port);
+        return std::make_unique<CFakeEndpoint>(m_net, port);
+    }
+
+private:
+    FakeNetwork& m_net;
+};
+
+// Hex dump helper for readable failures: "1a 2f 59 32 ...".
+std::string Hex(const std::vector<std::uint8_t>& bytes);

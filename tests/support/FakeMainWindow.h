@@ -1,0 +1,115 @@
+#pragma once
+// A main window that records what the core asks of it.
+
+#include "app/MainWindow.h"
+#include "protocol/MemberList.h"
+
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class CFakeDisplayView : public IDisplayView {
+public:
+    void AppendText(const std::string& text) override { appended.push_back(text); }
+    void RemoveFirstLine() override { ++removedFirstLines; }
+    void ReplaceText(const std::string& text) override { replaced.push_back(text); }
+    std::vector<std::string> appended;
+    std::vector<std::string> replaced;
+    int removedFirstLines = 0;
+};
+
+class CFakeInputLine : public IInputLine {
+public:
+    std::string EditText() const override { return text; }
+    void ClearEdit() override { text.clear(); }
+    void SetHistory(const std::vector<std::string>& entries) override { history = entries; }
+    std::string text;
+    std::vector<std::string> history;
+};
+
+class CFakeMainWindow : public IMainWindow {
+public:
+    void SetTitle(const std::string& t) override { title = t; }
+    void EnableCommand(int command, bool enabled) override { this->enabled[command] = enabled; }
+    void CheckCommand(int command, bool checked) override { this->checked[command] = checked; }
+    void PressButton(int command, bool pressed) override { this->pressed[command] = pressed; }
+    void StartTimer(int id, int ms) override { timers[id] = ms; }
+    void StopTimer(int id) override { timers.erase(id); }
+    bool IsMinimized() const override { return minimized; }
+    bool IsVisible() const override { return visible; }
+    void ShowNormal() override {
+        ++shownNormal;
+        minimized = false;
+        visible = true;
+    }
+    void ShowMinimized() override {
+        minimized = true;
+        visible = true;
+    }
+    void Hide() override { visible = false; }
+    void BringToForeground() override { ++foreground; }
+    WindowRect RestoredRect() const override { return rect; }
+    bool ToolBarShown() const override { return toolBar; }
+    void SetTrayIcon(TrayOp op, TrayPicture picture, const std::string& tip) override {
+        trayCalls.push_back({op, picture, tip});
+    }
+    BoxResult MessageBox(const std::string& text, const std::string& caption, BoxIcon,
+                         BoxButtons) override {
+        boxes.push_back(text);
+        boxCaptions.push_back(caption);
+        if (onBox)
+            onBox();
+        return boxAnswer;
+    }
+    void RefreshMemberList() override { ++refreshes; }
+    std::vector<const MemberRecord*> SelectedMembers(std::size_t limit) const override {
+        std::vector<const MemberRecord*> out(selected.begin(), selected.end());
+        if (out.size() > limit)
+            out.resize(limit);
+        return out;
+    }
+    std::size_t SelectedCount() const override { return selected.size(); }
+    IDisplayView& Display() override { return display; }
+    IInputLine& Input() override { return input; }
+    void CloseHelp() override { ++helpClosed; }
+    void Quit() override { ++quit; }
+
+    struct TrayCall {
+        TrayOp op;
+        TrayPicture picture;
+        std::string tip;
+    };
+
+    std::string title;
+    std::map<int, bool> enabled, checked, pressed;
+    std::map<int, int> timers;
+    bool minimized = false;
+    bool visible = true;
+    int shownNormal = 0;
+    int foreground = 0;
+    WindowRect rect{10, 20, 330, 250};
+    bool toolBar = true;
+    std::vector<TrayCall> trayCalls;
+    std::vector<std::string> boxes, boxCaptions;
+    BoxResult boxAnswer = BoxResult::Ok;
+    std::function<void()> onBox;
+    int refreshes = 0;
+    std::vector<const MemberRecord*> selected;
+    CFakeDisplayView display;
+    CFakeInputLine input;
+    int helpClosed = 0;
+    int quit = 0;
+};
+
+class CFakeSound : public ISound {
+public:
+    void Stop() override { ++stops; }
+    void Beep() override { ++beeps; }
+    void PlayWave(const std::string& path) override { waves.push_back(path); }
+    int Plays() const { return beeps + static_cast<int>(waves.size()); }
+    int stops = 0;
+    int beeps = 0;
+    std::vector<std::string> waves;
+};

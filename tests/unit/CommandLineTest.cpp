@@ -1,0 +1,43 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    std::vector<std::string> args;
+    std::uint16_t send, receive;
+    std::string file, address;
+};
+
+TEST(CommandLine, Table) {
+    const std::vector<Case> cases = {
+        {{}, 29969, 29969, "", ""},
+        {{"-p2000"}, 2000, 2000, "", ""},
+        {{"-S500"}, 29969, 29969, "", ""},
+        {{"-Sabc"}, 29969, 29969, "", ""},
+        {{"-S3000", "-R4000"}, 3000, 4000, "", ""},
+        {{"-p70000"}, 4464, 4464, "", ""},      // low 16 bits
+        {{"-R12x"}, 29969, 29969, "", ""},      // 12 is below 1000
+        {{"-p2000", "-S5000"}, 5000, 2000, "", ""}, // a later one wins
+        {{"-s2000"}, 29969, 29969, "", ""},     // lower-case s is no port option
+        {{"10.0.0.5"}, 29969, 29969, "", "10.0.0.5"},
+        {{"-ihost.example"}, 29969, 29969, "", "host.example"},
+        {{"-i"}, 29969, 29969, "", ""},
+        {{"/existing/file"}, 29969, 29969, "/existing/file", ""},
+        {{"255.255.255.255"}, 29969, 29969, "", ""},
+        {{"not-an-address"}, 29969, 29969, "", ""},
+        {{"10.0.0.5", "-i10.0.0.6"}, 29969, 29969, "", "10.0.0.6"},
+    };
+    auto exists = [](const std::string& path) { return path == "/existing/file"; };
+    for (const Case& c : cases) {
+        const CommandLine line = ParseCommandLine(c.args, exists);
+        const std::string label = c.args.empty() ? "(none)" : c.args.front();
+        EXPECT_EQ(line.sendPort, c.send) << label;
+        EXPECT_EQ(line.receivePort, c.receive) << label;
+        EXPECT_EQ(line.fileArgument, c.file) << label;
+        EXPECT_EQ(line.addressArgument, c.address) << label;
+    }
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#include "AppFixture.h"
+#include "app/Commands.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Control(std::uint16_t command, std::uint8_t room, const std::string& name) {
+    Bytes b = {0x1A, 0x2F, 0x59, 0x32, static_cast<std::uint8_t>(command & 0xFF),
+               static_cast<std::uint8_t>(command >> 8), room, 0, 0, 0, 0, 0};
+    for (std::size_t i = 0; i < 16; ++i)
+        b.push_back(i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0);
+    b.push_back(0);
+    b.push_back(0);
+    return b;
+}
+
+class Online : public AppFixture {};
+
+TEST_F(Online, GoingOnlineSendsJoinWithLoginNameToTheGroup) {
+    ASSERT_TRUE(app.GoOnline());
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_TRUE(net.sent[0].toGroup);
+    EXPECT_EQ(net.sent[0].port, 29969);
+    EXPECT_EQ(Hex(net.sent[0].bytes), Hex(Control(CMD_JOIN, 0, "taro")));
+    EXPECT_EQ(app.nickname, "taro");
+    EXPECT_EQ(app.online, 1);
+    EXPECT_EQ(text::Cp932ToUtf8(window.title), "ポルカミン - taro - [出会いの広場]");
+    EXPECT_FALSE(window.enabled[ID_CONNECT]);
+    for (int command : {ID_DISCONNECT, ID_USER_INFO, ID_RELOAD, ID_ROOM_MOVE, ID_LOVE_CALL, ID_AWAY})
+        EXPECT_TRUE(window.enabled[command]) << command;
+    EXPECT_EQ(window.timers.count(TIMER_SYNC), 0u);
+}
+
+TEST_F(Online, GoingOnlineTwiceSendsNothing) {
+    GoOnline();
+    EXPECT_FALSE(app.GoOnline());
+    EXPECT_TRUE(net.sent.empty());
+    EXPECT_EQ(net.made, 1);
+}
+
+TEST_F(Online, FailedOpenStaysOffline) {
+    net.openFails = true;
+    EXPECT_FALSE(app.GoOnline());
+    EXPECT_EQ(app.online, 0);
+    EXPECT_EQ(app.endpoint, nullptr);
+    EXPECT_EQ(text::Cp932ToUtf8(window.title), "ポルカミン - [ｵﾌﾗｲﾝ]");
+}
+
+TEST_F(Online, NicknameFromSettingsIsKept) {
+    app.NAMEFLAG = 1;
+    app.nickname = text::Sjis("たろう");
+    GoOnline();
+    EXPECT_EQ(app.nickname, text::Sjis("たろう"));
+}
+
+TEST_F(Online, SyncSearchStartsOnlyWithWideRangeAndSyncChosen) {
+    app.COMLIMIT = 1;
+    app.COMCOMP = 0;
+    GoOnline();
+    EXPECT_EQ(window.timers.count(TIMER_SYNC), 0u);
+    app.GoOffline();
+    app.COMCOMP = 1;
+    GoOnline();
+    EXPECT_EQ(window.timers[TIMER_SYNC], 200);
+}
+
+TEST_F(Online, GoingOfflineInRoomFiveSaysSoAndResets) {
+    GoOnline();
+    app.room = 5;
+    app.loveCall = 1;
+    app.partnerAddress = 7;
+    app.partnerPort = 8;
+    app.away = 1;
+    app.roster.AddOrUpdate(inet_addr("192.168.1.30"), 29969, 5, "hanako");
+    window.timers[TIMER_COOLDOWN] = 10000;
+    app.GoOffline();
+    ASSERT_EQ(net.sent.size(), 1u); // no love-call release is sent
+    EXPECT_EQ(Hex(net.sent[0].bytes), Hex(Control(CMD_LEAVE, 5, "taro")));
+    EXPECT_EQ(app.room, 0);
+    EXPECT_EQ(app.loveCall, 0);
+    EXPECT_EQ(app.partnerAddress, 0u);
+    EXPECT_EQ(app.away, 0);
+    EXPECT_EQ(app.endpoint, nullptr);
+    EXPECT_EQ(app.roster.GetCount(), 1u); // the roster stays
+    EXPECT_TRUE(window.timers.empty());
+    EXPECT_TRUE(window.enabled[ID_CONNECT]);
+    EXPECT_FALSE(window.enabled[ID_DISCONNECT]);
+    EXPECT_FALSE(window.checked[ID_AWAY]);
+
+    net.Clear();
+    ASSERT_TRUE(app.GoOnline());
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_EQ(Hex(net.sent[0].bytes), Hex(Control(CMD_JOIN, 0, "taro"))); // back in room 0
+}
+
+TEST_F(Online, GoingOfflineWhileOfflineOnlySetsStates) {
+    app.GoOffline();
+    EXPECT_TRUE(net.sent.empty());
+    EXPECT_TRUE(window.enabled[ID_CONNECT]);
+    EXPECT_FALSE(window.enabled[ID_RELOAD]);
+    EXPECT_EQ(text::Cp932ToUtf8(window.title), "ポルカミン - [ｵﾌﾗｲﾝ]");
+}
+
+TEST_F(Online, WideRangeSendsToEachMemberByRoom) {
+    app.COMLIMIT = 1;
+    GoOnline();
+    EXPECT_EQ(app.SendToEveryone(BuildControl(CMD_PROFILE, 0, 0, "taro"), false), 0); // empty roster
+    EXPECT_TRUE(net.sent.empty());
+
+    app.roster.AddOrUpdate(inet_addr("10.0.0.1"), 30001, 0, "a");
+    app.roster.AddOrUpdate(inet_addr("10.0.0.2"), 30002, 3, "b");
+    const Datagram message = BuildMessage(0, 0, "taro", "hi");
+    EXPECT_EQ(app.SendToEveryone(message, true), static_cast<int>(message.size()));
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_EQ(net.sent[0].address, "10.0.0.1");
+    EXPECT_EQ(net.sent[0].port, 30001);
+
+    net.Clear();
+    app.GoOffline(); // the leave reaches every member, whatever its room
+    ASSERT_EQ(net.sent.size(), 2u);
+    EXPECT_EQ(net.sent[1].address, "10.0.0.2");
+    EXPECT_EQ(net.sent[1].port, 30002);
+    EXPECT_FALSE(net.sent[1].toGroup);
+}
+
+TEST_F(Online, SendToEveryoneWhileOfflineSendsNothing) {
+    EXPECT_EQ(app.SendToEveryone(BuildControl(CMD_PROFILE, 0, 0, ""), false), 0);
+    EXPECT_TRUE(net.sent.empty());
+}
+
+TEST_F(Online, HandOverSendsTheAddressToThisHostAtTheReceivePort) {
+    app.receivePort = 30001;
+    EXPECT_TRUE(app.HandOver("10.0.0.5"));
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_EQ(net.sent[0].bytes.size(), 38u);
+    EXPECT_EQ(net.sent[0].address, net.hostText);
+    EXPECT_EQ(net.sent[0].port, 30001);
+    EXPECT_EQ(net.madePorts.back(), 0); // a port of the system's choosing
+    const PacketHeader header = ReadHeader(net.sent[0].bytes.data(), net.sent[0].bytes.size());
+    EXPECT_EQ(header.command, CMD_HANDOVER);
+    EXPECT_EQ(header.Name(), "");
+    EXPECT_EQ(TextAt(net.sent[0].bytes.data(), 38, kTextOffset), "10.0.0.5");
+
+    net.openFails = true;
+    EXPECT_FALSE(app.HandOver(""));
+}
+
+struct TitleCase {
+    int titleMode, online, loveCall, away, room;
+    const char* expected;
+};
+
+TEST_F(Online, TitleComposition) {
+    const TitleCase cases[] = {
+        {0, 0, 0, 0, 0, "ポルカミン - [ｵﾌﾗｲﾝ]"},
+        {1, 0, 0, 0, 0, "Velto for Win32 - [Off Line]"},
+        {0, 1, 0, 0, 0, "ポルカミン - taro - [出会いの広場]"},
+        {0, 1, 0, 0, 9, "ポルカミン - taro - [蜜蜂の部屋]"},
+        {1, 1, 0, 0, 1, "Velto for Win32 - taro - [Room-A]"},
+        {0, 1, 1, 0, 0, "ポルカミン - taro - [ラブコール中(hanako)]"},
+        {1, 1, 1, 1, 0, "Velto for Win32 - taro - [Love Call(hanako)] - Break Out"},
+        {0, 1, 0, 1, 2, "ポルカミン - taro - [会議室Ｂ] - 離席中"},
+        {0, 0, 0, 1, 0, "ポルカミン - [ｵﾌﾗｲﾝ] - 離席中"},
+    };
+    for (const TitleCase& c : cases) {
+        app.TITLEMODE = c.titleMode;
+        app.online = c.online;
+        app.loveCall = c.loveCall;
+        app.away = c.away;
+        app.room = c.room;
+        app.nickname = "taro";
+        app.partnerName = "hanako";
+        app.UpdateTitle();
+        EXPECT_EQ(text::Cp932ToUtf8(window.title), c.expected);
+        EXPECT_EQ(text::Cp932ToUtf8(app.ProgramTitle()), c.titleMode ? "Velto for Win32" : "ポルカミン");
+    }
+}
+
+} // namespace

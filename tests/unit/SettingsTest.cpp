@@ -1,0 +1,97 @@
+#include "app/ChatApp.h"
+#include "app/MemoryProfileStore.h"
+#include "common/Cp932.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Settings, FirstStartGivesDefaultsAndWritesNothing) {
+    CMemoryProfileStore store;
+    CSettings s;
+    LoadSettingsFromStore(store, s);
+    EXPECT_EQ(s.FEPFLAG, 1);
+    EXPECT_EQ(s.FUKUGEN, 1);
+    EXPECT_EQ(s.RIREKINUM, 30);
+    EXPECT_EQ(s.ENDCONFIRM, 1);
+    EXPECT_EQ(s.MEMBERVIEW, 1);
+    EXPECT_EQ(s.ORIKAESI, 160);
+    EXPECT_EQ(s.COMSTLINE, 1);
+    EXPECT_EQ(s.LFFORE, 0);
+    EXPECT_EQ(s.LFBACK, 15);
+    EXPECT_EQ(s.WIN_W, 330);
+    EXPECT_EQ(s.WIN_H, 250);
+    EXPECT_EQ(s.TOOLVIEW, 1);
+    EXPECT_EQ(text::Cp932ToUtf8(s.RESMESSAGE), "現在私は、離席中です");
+    for (std::uint8_t b : s.LFLOGF)
+        EXPECT_EQ(b, 0);
+    EXPECT_EQ(store.writes, 0);
+    EXPECT_EQ(store.Size(), 0u);
+}
+
+TEST(Settings, StoredValuesAreReadFromTheirSections) {
+    CMemoryProfileStore store;
+    store.WriteProfileInt(kSectionConf, "ORIKAESI", 40);
+    store.WriteProfileInt(kSectionCom, "COMLIMIT", 1);
+    store.WriteProfileInt(kSectionWin, "WIN_X", 77);
+    store.WriteProfileString(kSectionConf, "NAMESTR", text::Sjis("たろう"));
+    // The same key in the wrong section is not read.
+    store.WriteProfileInt(kSectionConf, "COMSTLINE", 0);
+    CSettings s;
+    LoadSettingsFromStore(store, s);
+    EXPECT_EQ(s.ORIKAESI, 40);
+    EXPECT_EQ(s.COMLIMIT, 1);
+    EXPECT_EQ(s.WIN_X, 77);
+    EXPECT_EQ(s.NAMESTR, text::Sjis("たろう"));
+    EXPECT_EQ(s.COMSTLINE, 1);
+}
+
+TEST(Settings, OldLayoutIsRemovedOnceWhenMarked) {
+    CMemoryProfileStore store;
+    store.WriteProfileInt(kSectionConf, "ICONFLAG", 1);
+    store.WriteProfileString(kSectionConf, "LFFACENAME", "MS Gothic");
+    store.WriteProfileInt(kSectionConf, "RELOADTIME", 5);
+    CSettings s;
+    LoadSettingsFromStore(store, s);
+    EXPECT_FALSE(store.Has(kSectionConf, "ICONFLAG"));
+    EXPECT_FALSE(store.Has(kSectionConf, "LFFACENAME"));
+    EXPECT_FALSE(store.Has(kSectionConf, "RELOADTIME"));
+    EXPECT_EQ(store.Size(), 0u);
+}
+
+TEST(Settings, OldValuesWithoutTheMarkStay) {
+    CMemoryProfileStore store;
+    store.WriteProfileString(kSectionConf, "LFFACENAME", "MS Gothic");
+    CSettings s;
+    LoadSettingsFromStore(store, s);
+    EXPECT_TRUE(store.Has(kSectionConf, "LFFACENAME"));
+}
+
+TEST(Settings, FontDescriptionIsTakenOnlyAtItsFullLength) {
+    struct Case {
+        std::size_t length;
+        bool taken;
+    };
+    for (const Case& c : {Case{60, true}, Case{59, false}, Case{61, false}, Case{0, false}}) {
+        CMemoryProfileStore store;
+        store.WriteProfileBinary(kSectionConf, "LFLOGF", std::vector<std::uint8_t>(c.length, 0x41));
+        CSettings s;
+        LoadSettingsFromStore(store, s);
+        EXPECT_EQ(s.LFLOGF[0] == 0x41, c.taken) << c.length;
+    }
+}
+
+TEST(Settings, ColourIndexOutsideTheTableTakesTheDefault) {
+    struct Case {
+        int fore, back, foreIndex, backIndex;
+    };
+    for (const Case& c : {Case{0, 15, 0, 15}, Case{3, 7, 3, 7}, Case{16, -1, 0, 15}, Case{-5, 99, 0, 15}}) {
+        CSettings s;
+        s.LFFORE = c.fore;
+        s.LFBACK = c.back;
+        EXPECT_EQ(s.ForeColorIndex(), c.foreIndex);
+        EXPECT_EQ(s.BackColorIndex(), c.backIndex);
+    }
+}
+
+} // namespace
