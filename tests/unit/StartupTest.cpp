@@ -1,0 +1,130 @@
+#include "AppFixture.h"
+#include "app/Commands.h"
+
+namespace {
+
+class FakeHost : public IAppHost {
+public:
+    explicit FakeHost(CFakeMainWindow& w) : window(w) {}
+    IMainWindow* CreateMainWindow(CChatApp&) override {
+        ++created;
+        return &window;
+    }
+    void DestroyMainWindow() override { ++destroyed; }
+    bool PathExists(const std::string& path) override { return path == "/tmp/notes.txt"; }
+    CFakeMainWindow& window;
+    int created = 0;
+    int destroyed = 0;
+};
+
+class Startup : public AppFixture {
+protected:
+    FakeHost host{window};
+    void SetUp() override {} // InitInstance wires the window itself
+};
+
+TEST_F(Startup, DefaultStartGoesOnlineShowsWindowAndWelcomesFirst) {
+    ASSERT_TRUE(app.InitInstance({}, host));
+    EXPECT_EQ(app.online, 1);
+    EXPECT_EQ(app.receivePort, 29969);
+    EXPECT_EQ(window.shownNormal, 1);
+    ASSERT_FALSE(Lines().empty());
+    EXPECT_EQ(Lines()[0], "<支配人> ようこそ！！　「ポルカミン」 ワールドへ");
+    EXPECT_EQ(store.writes, 0);
+    ASSERT_EQ(window.trayCalls.size(), 0u); // the window adds its own tray icon
+}
+
+TEST_F(Startup, StartModes) {
+    struct Case {
+        int openMode;
+        std::vector<std::string> args;
+        bool visible, minimized;
+        int hiddenInTray;
+    };
+    const Case cases[] = {
+        {0, {}, true, false, 0},
+        {1, {}, true, true, 0},
+        {2, {}, false, false, 1},
+        {2, {"10.0.0.5"}, true, false, 0}, // an argument always shows the window
+        {1, {"/tmp/notes.txt"}, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        CMemoryProfileStore s;
+        s.WriteProfileInt(kSectionConf, "OPENMODE", c.openMode);
+        FakeNetwork n;
+        CFakeEndpointFactory f(n);
+        CChatApp a(s, f);
+        CFakeMainWindow w;
+        w.visible = false;
+        FakeHost h(w);
+        ASSERT_TRUE(a.InitInstance(c.args, h));
+        EXPECT_EQ(w.visible, c.visible) << c.openMode;
+        EXPECT_EQ(w.minimized, c.minimized) << c.openMode;
+        EXPECT_EQ(a.hiddenInTray, c.hiddenInTray) << c.openMode;
+    }
+}
+
+TEST_F(Startup, AddressArgumentGoesOnlineEvenWithoutStartupConnectionAndSendsRosterReply) {
+    store.WriteProfileInt(kSectionCom, "COMSTLINE", 0);
+    ASSERT_TRUE(app.InitInstance({"-S4000", "10.0.0.5"}, host));
+    EXPECT_EQ(app.online, 1);
+    ASSERT_EQ(net.sent.size(), 2u); // the join, then the roster reply
+    EXPECT_EQ(net.sent[1].address, "10.0.0.5");
+    EXPECT_EQ(net.sent[1].port, 4000);
+    EXPECT_EQ(net.sent[1].bytes.size(), 38u);
+    EXPECT_EQ(ReadHeader(net.sent[1].bytes.data(), 38).command, CMD_ROSTER_REPLY);
+}
+
+TEST_F(Startup, FileArgumentStaysOfflineWithoutWelcome) {
+    ASSERT_TRUE(app.InitInstance({"/tmp/notes.txt"}, host));
+    EXPECT_EQ(app.online, 0);
+    EXPECT_EQ(app.fileArgument, "/tmp/notes.txt");
+    EXPECT_TRUE(net.sent.empty());
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(text::Cp932ToUtf8(window.title), "ポルカミン - [ｵﾌﾗｲﾝ]");
+    EXPECT_TRUE(window.enabled[ID_CONNECT]);
+}
+
+TEST_F(Startup, PortInUseHandsOverAndEnds) {
+    net.openFails = true; // every endpoint fails: the port is taken
+    EXPECT_FALSE(app.InitInstance({"10.0.0.5"}, host));
+    EXPECT_EQ(host.destroyed, 1);
+    EXPECT_EQ(app.mainWindow, nullptr);
+    ASSERT_EQ(window.boxes.size(), 1u); // the hand-over could not open either
+    EXPECT_EQ(text::Cp932ToUtf8(window.boxes[0]),
+              "ソケットの初期化に失敗しました。TCP/IPが利用可能でない可能性があります");
+    ASSERT_FALSE(window.trayCalls.empty());
+    EXPECT_EQ(window.trayCalls.back().op, TrayOp::Delete);
+    EXPECT_EQ(window.shownNormal, 0);
+}
+
+TEST_F(Startup, NicknameStaysEmptyWhileNeverOnline) {
+    store.WriteProfileInt(kSectionCom, "COMSTLINE", 0);
+    ASSERT_TRUE(app.InitInstance({}, host));
+    EXPECT_EQ(app.nickname, "");
+}
+
+TEST_F(Startup, ExitSavesPlacementOnlyWhenWantedThenLeaves) {
+    store.WriteProfileInt(kSectionConf, "WINSAVE", 1);
+    ASSERT_TRUE(app.InitInstance({}, host));
+    window.rect = {5, 6, 400, 300};
+    window.toolBar = false;
+    net.Clear();
+    app.ExitProgram();
+    EXPECT_EQ(store.GetProfileInt(kSectionWin, "WIN_X", -1), 5);
+    EXPECT_EQ(store.GetProfileInt(kSectionWin, "WIN_H", -1), 300);
+    EXPECT_EQ(store.GetProfileInt(kSectionWin, "TOOLVIEW", -1), 0);
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_EQ(ReadHeader(net.sent[0].bytes.data(), 30).command, CMD_LEAVE);
+    EXPECT_EQ(window.trayCalls.back().op, TrayOp::Delete);
+    EXPECT_EQ(window.helpClosed, 1);
+    EXPECT_EQ(window.quit, 1);
+}
+
+TEST_F(Startup, ExitWithoutPlacementWritesNothing) {
+    ASSERT_TRUE(app.InitInstance({}, host));
+    app.ExitProgram();
+    EXPECT_EQ(store.writes, 0);
+}
+
+} // namespace
