@@ -15,6 +15,7 @@ constexpr std::size_t kSystemLineBound = 128;  // 127 bytes and the terminator
 CChatApp::CChatApp(IProfileStore& store, IEndpointFactory& endpoints, ISound* sound)
     : m_store(store), m_endpoints(endpoints), m_sound(sound) {
     RESMESSAGE = DefaultAwayMessage();
+    VERSIONURL = kDefaultVersionUrl;
     ChooseTitleMode();
 }
 

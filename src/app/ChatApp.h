@@ -59,8 +59,6 @@ public:
     int syncFinished = 1;
     int walkIndex = 0;
     int probesSent = 0;
-    // Where the version notice sends people for the newest version.
-    std::string downloadAddress = "https://velto.example.org/download/";
 
     // Follow TITLEMODE; set at start and by every title update.
     const std::string& ProgramTitle() const { return *m_programTitle; }

@@ -61,6 +61,7 @@ void LoadSettingsFromStore(IProfileStore& store, CSettings& s) {
     s.RINGFLAG = conf("RINGFLAG", 0);
     s.RING = conf("RING", 0);
     s.WAVEFILE = confText("WAVEFILE", "");
+    s.VERSIONURL = confText("VERSIONURL", kDefaultVersionUrl);
 
     s.WIN_X = win("WIN_X", 0);
     s.WIN_Y = win("WIN_Y", 0);

@@ -38,6 +38,9 @@ struct CSettings {
     int RINGFLAG = 0;
     int RING = 0;
     std::string WAVEFILE;
+    // Where the notice to peers with an older version sends them; not edited
+    // by the settings pages, only read.
+    std::string VERSIONURL;
     std::string LFSIZE;
     std::array<std::uint8_t, kLogFontSize> LFLOGF{}; // all zero: no font chosen
     int LFFORE = 0;
@@ -64,6 +67,7 @@ struct CSettings {
 
 // The default away reply, cp932.
 const std::string& DefaultAwayMessage();
+constexpr const char* kDefaultVersionUrl = "https://velto.example.org/download/";
 
 // Reads every key with its default, in the fixed order, then removes the
 // values of the old settings layout once (marked by ICONFLAG).

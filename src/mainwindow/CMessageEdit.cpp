@@ -43,34 +43,69 @@ CMessageEdit::CMessageEdit(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void CMessageEdit::AppendText(const std::string& text) {
-    m_applying = true;
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(ForDisplay(text));
-    setTextCursor(cursor);
-    m_applying = false;
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    m_pendingAppend += text;
+    ScheduleFlush();
 }
 
 void CMessageEdit::RemoveFirstLine() {
-    m_applying = true;
-    QTextCursor cursor(document()->firstBlock());
-    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
-    if (cursor.position() == cursor.anchor()) // the only line: empty it
-        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    m_applying = false;
+    if (m_pendingReplace || !m_pendingAppend.empty()) {
+        // The line may still be waiting: drop it from what waits.
+        const std::size_t lineBreak = m_pendingAppend.find("\r\n");
+        if (m_pendingReplace || m_pendingRemovals >= document()->blockCount() - 1) {
+            m_pendingAppend.erase(0, lineBreak == std::string::npos ? std::string::npos : lineBreak + 2);
+            ScheduleFlush();
+            return;
+        }
+    }
+    ++m_pendingRemovals;
+    ScheduleFlush();
 }
 
 void CMessageEdit::ReplaceText(const std::string& text) {
+    m_pendingRemovals = 0;
+    m_pendingAppend = text;
+    m_pendingReplace = true;
+    ScheduleFlush();
+}
+
+void CMessageEdit::ScheduleFlush() {
+    if (m_flushScheduled)
+        return;
+    m_flushScheduled = true;
+    QMetaObject::invokeMethod(this, &CMessageEdit::Flush, Qt::QueuedConnection);
+}
+
+void CMessageEdit::Flush() {
+    m_flushScheduled = false;
+    if (!m_pendingReplace && m_pendingRemovals == 0 && m_pendingAppend.empty())
+        return;
     m_applying = true;
-    setPlainText(ForDisplay(text));
+    if (m_pendingReplace) {
+        setPlainText(ForDisplay(m_pendingAppend));
+    } else {
+        QTextCursor cursor(document());
+        if (m_pendingRemovals > 0) {
+            cursor.movePosition(QTextCursor::Start);
+            cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, m_pendingRemovals);
+            cursor.removeSelectedText();
+        }
+        if (!m_pendingAppend.empty()) {
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(ForDisplay(m_pendingAppend));
+        }
+    }
+    m_pendingRemovals = 0;
+    m_pendingAppend.clear();
+    m_pendingReplace = false;
+    // Prints always move the caret to the end and show the newest line.
     moveCursor(QTextCursor::End);
     m_applying = false;
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     UpdateCaret();
 }
 
-std::string CMessageEdit::Cp932Text() const {
+std::string CMessageEdit::Cp932Text() {
+    Flush();
     QString plain = toPlainText();
     plain.replace(u'\n', QStringLiteral("\r\n"));
     return FromQt(plain);
@@ -87,6 +122,7 @@ void CMessageEdit::SetColors(unsigned textColor, unsigned backgroundColor) {
 }
 
 void CMessageEdit::SetReadOnlyState(bool readOnly) {
+    Flush();
     setReadOnly(readOnly);
     UpdateCaret();
 }

@@ -23,7 +23,11 @@ public:
     void SetReadOnlyState(bool readOnly);
     void UpdateCaret();
     // The text as cp932 with CR LF line breaks.
-    std::string Cp932Text() const;
+    std::string Cp932Text();
+    // Puts the changes of the display rules on screen. They are collected
+    // and applied together once the event loop runs again, so a burst of
+    // received lines costs one edit of the document, not one per line.
+    void Flush();
 
     // Called with the new text after the user edited the display.
     std::function<void(const std::string&)> onUserEdit;
@@ -38,7 +42,13 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void ScheduleFlush();
+
     bool m_applying = false; // the change comes from the rules, not the user
+    bool m_flushScheduled = false;
+    int m_pendingRemovals = 0;      // first lines to drop, before the appends
+    std::string m_pendingAppend;    // cp932, appended at the end
+    bool m_pendingReplace = false;  // m_pendingAppend is the whole new text
 };
 
 // 0x00BBGGRR to QColor.

@@ -7,15 +7,11 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-CQtSound::CQtSound(QObject* parent) : QObject(parent), m_effect(new QSoundEffect(this)) {
-    connect(m_effect, &QSoundEffect::statusChanged, this, [this] {
-        if (m_effect->status() == QSoundEffect::Error)
-            Beep();
-    });
-}
+CQtSound::CQtSound(QObject* parent) : QObject(parent) {}
 
 void CQtSound::Stop() {
-    m_effect->stop();
+    if (m_effect)
+        m_effect->stop();
 }
 
 void CQtSound::Beep() {
@@ -27,6 +23,13 @@ void CQtSound::PlayWave(const std::string& path) {
     if (file.isEmpty() || !QFileInfo(file).isReadable()) {
         Beep();
         return;
+    }
+    if (!m_effect) {
+        m_effect = new QSoundEffect(this);
+        connect(m_effect, &QSoundEffect::statusChanged, this, [this] {
+            if (m_effect->status() == QSoundEffect::Error)
+                Beep();
+        });
     }
     const QUrl source = QUrl::fromLocalFile(file);
     if (m_effect->source() != source)

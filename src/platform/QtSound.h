@@ -17,5 +17,7 @@ public:
     void PlayWave(const std::string& path) override;
 
 private:
-    QSoundEffect* m_effect;
+    // Made at the first wave played, so an idle program holds no audio
+    // connection.
+    QSoundEffect* m_effect = nullptr;
 };
