@@ -18,7 +18,7 @@ constexpr std::size_t kMaxLoginName = 15;
 constexpr int kMulticastTtl = 7;
 // Bursts (a roster reload answered by a whole segment at once) must not
 // overflow the queue between two main-loop turns.
-constexpr int kReceiveQueueBytes = 4 * 1024 * 1024;
+constexpr int kReceiveQueueBytes = 16 * 1024 * 1024;
 
 bool IsLoopback(std::uint32_t networkOrder) {
     return (ntohl(networkOrder) >> 24) == 127;
@@ -48,7 +48,7 @@ private:
 std::uint32_t RouteSourceAddress(const std::string& groupAddress) {
     sockaddr_in group{};
     group.sin_family = AF_INET;
-    group.sin_port = htons(kDefaultPort);
+    group.sin_port = htons(kDefaultPort); // any port: only the route matters
     if (inet_aton(groupAddress.c_str(), &group.sin_addr) == 0) {
         return 0;
     }
@@ -183,8 +183,12 @@ bool CChatSocket::OpenSocket() {
     if (fd.Get() < 0) {
         return false;
     }
+    // A burst must wait in the kernel while the main thread is busy drawing.
+    // The system's ceiling for ordinary users is small; where the program may
+    // go beyond it, it does.
     const int queueBytes = kReceiveQueueBytes;
-    setsockopt(fd.Get(), SOL_SOCKET, SO_RCVBUF, &queueBytes, sizeof queueBytes);
+    if (setsockopt(fd.Get(), SOL_SOCKET, SO_RCVBUFFORCE, &queueBytes, sizeof queueBytes) != 0)
+        setsockopt(fd.Get(), SOL_SOCKET, SO_RCVBUF, &queueBytes, sizeof queueBytes);
 
     // No address reuse yet: a second instance on this port must fail to bind
     // here, which is how it learns that it should hand over.
@@ -206,8 +210,7 @@ bool CChatSocket::OpenSocket() {
     ip_mreq membership{};
     membership.imr_multiaddr = group;
     membership.imr_interface.s_addr = htonl(INADDR_ANY);
-    if (setsockopt(fd.Get(), IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) !=
-        0) {
+    if (setsockopt(fd.Get(), IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) != 0) {
         return false;
     }
     const int reuse = 1;

@@ -41,7 +41,7 @@ private:
     std::array<std::uint8_t, kReceiveBufferSize> m_buffer{};
     ReceiveCallback m_callback;
     int m_fd = -1;
-    std::uint32_t m_groupNet = 0; // the group address, network order, once open
+    std::uint32_t m_groupNet = 0;  // the group address, network order, once open
     bool* m_receiveGone = nullptr; // set by the destructor for a running OnReceive
 };
 

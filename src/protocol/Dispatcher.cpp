@@ -246,7 +246,7 @@ void CChatApp::SendVersionNotice(const DatagramSource& to) {
     const std::string lines[] = {
         text::Sjis("バージョンが古くなっています。この版では動作に問題はありませんが、"),
         text::Sjis("最新版を入手することを強く推奨します"),
-        text::Format(kHandoverBufferSize, "尚、最新版は %s で入手できます", downloadAddress.c_str()),
+        text::Format(kHandoverBufferSize, "尚、最新版は %s で入手できます", VERSIONURL.c_str()),
     };
     for (const std::string& line : lines) {
         const Datagram message = BuildMessage(static_cast<std::uint16_t>(room), 0,

@@ -54,8 +54,9 @@ std::string NamespaceRefusal() {
     }
     if_freenameindex(interfaces);
     if (!foreign.empty()) {
-        return "interface " + foreign + " was not made by the test harness; refusing to open "
-                                        "real sockets in this namespace";
+        return "interface " + foreign +
+               " was not made by the test harness; refusing to open "
+               "real sockets in this namespace";
     }
     return {};
 }
@@ -221,9 +222,8 @@ TEST_F(ChatSocketTest, DropsOwnEchoButNotOtherEndpointsOfThisHost) {
         const char* payload;
         std::function<int(const std::string&)> sendFromOther;
     } cases[] = {
-        {"to group", [&](const std::string& p) {
-             return other.SendToGroup(p.data(), p.size(), kPort);
-         }},
+        {"to group",
+         [&](const std::string& p) { return other.SendToGroup(p.data(), p.size(), kPort); }},
         {"to host", [&](const std::string& p) { return Send(other, p, kPort, own); }},
     };
     for (const Case& c : cases) {
@@ -274,12 +274,12 @@ TEST_F(ChatSocketTest, SendToHostTakesAddressesAndNames) {
         std::string address;
         const char* expectedSource; // nullptr: the send must be refused
     } cases[] = {
-        {own, own.c_str()},
-        {"127.0.0.1", "127.0.0.1"},
-        {"localhost", "127.0.0.1"},
-        {"no-such-host.invalid", nullptr},
-        {"300.1.2.3", nullptr},
-        {"", nullptr},
+        {own, own.c_str()},                // how the hand-over reaches this host
+        {"127.0.0.1", "127.0.0.1"},        // dotted, not the own address
+        {"localhost", "127.0.0.1"},        // a name: its first address
+        {"no-such-host.invalid", nullptr}, // a name nobody knows
+        {"300.1.2.3", nullptr},            // looks dotted, is no address
+        {"", nullptr},                     // an empty address argument
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("address \"" + c.address + "\"");

@@ -1,8 +1,10 @@
+# shellcheck shell=bash
 # Private multi-host network for end-to-end tests; source it from bash.
 #
 #   source tests/net/netns.sh
 #   netns_create 2             # hosts 1..2: 10.77.0.1/24, 10.77.0.2/24
 #   netns_exec 1 some-command  # runs inside host 1
+#   netns_spawn 2 daemon >log  # in the background; its PID in NETNS_PID
 #
 # Every host is its own network namespace with loopback and one veth end
 # named vlt0; the other ends hang on a bridge that lives in a namespace of
@@ -23,6 +25,16 @@ netns_exec() {
     local host=$1
     shift
     ip netns exec "$(netns_name "$host")" "$@"
+}
+# netns_spawn HOST COMMAND...: starts it in the background; NETNS_PID is the
+# command's own PID (ip execs it), so signals reach the command itself. The
+# caller redirects output around the call.
+netns_spawn() {
+    local host=$1
+    shift
+    ip netns exec "$(netns_name "$host")" "$@" &
+    # shellcheck disable=SC2034 # read by the caller
+    NETNS_PID=$!
 }
 
 netns_cleanup() {

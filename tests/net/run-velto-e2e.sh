@@ -26,6 +26,7 @@ if [ ! -x "$VELTO" ]; then
     exit 1
 fi
 
+# shellcheck source=netns.sh
 source "$ROOT/tests/net/netns.sh"
 WORK=$(mktemp -d /tmp/velto-e2e.XXXXXX)
 PEER_LOG=$WORK/peer.jsonl
@@ -68,14 +69,14 @@ launch() {
     RUN_DIR=$WORK/$name
     mkdir -p "$RUN_DIR/home" "$RUN_DIR/config" "$RUN_DIR/runtime"
     chmod 700 "$RUN_DIR/runtime"
-    netns_exec 1 env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$RUN_DIR/home" \
+    netns_spawn 1 env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$RUN_DIR/home" \
         XDG_CONFIG_HOME="$RUN_DIR/config" XDG_RUNTIME_DIR="$RUN_DIR/runtime" \
         QT_QPA_PLATFORM="$platform" ${display:+DISPLAY=$display} DBUS_SESSION_BUS_ADDRESS=disabled: \
         "$PY" -c 'import os, sys, time
 open(sys.argv[1], "w").write(repr(time.time()))
 os.execv(sys.argv[2], sys.argv[2:])' "$RUN_DIR/exec-time" "$VELTO" "$@" \
-        >"$RUN_DIR/output.log" 2>&1 &
-    VELTO_PID=$!
+        >"$RUN_DIR/output.log" 2>&1
+    VELTO_PID=$NETNS_PID
     STARTED+=("$VELTO_PID")
 }
 
@@ -159,9 +160,8 @@ netns_create 2
 netns_wait_link 1
 netns_wait_link 2
 
-netns_exec 2 "$PY" -u "$PEER" listen --port "$PORT" >"$PEER_LOG" 2>"$WORK/peer.err" &
-PEER_PID=$!
-STARTED+=("$PEER_PID")
+netns_spawn 2 "$PY" -u "$PEER" listen --port "$PORT" >"$PEER_LOG" 2>"$WORK/peer.err"
+STARTED+=("$NETNS_PID")
 for _ in $(seq 200); do
     grep -q '"ready"' "$PEER_LOG" 2>/dev/null && break
     sleep 0.01
@@ -218,29 +218,36 @@ fi
 
 # The second instance draws on a private X server, whose root window reports
 # every window mapped; offscreen it could not be seen whether it shows one.
-XLOG=$WORK/xevents.log
-netns_exec 1 Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$WORK/display" \
-    >"$WORK/xvfb.log" 2>&1 &
-STARTED+=("$!")
-for _ in $(seq 500); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.01
-done
-DISPLAY_NAME=:$(cat "$WORK/display")
-netns_exec 1 env DISPLAY="$DISPLAY_NAME" xev -root -event substructure -event property \
-    >"$XLOG" 2>&1 &
-STARTED+=("$!")
-# A property change on the root shows when the watcher is listening.
-for _ in $(seq 500); do
-    netns_exec 1 env DISPLAY="$DISPLAY_NAME" xprop -root -f _VELTO_WATCH 8s -set _VELTO_WATCH 1 \
-        2>/dev/null || true
-    grep -q PropertyNotify "$XLOG" && break
-    sleep 0.01
-done
-grep -q PropertyNotify "$XLOG" || fail "the X event watcher did not start"
+XLOG=
+if command -v Xvfb >/dev/null && command -v xev >/dev/null && command -v xprop >/dev/null; then
+    XLOG=$WORK/xevents.log
+    netns_spawn 1 Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$WORK/display" \
+        >"$WORK/xvfb.log" 2>&1
+    STARTED+=("$NETNS_PID")
+    for _ in $(seq 500); do
+        [ -s "$WORK/display" ] && break
+        sleep 0.01
+    done
+    DISPLAY_NAME=:$(cat "$WORK/display")
+    netns_spawn 1 env DISPLAY="$DISPLAY_NAME" xev -root -event substructure -event property \
+        >"$XLOG" 2>&1
+    STARTED+=("$NETNS_PID")
+    # A property change on the root shows when the watcher is listening.
+    for _ in $(seq 500); do
+        netns_exec 1 env DISPLAY="$DISPLAY_NAME" xprop -root -f _VELTO_WATCH 8s \
+            -set _VELTO_WATCH 1 2>/dev/null || true
+        grep -q PropertyNotify "$XLOG" && break
+        sleep 0.01
+    done
+    grep -q PropertyNotify "$XLOG" || fail "the X event watcher did not start"
+    SECOND_PLATFORM=(xcb "$DISPLAY_NAME")
+else
+    echo "note: Xvfb, xev or xprop (x11-utils) missing: the window check is skipped"
+    SECOND_PLATFORM=(offscreen "")
+fi
 
 handover_cursor=$CURSOR
-launch second xcb "$DISPLAY_NAME" -- "-p$PORT" "$HOST_B"
+launch second "${SECOND_PLATFORM[@]}" -- "-p$PORT" "$HOST_B"
 SECOND_PID=$VELTO_PID
 if wait_exit "$SECOND_PID" "$GIVE_UP"; then
     wait "$SECOND_PID" 2>/dev/null && status=0 || status=$?
@@ -252,20 +259,26 @@ else
     show_output second
     kill -TERM "$SECOND_PID" 2>/dev/null || true
 fi
-if grep -q MapNotify "$XLOG"; then
+if [ -z "$XLOG" ]; then
+    :
+elif grep -q MapNotify "$XLOG"; then
     fail "second instance mapped a window"
 else
     pass "second instance mapped no window"
 fi
 if await_datagram 257 "$HOST_A"; then
     reply=$FOUND
-    "$PY" - "$reply" "$HOST_A" "$PORT" <<'EOF' && pass "CMD_ROSTER_REPLY to $HOST_B:$PORT: $(field "$reply" addresses), $(field "$reply" length) bytes" || fail "CMD_ROSTER_REPLY malformed"
+    if "$PY" - "$reply" "$HOST_A" "$PORT" <<'EOF'; then
 import json, sys
 r, own, port = json.loads(sys.argv[1]), sys.argv[2], int(sys.argv[3])
 ok = (r["length"] == 4 * r["count"] + 34 and r["count"] >= 1 and r["addresses"][0] == own
       and r["port"] == port and r["magic"] == 12058 and r["version"] == 12889)
 sys.exit(0 if ok else 1)
 EOF
+        pass "CMD_ROSTER_REPLY to $HOST_B:$PORT: $(field "$reply" addresses), $(field "$reply" length) bytes"
+    else
+        fail "CMD_ROSTER_REPLY malformed: $reply"
+    fi
 else
     fail "no CMD_ROSTER_REPLY from $HOST_A after the hand-over"
     show_output running
