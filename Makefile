@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 ARGS ?=
 
-.PHONY: setup build run test bench clean
+.PHONY: setup build run test bench clean fuzz perf
 
 setup:
 	./scripts/setup.sh
@@ -22,3 +22,10 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# A minute of coverage-guided fuzzing of the receive path (needs clang).
+fuzz: setup
+	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELTO_FUZZ=ON -DVELTO_BENCH=OFF
+	cmake --build build-fuzz --target velto_datagram_fuzz
+	mkdir -p build-fuzz/corpus
+	./build-fuzz/tests/velto_datagram_fuzz -max_total_time=60 -max_len=2100 build-fuzz/corpus

@@ -1,0 +1,37 @@
+// Feeds arbitrary datagrams through the receive path of an online instance:
+// nothing may read or write outside the datagram, whatever it claims.
+#include "FakeEndpoint.h"
+#include "FakeMainWindow.h"
+#include "app/ChatApp.h"
+#include "app/MemoryProfileStore.h"
+
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static CMemoryProfileStore store;
+    static FakeNetwork net;
+    static CFakeEndpointFactory factory(net);
+    static CChatApp app(store, factory);
+    static CFakeMainWindow window;
+    static bool online = [] {
+        app.mainWindow = &window;
+        app.Display().SetView(&window.display);
+        app.COMREFRESH = 1;
+        return app.GoOnline();
+    }();
+    if (!online || size > kReceiveBufferSize)
+        return 0;
+    // The endpoint hands over a buffer of exactly the received length here,
+    // so the sanitizer sees every byte read beyond it.
+    std::vector<std::uint8_t> datagram(data, data + size);
+    DatagramSource source;
+    source.address = 0x1E01A8C0; // 192.168.1.30
+    source.port = 29969;
+    std::strcpy(source.text, "192.168.1.30");
+    net.callback(datagram.data(), datagram.size(), source);
+    net.sent.clear();
+    window.display.appended.clear();
+    if (app.roster.GetCount() > 1000)
+        app.roster.RemoveAll();
+    return 0;
+}
