@@ -10,6 +10,21 @@
 namespace {
 constexpr std::size_t kPrintLineBound = 1200;  // 1,199 bytes and the terminator
 constexpr std::size_t kSystemLineBound = 128;  // 127 bytes and the terminator
+
+// Whether the byte at `at` of a text that starts on a character boundary
+// begins a double-byte character. Scanning forward from the start would
+// step over every character; only the run of lead-range bytes just before
+// `at` matters: a byte outside the lead range always ends a character (a
+// single byte, or the second byte of a pair), so that run starts on a
+// boundary and its bytes pair up from there.
+bool StartsDoubleByte(std::string_view s, std::size_t at) {
+    if (!text::IsLeadByte(static_cast<unsigned char>(s[at])))
+        return false;
+    std::size_t run = 0;
+    while (run < at && text::IsLeadByte(static_cast<unsigned char>(s[at - 1 - run])))
+        ++run;
+    return run % 2 == 0;
+}
 } // namespace
 
 CChatApp::CChatApp(IProfileStore& store, IEndpointFactory& endpoints, ISound* sound)
@@ -141,20 +156,14 @@ void CChatApp::PrintText(std::string_view line) {
     // taken as the narrowest width instead.
     const std::size_t width = ORIKAESI < 1 ? 1 : static_cast<std::size_t>(ORIKAESI);
     while (line.size() > width) {
-        std::size_t pieceLength = width;
-        for (std::size_t i = 0; i < width;) {
-            if (text::IsLeadByte(static_cast<unsigned char>(line[i]))) {
-                if (i == width - 1)
-                    pieceLength = width - 1;
-                i += 2;
-            } else {
-                ++i;
-            }
-        }
+        std::size_t pieceLength = StartsDoubleByte(line, width - 1) ? width - 1 : width;
         if (pieceLength == 0) // width 1 and a double-byte character: keep it whole
             pieceLength = 2;
         PrintPiece(line.substr(0, pieceLength));
         line.remove_prefix(pieceLength);
+        // Only that keeping-whole can use up the line; no empty line follows.
+        if (line.empty())
+            return;
     }
     PrintPiece(line);
 }
@@ -162,5 +171,5 @@ void CChatApp::PrintText(std::string_view line) {
 void CChatApp::PrintPiece(std::string_view piece) {
     m_display.PrintLine(piece);
     if (LOGFLAG == 1 && !LOGNAME.empty())
-        AppendLogLine(LOGNAME.c_str(), piece);
+        AppendLogLine(LOGNAME, piece);
 }

@@ -3,7 +3,10 @@
 // The file is opened for each line and closed at once, so a changed path
 // or a directory that appears later takes effect with the next line.
 
+#include <string>
 #include <string_view>
 
-// False when the file could not be opened; callers stay silent about it.
-bool AppendLogLine(const char* path, std::string_view line);
+// The path is cp932, as the settings hold it; the file system is asked
+// for the same name in its own (UTF-8) form. False when the file could
+// not be opened; callers stay silent about it.
+bool AppendLogLine(const std::string& cp932Path, std::string_view line);

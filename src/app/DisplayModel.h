@@ -21,9 +21,9 @@ public:
 
     // Lines as the edit control counts them: a text ending in CR LF has one
     // more, empty, line; an empty text has one line.
-    std::size_t LineCount() const { return m_lines.size(); }
-    std::size_t Length() const { return m_length; }
-    std::string Text() const;
+    std::size_t LineCount() const { return m_lineStarts.size(); }
+    std::size_t Length() const { return m_text.size() - m_begin; }
+    std::string Text() const { return m_text.substr(m_begin); }
 
     // One printed line: the line bound, then the line with CR LF appended.
     // False when the display could not take it.
@@ -42,9 +42,18 @@ public:
     void Replace(std::string_view text);
 
 private:
-    void AppendToLines(std::string_view text);
+    bool Append(std::string_view text, const std::string* forView);
+    void Take(std::string_view text);
+    void DropBefore(std::size_t cut, bool compact);
 
     IDisplayView* m_view;
-    std::deque<std::string> m_lines{std::string()};
-    std::size_t m_length = 0;
+    // Bytes before m_begin have left the display; dropping lines only moves
+    // m_begin, and the dead front is cut off once it outweighs the text.
+    std::string m_text;
+    std::size_t m_begin = 0;
+    std::deque<std::size_t> m_lineStarts{0}; // indices into m_text, first = m_begin
+    std::string m_lineBuffer;                // a printed line with its CR LF, reused
 };
+
+// The local wall-clock time as HH:MM:SS, as chat lines are stamped.
+std::string LocalTimeStamp();

@@ -30,11 +30,13 @@ void CInputHistory::Add(std::string_view text, int limit) {
             break;
         }
     }
-    if (limit >= 0 && m_entries.size() > static_cast<std::size_t>(limit))
+    // A stored limit outside the settings range is used as it is: 0 or
+    // less keeps no entry.
+    if (static_cast<long long>(m_entries.size()) > limit)
         m_entries.pop_back();
 }
 
 void CInputHistory::Trim(int limit) {
-    if (limit >= 0 && m_entries.size() > static_cast<std::size_t>(limit))
-        m_entries.resize(static_cast<std::size_t>(limit));
+    if (static_cast<long long>(m_entries.size()) > limit)
+        m_entries.resize(limit > 0 ? static_cast<std::size_t>(limit) : 0);
 }

@@ -5,20 +5,6 @@
 #include "common/Cp932.h"
 
 #include <arpa/inet.h>
-#include <ctime>
-
-namespace {
-
-std::string NowStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[16];
-    std::strftime(stamp, sizeof stamp, "%H:%M:%S", &local);
-    return stamp;
-}
-
-} // namespace
 
 void CChatApp::SetAway(bool isAway) {
     away = isAway ? 1 : 0;
@@ -62,7 +48,7 @@ void CChatApp::SendInputText() {
     }
 
     const bool stamped = TIMEVIEW == 1;
-    const std::string stamp = stamped ? NowStamp() : std::string();
+    const std::string stamp = stamped ? LocalTimeStamp() : std::string();
     if (loveCall == 0) {
         if (stamped)
             PrintLine("%s (%s) %s", stamp.c_str(), nickname.c_str(), message.c_str());

@@ -6,5 +6,7 @@
 #include <optional>
 #include <string>
 
-// nullopt when the file cannot be opened or is larger than `capacity`.
+// The path is in the file system's own bytes (a command-line argument, or
+// QFile::encodeName of a chosen file), not cp932. nullopt when the file
+// cannot be opened or is larger than `capacity`.
 std::optional<std::string> ReadTextForDisplay(const std::string& path, std::size_t capacity);

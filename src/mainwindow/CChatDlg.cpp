@@ -1,3 +1,4 @@
+// Building the main window and placing its controls.
 #include "mainwindow/CChatDlg.h"
 
 #include "app/ChatApp.h"
@@ -16,25 +17,41 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLayout>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QScreen>
-#include <QTextBrowser>
 #include <QSystemTrayIcon>
-#include <QTimer>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
-#include <QWindow>
 
 namespace {
+
 constexpr int kToolBarHeight = 28;
+constexpr QSize kButtonSize(23, 22);
+constexpr QSize kImageSize(16, 15);
+
+// The client area of template 102 and the room it leaves above the display
+// for the closed input line, in dialog units.
+constexpr int kTemplateWidth = 330;
+constexpr int kTemplateHeight = 254;
+constexpr int kTemplateInputHeight = 14;
+constexpr int kTemplateMemberWidth = 52;
+
+} // namespace
+
+// The resources live in a static library; nothing would pull them into the
+// program unless they are asked for by name.
+static void InitResources() {
+    Q_INIT_RESOURCE(velto);
 }
 
 CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
+    InitResources();
     setWindowTitle(Tr("ポルカミン"));
     m_normalIcon = NormalIcon();
     m_unreadIcon = UnreadIcon();
     setWindowIcon(m_normalIcon);
+    setFont(TemplateFont());
 
     m_client = new QWidget(this);
     setCentralWidget(m_client);
@@ -48,26 +65,30 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     m_members = new CMemberPane(m_client);
     m_input = new CInputLine(m_client);
     m_input->onEnter = [this] { m_app.EnterAction(); };
-    m_input->onFocusChanged = [this](bool focused) { SetInputMethodOpen(m_app.FEPFLAG, focused); };
+    m_input->onFocusChanged = [this](bool focused) {
+        SetInputMethodOpen(m_app.FEPFLAG, focused);
+    };
     connect(m_members, &QListWidget::itemSelectionChanged, this,
             [this] { m_input->setFocus(Qt::OtherFocusReason); });
     connect(m_members, &QListWidget::itemDoubleClicked, this, [this] { AddressSelectedMember(); });
-    m_members->setContextMenuPolicy(Qt::NoContextMenu); // the window's popup menu serves it
+    // Right clicks on the list, the tool bar and the background reach the
+    // window's popup menu; the edit fields keep their own edit menus.
+    m_members->setContextMenuPolicy(Qt::NoContextMenu);
+    menuBar()->setContextMenuPolicy(Qt::PreventContextMenu);
+    setTabOrder(m_input, m_display);
+    setTabOrder(m_display, m_members);
 
-    QFont templateFont = TemplateFont();
-    setFont(templateFont);
     MeasureTemplate();
-    const DialogUnits units(templateFont);
-    resize(units.ToPixelsX(330), units.ToPixelsY(254));
-
+    const DialogUnits units(font());
+    resize(units.ToPixelsX(kTemplateWidth),
+           units.ToPixelsY(kTemplateHeight) + menuBar()->sizeHint().height());
     RestorePlacement();
     m_menuActions.value(ID_TOOLBAR)->setChecked(m_toolBarFlag != 0);
+
     BuildTray();
     SetTrayIcon(TrayOp::Add, TrayPicture::Normal, m_app.ProgramTitle());
     ApplyDisplaySettings();
-    // The display starts read-only and empty.
     m_display->SetReadOnlyState(true);
-
     if (!m_app.fileArgument.empty()) {
         if (auto text = ReadTextForDisplay(m_app.fileArgument, CDisplayModel::kCapacity))
             m_app.Display().Replace(*text);
@@ -82,6 +103,16 @@ CChatDlg::~CChatDlg() {
     delete m_help;
 }
 
+void CChatDlg::ConnectCommand(QAction* action, int command) {
+    connect(action, &QAction::triggered, this, [this, action, command] {
+        // Qt has already flipped the mark; the command sets it from the
+        // state it changes, so the click itself must not count.
+        if (action->isCheckable())
+            action->setChecked(!action->isChecked());
+        RunCommand(command);
+    });
+}
+
 void CChatDlg::BuildMenus() {
     for (const MenuEntry& entry : kMainMenu) {
         QMenu* menu = menuBar()->addMenu(Tr(entry.title));
@@ -94,22 +125,23 @@ void CChatDlg::BuildMenus() {
             // Qt shows what follows the tab as the shortcut column; the keys
             // themselves are caught by the window's key filter.
             QAction* action = menu->addAction(Tr(item.text));
-            const int command = item.command;
-            connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
-            m_menuActions.insert(command, action);
+            ConnectCommand(action, item.command);
+            m_menuActions.insert(item.command, action);
         }
     }
     for (int command : {ID_TOOLBAR, ID_AWAY, ID_EDIT_PERMIT, ID_SEE_THROUGH})
         m_menuActions.value(command)->setCheckable(true);
-    m_menuActions.value(ID_TOOLBAR)->setChecked(true);
 }
 
 void CChatDlg::BuildToolBar() {
     m_toolBar = new QToolBar(m_client);
-    m_toolBar->setIconSize(QSize(16, 15));
+    m_toolBar->setIconSize(kImageSize);
     m_toolBar->setMovable(false);
     m_toolBar->setFloatable(false);
-    m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_toolBar->setContextMenuPolicy(Qt::NoContextMenu);
+    const int margin = (kToolBarHeight - kButtonSize.height()) / 2;
+    m_toolBar->layout()->setContentsMargins(margin, margin, margin, margin);
+    m_toolBar->layout()->setSpacing(0);
     int image = 0;
     for (const MenuItemEntry& item : kToolBar) {
         if (item.command == 0) {
@@ -118,18 +150,14 @@ void CChatDlg::BuildToolBar() {
         }
         QAction* action = m_toolBar->addAction(ToolBarImage(image++), QString());
         action->setToolTip(Tr(item.text));
-        const int command = item.command;
-        if (command == ID_AWAY || command == ID_EDIT_PERMIT)
-            action->setCheckable(true); // shown pressed while on
-        connect(action, &QAction::triggered, this, [this, command, action] {
-            // The pressed look follows the state, not the click.
-            if (action->isCheckable())
-                action->setChecked(!action->isChecked());
-            RunCommand(command);
-        });
+        // These are shown pressed while their state is on.
+        if (item.command == ID_AWAY || item.command == ID_EDIT_PERMIT ||
+            item.command == ID_SEE_THROUGH)
+            action->setCheckable(true);
+        ConnectCommand(action, item.command);
         if (QWidget* button = m_toolBar->widgetForAction(action))
-            button->setFixedSize(23, 22);
-        m_toolActions.insert(command, action);
+            button->setFixedSize(kButtonSize);
+        m_toolActions.insert(item.command, action);
     }
 }
 
@@ -143,15 +171,14 @@ void CChatDlg::BuildTray() {
             menu->addSeparator();
             continue;
         }
-        const int command = item.command;
-        connect(menu->addAction(Tr(item.text)), &QAction::triggered, this,
-                [this, command] { RunCommand(command); });
+        ConnectCommand(menu->addAction(Tr(item.text)), item.command);
     }
     m_tray->setContextMenu(menu);
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick)
-            m_app.RestoreFromTray();
-    });
+    connect(m_tray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick)
+                    m_app.RestoreFromTray();
+            });
 }
 
 void CChatDlg::ApplyDisplaySettings() {
@@ -164,8 +191,10 @@ void CChatDlg::ApplyDisplaySettings() {
 
 void CChatDlg::MeasureTemplate() {
     const DialogUnits units(font());
-    m_memberWidth = units.ToPixelsX(52);
-    m_inputHeight = m_input->sizeHint().height();
+    m_memberWidth = units.ToPixelsX(kTemplateMemberWidth);
+    // A font whose combo box needs more than the template's room gets it.
+    m_inputHeight =
+        std::max(units.ToPixelsY(kTemplateInputHeight), m_input->minimumSizeHint().height());
 }
 
 void CChatDlg::RestorePlacement() {
@@ -175,14 +204,11 @@ void CChatDlg::RestorePlacement() {
     setGeometry(m_app.WIN_X, m_app.WIN_Y, m_app.WIN_W, m_app.WIN_H);
 }
 
-QWidget* CChatDlg::ToolBarWidget() const {
-    return m_toolBar;
-}
-
 void CChatDlg::LayOutControls(int cx, int cy) {
     const int t = m_toolBarFlag != 0 ? kToolBarHeight : 0;
     const int h = m_inputHeight;
     const int l = m_app.MEMBERVIEW == 1 ? m_memberWidth : 0;
+    // A client area too small for the fixed parts leaves them at size 0.
     auto clamp = [](int v) { return v < 0 ? 0 : v; };
     m_toolBar->setGeometry(0, 0, cx, t);
     m_toolBar->setVisible(t > 0);
@@ -195,6 +221,8 @@ void CChatDlg::LayOutControls(int cx, int cy) {
         m_members->setGeometry(cx - l, t, l, clamp(cy - t - h));
         m_input->setGeometry(0, cy - h, cx, h);
     }
+    // Hidden, the zero-width list also leaves the Tab order; it keeps its
+    // entries and selection.
     m_members->setVisible(l > 0);
 }
 
@@ -202,156 +230,9 @@ void CChatDlg::OnClientResized() {
     LayOutControls(m_client->width(), m_client->height());
     if (isMinimized())
         return;
+    if (m_seeThroughFlag == 1) {
+        RunCommand(ID_SEE_THROUGH);
+        RunCommand(ID_SEE_THROUGH);
+    }
     SetTrayIcon(TrayOp::Modify, TrayPicture::Normal, m_app.ProgramTitle());
-}
-
-// ---- IMainWindow --------------------------------------------------------
-
-void CChatDlg::SetTitle(const std::string& title) {
-    setWindowTitle(ToQt(title));
-}
-
-void CChatDlg::EnableCommand(int command, bool enabled) {
-    if (QAction* action = m_menuActions.value(command))
-        action->setEnabled(enabled);
-    if (QAction* action = m_toolActions.value(command))
-        action->setEnabled(enabled);
-}
-
-void CChatDlg::CheckCommand(int command, bool checked) {
-    if (QAction* action = m_menuActions.value(command)) {
-        action->setCheckable(true);
-        action->setChecked(checked);
-    }
-}
-
-void CChatDlg::PressButton(int command, bool pressed) {
-    if (QAction* action = m_toolActions.value(command))
-        action->setChecked(pressed);
-}
-
-bool CChatDlg::IsCommandEnabled(int command) const {
-    QAction* action = m_menuActions.value(command);
-    return action && action->isEnabled();
-}
-
-bool CChatDlg::IsCommandChecked(int command) const {
-    QAction* action = m_menuActions.value(command);
-    return action && action->isChecked();
-}
-
-void CChatDlg::StartTimer(int id, int milliseconds) {
-    QTimer* timer = m_timers.value(id);
-    if (!timer) {
-        timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [this, id] { m_app.OnTimer(id); });
-        m_timers.insert(id, timer);
-    }
-    timer->start(milliseconds);
-}
-
-void CChatDlg::StopTimer(int id) {
-    if (QTimer* timer = m_timers.value(id))
-        timer->stop();
-}
-
-bool CChatDlg::IsMinimized() const {
-    return isMinimized();
-}
-
-bool CChatDlg::IsVisible() const {
-    return isVisible();
-}
-
-void CChatDlg::ShowNormal() {
-    showNormal();
-}
-
-void CChatDlg::ShowMinimized() {
-    showMinimized();
-}
-
-void CChatDlg::Hide() {
-    // Without a notification area the window would be lost: minimize instead.
-    if (m_tray)
-        hide();
-    else
-        showMinimized();
-}
-
-void CChatDlg::BringToForeground() {
-    raise();
-    activateWindow();
-}
-
-WindowRect CChatDlg::RestoredRect() const {
-    QRect rect = normalGeometry();
-    if (!rect.isValid())
-        rect = geometry();
-    return {rect.x(), rect.y(), rect.width(), rect.height()};
-}
-
-void CChatDlg::SetTrayIcon(TrayOp op, TrayPicture picture, const std::string& tip) {
-    if (!m_tray)
-        return;
-    if (op == TrayOp::Delete) {
-        m_tray->hide();
-        return;
-    }
-    m_tray->setIcon(picture == TrayPicture::Unread ? m_unreadIcon : m_normalIcon);
-    m_tray->setToolTip(ToQt(tip.substr(0, 63)));
-    if (op == TrayOp::Add)
-        m_tray->show();
-}
-
-BoxResult CChatDlg::MessageBox(const std::string& text, const std::string& caption, BoxIcon icon,
-                               BoxButtons buttons) {
-    QMessageBox::StandardButtons standard = QMessageBox::Ok;
-    if (buttons == BoxButtons::YesNo)
-        standard = QMessageBox::Yes | QMessageBox::No;
-    else if (buttons == BoxButtons::OkCancel)
-        standard = QMessageBox::Ok | QMessageBox::Cancel;
-    QMessageBox box(icon == BoxIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
-                    ToQt(caption), ToQt(text), standard, this);
-    switch (box.exec()) {
-    case QMessageBox::Yes:
-        return BoxResult::Yes;
-    case QMessageBox::No:
-        return BoxResult::No;
-    case QMessageBox::Cancel:
-        return BoxResult::Cancel;
-    default:
-        return BoxResult::Ok;
-    }
-}
-
-void CChatDlg::RefreshMemberList() {
-    m_members->Refresh(m_app.roster, m_app.room);
-}
-
-std::vector<const MemberRecord*> CChatDlg::SelectedMembers(std::size_t limit) const {
-    return m_members->SelectedRecords(limit);
-}
-
-std::size_t CChatDlg::SelectedCount() const {
-    return m_members->SelectedCount();
-}
-
-IDisplayView& CChatDlg::Display() {
-    return *m_display;
-}
-
-IInputLine& CChatDlg::Input() {
-    return *m_input;
-}
-
-void CChatDlg::CloseHelp() {
-    if (m_help)
-        m_help->close();
-}
-
-void CChatDlg::Quit() {
-    m_exiting = true;
-    close();
-    QApplication::exit(0);
 }

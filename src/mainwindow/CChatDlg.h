@@ -6,9 +6,11 @@
 
 #include "app/MainWindow.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QIcon>
 #include <QMainWindow>
+#include <functional>
 
 class CChatApp;
 class CMessageEdit;
@@ -63,13 +65,23 @@ public:
     // The end of the run without asking: signals and the session manager.
     void ExitWithoutConfirmation();
 
+    // Ends the main loop with the given code once the run is over; a test
+    // replaces it, as an ended loop would end every later dialog at once.
+    std::function<void(int)> endLoop = [](int code) { QApplication::exit(code); };
+
     CMessageEdit* DisplayWidget() const { return m_display; }
     CInputLine* InputLine() const { return m_input; }
     CMemberPane* MemberPane() const { return m_members; }
-    QWidget* ToolBarWidget() const;
+    QToolBar* ToolBarWidget() const { return m_toolBar; }
     QWidget* ClientArea() const { return m_client; }
+    QTextBrowser* HelpWindow() const { return m_help; }
+    // The menu item and the tool bar button of a command, or nullptr.
+    QAction* MenuAction(int command) const { return m_menuActions.value(command); }
+    QAction* ToolAction(int command) const { return m_toolActions.value(command); }
     bool IsCommandEnabled(int command) const;
     bool IsCommandChecked(int command) const;
+    // The interval of a running window timer, 0 while it is stopped.
+    int TimerInterval(int id) const;
     int InputLineHeight() const { return m_inputHeight; }
     int MemberListWidth() const { return m_memberWidth; }
 
@@ -94,7 +106,11 @@ private:
     void ToggleEditPermission();
     void ShowHelp();
     void ShowPlaceholder(int command);
+    void ConnectCommand(QAction* action, int command);
     void LoadDroppedFile(const QString& path);
+    void OpenFile(bool append);
+    void SaveFile();
+    void ShowLoadFailure(QWidget* owner);
     void ShowMemberPopup(const QPoint& globalPosition);
     void AddressSelectedMember();
     void OnClientResized();

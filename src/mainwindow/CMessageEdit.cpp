@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 namespace {
 
@@ -72,13 +73,22 @@ void CMessageEdit::ScheduleFlush() {
     if (m_flushScheduled)
         return;
     m_flushScheduled = true;
-    QMetaObject::invokeMethod(this, &CMessageEdit::Flush, Qt::QueuedConnection);
+    // A line after a quiet spell is drawn on the next turn of the event
+    // loop. While lines keep coming, the display is redrawn at most once a
+    // frame: a redraw costs far more than taking a line, and a steady stream
+    // would otherwise redraw for every datagram.
+    const qint64 wait = m_lastFlush.isValid() ? kFrameMs - m_lastFlush.elapsed() : 0;
+    if (wait <= 0)
+        QMetaObject::invokeMethod(this, &CMessageEdit::Flush, Qt::QueuedConnection);
+    else
+        QTimer::singleShot(wait, Qt::PreciseTimer, this, &CMessageEdit::Flush);
 }
 
 void CMessageEdit::Flush() {
     m_flushScheduled = false;
     if (!m_pendingReplace && m_pendingRemovals == 0 && m_pendingAppend.empty())
         return;
+    m_lastFlush.start();
     m_applying = true;
     if (m_pendingReplace) {
         setPlainText(ForDisplay(m_pendingAppend));

@@ -5,6 +5,7 @@
 
 #include "app/MainWindow.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <functional>
 
@@ -25,8 +26,9 @@ public:
     // The text as cp932 with CR LF line breaks.
     std::string Cp932Text();
     // Puts the changes of the display rules on screen. They are collected
-    // and applied together once the event loop runs again, so a burst of
-    // received lines costs one edit of the document, not one per line.
+    // and applied together once the event loop runs again (at most once a
+    // frame while lines keep coming), so a burst of received lines costs one
+    // edit of the document, not one per line.
     void Flush();
 
     // Called with the new text after the user edited the display.
@@ -46,6 +48,8 @@ private:
 
     bool m_applying = false; // the change comes from the rules, not the user
     bool m_flushScheduled = false;
+    static constexpr qint64 kFrameMs = 16;
+    QElapsedTimer m_lastFlush; // when changes were last applied
     int m_pendingRemovals = 0;      // first lines to drop, before the appends
     std::string m_pendingAppend;    // cp932, appended at the end
     bool m_pendingReplace = false;  // m_pendingAppend is the whole new text

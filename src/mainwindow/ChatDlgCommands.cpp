@@ -2,7 +2,6 @@
 // the context menu.
 #include "app/ChatApp.h"
 #include "app/Commands.h"
-#include "app/TextFileLoad.h"
 #include "mainwindow/CChatDlg.h"
 #include "mainwindow/CInputLine.h"
 #include "mainwindow/CMemberPane.h"
@@ -10,17 +9,17 @@
 #include "platform/QtText.h"
 #include "resources/MenuTables.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTextBrowser>
-#include <QToolBar>
 
 void CChatDlg::RunCommand(int command) {
     switch (command) {
@@ -32,6 +31,15 @@ void CChatDlg::RunCommand(int command) {
         return;
     case ID_TOOLBAR:
         ToggleToolBar();
+        return;
+    case ID_FILE_OPEN:
+        OpenFile(false);
+        return;
+    case ID_FILE_APPEND:
+        OpenFile(true);
+        return;
+    case ID_FILE_SAVE:
+        SaveFile();
         return;
     case ID_CLEAR_DISPLAY:
         m_app.Display().Clear();
@@ -78,8 +86,9 @@ void CChatDlg::ShowPlaceholder(int command) {
     for (const MenuItemEntry& item : kToolBar)
         if (item.command == command)
             name = Tr(item.text);
-    QMessageBox::information(this, ToQt(m_app.ProgramTitle()),
-                             Tr("「%1」はまだありません。").arg(name.isEmpty() ? QString::number(command) : name));
+    QMessageBox::information(
+        this, ToQt(m_app.ProgramTitle()),
+        Tr("「%1」はまだありません。").arg(name.isEmpty() ? QString::number(command) : name));
 }
 
 void CChatDlg::ToggleToolBar() {
@@ -99,26 +108,16 @@ void CChatDlg::ToggleEditPermission() {
 void CChatDlg::ShowHelp() {
     if (!m_help) {
         m_help = new QTextBrowser;
-        m_help->setWindowTitle(Tr("ヘルプ目次"));
+        m_help->setWindowTitle(ToQt(m_app.ProgramTitle()) + Tr(" ヘルプ"));
+        m_help->setWindowIcon(m_normalIcon);
         m_help->setOpenExternalLinks(false);
-        m_help->resize(560, 480);
+        m_help->resize(600, 520);
     }
-    // Every help request opens the contents.
+    // Every help request opens the contents, whatever page was shown last.
     m_help->setSource(QUrl(QStringLiteral("qrc:/help/index.html")));
     m_help->show();
     m_help->raise();
     m_help->activateWindow();
-}
-
-void CChatDlg::LoadDroppedFile(const QString& path) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto text = ReadTextForDisplay(FromQt(path), CDisplayModel::kCapacity);
-    if (text)
-        m_app.Display().Replace(*text);
-    QApplication::restoreOverrideCursor();
-    if (!text)
-        QMessageBox::warning(m_display, ToQt(m_app.ProgramTitle()),
-                             Tr("ファイルの読み込みに失敗しました\nファイルサイズが制限値を超えている可能性があります"));
 }
 
 void CChatDlg::AddressSelectedMember() {
@@ -131,6 +130,7 @@ void CChatDlg::AddressSelectedMember() {
 }
 
 void CChatDlg::ShowMemberPopup(const QPoint& globalPosition) {
+    // Built anew each time, so none of its items is ever greyed.
     QMenu menu(this);
     for (const MenuItemEntry& item : kMemberPopup) {
         if (item.command == 0) {
@@ -145,35 +145,40 @@ void CChatDlg::ShowMemberPopup(const QPoint& globalPosition) {
 }
 
 void CChatDlg::contextMenuEvent(QContextMenuEvent* event) {
-    // The display and the input line keep their own edit menus.
     QPoint position = event->globalPos();
     if (event->reason() == QContextMenuEvent::Keyboard)
         position = m_client->mapToGlobal(QPoint(5, 5));
     ShowMemberPopup(position);
 }
 
-bool CChatDlg::HandleInterceptedKey(int key, Qt::KeyboardModifiers modifiers) {
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    int command = 0;
-    if (ctrl && key == Qt::Key_O)
-        command = ID_FILE_OPEN;
-    else if (ctrl && key == Qt::Key_A)
-        command = ID_FILE_APPEND;
-    else if (ctrl && key == Qt::Key_S)
-        command = ID_FILE_SAVE;
-    else if (key == Qt::Key_F2)
-        command = ID_CLEAR_DISPLAY;
-    else if (key == Qt::Key_F5)
-        command = ID_SEND_SELECTED;
-    else if (key == Qt::Key_F6)
-        command = ID_SEND_ALL;
-    else if (key == Qt::Key_F9)
-        command = ID_CLEAR_SELECTION;
-    if (command == 0)
-        return false;
-    RunCommand(command);
-    return true;
+namespace {
+
+// The command of a key that the window takes before any control sees it.
+int InterceptedCommand(const QKeyEvent& key) {
+    const bool ctrl = key.modifiers() & Qt::ControlModifier;
+    switch (key.key()) {
+    case Qt::Key_O:
+        return ctrl ? ID_FILE_OPEN : 0;
+    case Qt::Key_A:
+        return ctrl ? ID_FILE_APPEND : 0;
+    case Qt::Key_S:
+        return ctrl ? ID_FILE_SAVE : 0;
+    case Qt::Key_F1:
+        return ID_HELP_CONTENTS;
+    case Qt::Key_F2:
+        return ID_CLEAR_DISPLAY;
+    case Qt::Key_F5:
+        return ID_SEND_SELECTED;
+    case Qt::Key_F6:
+        return ID_SEND_ALL;
+    case Qt::Key_F9:
+        return ID_CLEAR_SELECTION;
+    default:
+        return 0;
+    }
 }
+
+} // namespace
 
 bool CChatDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_client && event->type() == QEvent::Resize) {
@@ -184,36 +189,27 @@ bool CChatDlg::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
         return QMainWindow::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
-    // Only keys meant for this window's own controls; menus and dialogs
-    // keep theirs.
-    if (!widget || widget->window() != this)
+    // Only keys meant for this window's own controls: menus, the open
+    // history list and dialogs keep theirs, and so does the menu bar while
+    // the user walks it with the keyboard.
+    if (!widget || widget->window() != this || widget == menuBar())
         return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    const bool intercepted = [&] {
-        const int k = key->key();
-        const bool ctrl = key->modifiers() & Qt::ControlModifier;
-        return (ctrl && (k == Qt::Key_O || k == Qt::Key_A || k == Qt::Key_S)) || k == Qt::Key_F2 ||
-               k == Qt::Key_F5 || k == Qt::Key_F6 || k == Qt::Key_F9 || k == Qt::Key_F1 ||
-               k == Qt::Key_Escape;
-    }();
-    if (!intercepted)
+    const bool escape = key->key() == Qt::Key_Escape;
+    const int command = InterceptedCommand(*key);
+    if (command == 0 && !escape)
         return QMainWindow::eventFilter(watched, event);
     if (type == QEvent::ShortcutOverride) {
-        // Claim the key so that no control's own shortcut (select all) takes it.
+        // Claim the key, so that no control's own shortcut (Ctrl+A selects
+        // all) takes it; the key press then comes here.
         event->accept();
         return true;
     }
-    if (key->key() == Qt::Key_Escape) {
-        if (m_input->view()->isVisible())
-            return QMainWindow::eventFilter(watched, event);
+    if (escape)
         CancelAction();
-        return true;
-    }
-    if (key->key() == Qt::Key_F1) {
-        ShowHelp();
-        return true;
-    }
-    return HandleInterceptedKey(key->key(), key->modifiers());
+    else
+        RunCommand(command);
+    return true;
 }
 
 void CChatDlg::CancelAction() {
@@ -256,8 +252,10 @@ void CChatDlg::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    event->ignore();
+    // The window closes only if the close path ended the run; the nested
+    // close() of that end is refused while this event is being handled.
     ClosePath();
+    event->setAccepted(m_exiting);
 }
 
 void CChatDlg::changeEvent(QEvent* event) {

@@ -50,6 +50,14 @@ inline void Dot(QPainter& p, int x, int y, const QColor& color) {
     p.fillRect(x, y, 1, 1, color);
 }
 
+// Makes a pixel transparent again.
+inline void Erase(QPainter& p, int x, int y) {
+    const QPainter::CompositionMode mode = p.compositionMode();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(x, y, 1, 1, Qt::transparent);
+    p.setCompositionMode(mode);
+}
+
 inline void Line(QPainter& p, int x1, int y1, int x2, int y2, const QColor& color, int width = 1) {
     p.setPen(QPen(color, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.drawLine(x1, y1, x2, y2);
@@ -71,6 +79,52 @@ inline void Oval(QPainter& p, int x, int y, int w, int h, const QColor& border,
     p.setBrush(inside);
     p.drawEllipse(x, y, w - 1, h - 1);
     p.setBrush(Qt::NoBrush);
+}
+
+// Only the outline of that ellipse.
+inline void Ring(QPainter& p, int x, int y, int w, int h, const QColor& color) {
+    p.setPen(color);
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(x, y, w - 1, h - 1);
+}
+
+} // namespace pic
+
+namespace pic {
+
+// Hand-set pixels: one string per row; '.' leaves a pixel as it is, every
+// other character names a colour of the palette (K black, M maroon, G green,
+// O olive, N navy, P purple, T teal, S silver, g gray, R red, L lime,
+// Y yellow, B blue, F fuchsia, A aqua, W white).
+inline void Pattern(QPainter& p, int x, int y, std::initializer_list<const char*> rows) {
+    auto colorOf = [](char c) -> const QColor* {
+        switch (c) {
+        case 'K': return &kBlack;
+        case 'M': return &kMaroon;
+        case 'G': return &kGreen;
+        case 'O': return &kOlive;
+        case 'N': return &kNavy;
+        case 'P': return &kPurple;
+        case 'T': return &kTeal;
+        case 'S': return &kSilver;
+        case 'g': return &kGray;
+        case 'R': return &kRed;
+        case 'L': return &kLime;
+        case 'Y': return &kYellow;
+        case 'B': return &kBlue;
+        case 'F': return &kFuchsia;
+        case 'A': return &kAqua;
+        case 'W': return &kWhite;
+        default: return nullptr;
+        }
+    };
+    int row = 0;
+    for (const char* line : rows) {
+        for (int column = 0; line[column] != '\0'; ++column)
+            if (const QColor* color = colorOf(line[column]))
+                Dot(p, x + column, y + row, *color);
+        ++row;
+    }
 }
 
 } // namespace pic

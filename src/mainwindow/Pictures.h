@@ -3,10 +3,15 @@
 // and the normal and unread icons (16 x 16 and 32 x 32).
 
 #include <QIcon>
+#include <QPixmap>
 
 constexpr int kToolBarImageCount = 20;
 
 // Image i belongs to the i-th tool bar button that is not a separator.
+QPixmap ToolBarPixmap(int index);
 QIcon ToolBarImage(int index);
+
+// size 16 or 32.
+QPixmap IconPixmap(bool unread, int size);
 QIcon NormalIcon();
 QIcon UnreadIcon();

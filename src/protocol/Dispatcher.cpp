@@ -4,22 +4,13 @@
 #include "app/Commands.h"
 #include "common/Cp932.h"
 
-#include <arpa/inet.h>
-#include <ctime>
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
 bool IsPartner(const CChatApp& app, const DatagramSource& from) {
     return app.loveCall != 0 && app.partnerAddress == from.address && app.partnerPort == from.port;
-}
-
-std::string TimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[16];
-    std::strftime(stamp, sizeof stamp, "%H:%M:%S", &local);
-    return stamp;
 }
 
 } // namespace
@@ -92,7 +83,8 @@ void CChatApp::OnDatagram(std::uint8_t* buffer, std::size_t length, const Datagr
             PrintSystemLine("%sさんが%sに入室しました", nameText.c_str(),
                             RoomNames()[senderRoom].c_str());
         } else if (left == static_cast<std::uint16_t>(room)) {
-            PrintSystemLine("%sさんが%sから退室しました", nameText.c_str(), RoomNames()[left].c_str());
+            PrintSystemLine("%sさんが%sから退室しました", nameText.c_str(),
+                            RoomNames()[left].c_str());
             if (IsPartner(*this, from))
                 ReleaseLoveCall(
                     text::Sjis("ラブコールの相手が退出したため、ラブコール状態は解除されます"));
@@ -103,9 +95,11 @@ void CChatApp::OnDatagram(std::uint8_t* buffer, std::size_t length, const Datagr
     case CMD_LOVE_CALL:
         update();
         if (header.arg == 0)
-            PrintLine("<支配人> %sさんが、あなたに対してラブコール状態になりました", nameText.c_str());
+            PrintLine("<支配人> %sさんが、あなたに対してラブコール状態になりました",
+                      nameText.c_str());
         else if (header.arg == 1)
-            PrintLine("<支配人> %sさんが、あなたに対してのラブコールを解除しました", nameText.c_str());
+            PrintLine("<支配人> %sさんが、あなたに対してのラブコールを解除しました",
+                      nameText.c_str());
         if (COMREFRESH == 1)
             refresh();
         return;
@@ -130,7 +124,9 @@ void CChatApp::OnDatagram(std::uint8_t* buffer, std::size_t length, const Datagr
     case CMD_INFO_REPLY: {
         const InfoReplyBlock info = ReadInfoReply(buffer, length);
         const std::uint32_t own = endpoint ? endpoint->GetHostAddress() : 0;
-        const char* love = info.partnerAddress == 0 ? "NON" : info.partnerAddress == own ? "YOU" : "OTHER";
+        const char* love = info.partnerAddress == 0     ? "NON"
+                           : info.partnerAddress == own ? "YOU"
+                                                        : "OTHER";
         const char* breakText = info.away != 0 ? "ON" : "OFF";
         const char* version = header.version < kPacketVersion    ? "OLD"
                               : header.version == kPacketVersion ? "SAME"
@@ -149,7 +145,8 @@ void CChatApp::OnDatagram(std::uint8_t* buffer, std::size_t length, const Datagr
     case CMD_ROSTER_REPLY:
         if (syncFinished == 0) {
             const double rate = (255.0 - probesSent) * 100.0 / 254.0;
-            PrintLine("<支配人> %sとのシンクロに成功しました [シンクロ確率 : %3.3f(%%)]", from.text, rate);
+            PrintLine("<支配人> %sとのシンクロに成功しました [シンクロ確率 : %3.3f(%%)]", from.text,
+                      rate);
             RecordProvenAddress(from.address, name);
         }
         syncFinished = 1;
@@ -173,22 +170,33 @@ void CChatApp::OnDatagram(std::uint8_t* buffer, std::size_t length, const Datagr
 
 void CChatApp::ShowReceivedMessage(const PacketHeader& header, std::string_view message) {
     NotifyMessage();
-    std::string prefix;
-    if (TIMEVIEW == 1)
-        prefix = TimeStamp() + ' ';
-    const char open = header.arg == 1 ? '[' : header.arg == 2 ? '#' : '(';
-    const char close = header.arg == 1 ? ']' : header.arg == 2 ? '#' : ')';
-    prefix += open;
-    prefix += header.Name();
-    prefix += close;
-    const std::string messageText(message);
-    PrintLine("%s %s", prefix.c_str(), messageText.c_str());
+    // The line "%s %s" of prefix and text, composed in place: neither part
+    // can hold a NUL, and every chat line takes this path.
+    char line[1199];
+    std::size_t used = 0;
+    auto put = [&](std::string_view part) {
+        const std::size_t n = std::min(part.size(), sizeof line - used);
+        if (n != 0) // an empty text may come without any storage
+            std::memcpy(line + used, part.data(), n);
+        used += n;
+    };
+    if (TIMEVIEW == 1) {
+        put(LocalTimeStamp());
+        put(" ");
+    }
+    put(header.arg == 1 ? "[" : header.arg == 2 ? "#" : "(");
+    put(header.Name());
+    put(header.arg == 1 ? "] " : header.arg == 2 ? "# " : ") ");
+    put(message);
+    PrintText(std::string_view(line, used));
 }
 
 void CChatApp::NotifyMessage() {
     if (!mainWindow)
         return;
-    auto minimizedOrHidden = [this] { return mainWindow->IsMinimized() || !mainWindow->IsVisible(); };
+    auto minimizedOrHidden = [this] {
+        return mainWindow->IsMinimized() || !mainWindow->IsVisible();
+    };
     if (away == 0 && RINGFLAG != 0) {
         if (RINGFLAG == 3 || (RINGFLAG == 2 && minimizedOrHidden()))
             PlayNotifySound();
@@ -249,9 +257,9 @@ void CChatApp::SendVersionNotice(const DatagramSource& to) {
         text::Format(kHandoverBufferSize, "尚、最新版は %s で入手できます", VERSIONURL.c_str()),
     };
     for (const std::string& line : lines) {
-        const Datagram message = BuildMessage(static_cast<std::uint16_t>(room), 0,
-                                              text::Sjis("闇の支配人"),
-                                              text::CutBytes(line, kReplyMaxText));
+        const Datagram message =
+            BuildMessage(static_cast<std::uint16_t>(room), 0, text::Sjis("闇の支配人"),
+                         text::CutBytes(line, kReplyMaxText));
         endpoint->SendToHost(message.data(), message.size(), to.port, to.text);
     }
 }

@@ -13,7 +13,8 @@ constexpr std::size_t kProvenStoredSize = 1001;
 } // namespace
 
 void CChatApp::RecordProvenAddress(std::uint32_t address, std::string_view name) {
-    std::optional<std::vector<std::uint8_t>> stored = m_store.GetProfileBinary(kSectionCom, "COMPERFLIST");
+    std::optional<std::vector<std::uint8_t>> stored =
+        m_store.GetProfileBinary(kSectionCom, "COMPERFLIST");
     // Nothing is recorded until the list has been written once by the user.
     if (!stored)
         return;
@@ -32,9 +33,9 @@ void CChatApp::RecordProvenAddress(std::uint32_t address, std::string_view name)
     }
     if (found == 0)
         return;
-    // Close the gap of the old entry (or let slot 49 fall out) and put the
-    // new record in front.
-    const std::size_t moved = found < kProvenSlots ? found : kProvenSlots - 1;
+    // Close the gap of the old entry, or move every slot down (what was
+    // slot 49 leaves the 50 stored slots), and put the new record in front.
+    const std::size_t moved = found < kProvenSlots ? found : kProvenSlots;
     std::memmove(&slots[kProvenSlot], &slots[0], moved * kProvenSlot);
     std::uint8_t* first = &slots[0];
     std::fill_n(first, kProvenSlot, 0);

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Performance figures of a built velto (not part of the test suite): velto
+# runs offscreen on host 1 of a private two-host network, the measuring
+# peer (measure.py) on host 2. Prints a table of figures against targets;
+# judges nothing. Needs root for the namespaces.
+#
+#   tests/perf/run-perf.sh [BUILD_DIR [measure.py options]]      (make perf)
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+BUILD_DIR=${1:-${VELTO_BUILD_DIR:-$ROOT/build}}
+[ $# -gt 0 ] && shift # the rest goes to measure.py (--starts, --queries, --idle)
+VELTO=$(cd "$BUILD_DIR" && pwd)/velto
+PY=/usr/bin/python3
+
+if [ ! -x "$VELTO" ]; then
+    echo "run-perf: $VELTO is not built" >&2
+    exit 1
+fi
+if grep -q 'CMAKE_BUILD_TYPE:STRING=Debug' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
+    echo "note: $BUILD_DIR is a debug build; its figures say little"
+fi
+
+# shellcheck source=../net/netns.sh
+source "$ROOT/tests/net/netns.sh"
+WORK=$(mktemp -d /tmp/velto-perf.XXXXXX)
+netns_before_cleanup() {
+    if [ -n "${VELTO_PERF_KEEP-}" ]; then
+        echo "run-perf: files kept in $WORK"
+    else
+        rm -rf "$WORK"
+    fi
+}
+
+netns_create 2
+netns_wait_link 1
+netns_wait_link 2
+echo "velto: $VELTO ($(nproc) CPUs, $(uname -r))"
+netns_exec 2 "$PY" -u "$ROOT/tests/perf/measure.py" --velto "$VELTO" \
+    --velto-netns "$(netns_name 1)" --velto-address "$(netns_addr 1)" --work "$WORK" "$@"

@@ -1,0 +1,128 @@
+// Saving the display, opening and append-opening text files.
+#include "WindowFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class Files : public WindowFixture {
+protected:
+    QTemporaryDir dir;
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        Start();
+        app->Display().Clear();
+    }
+
+    QString PathOf(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    // The next file dialog gets this path and is accepted.
+    void Choose(const QString& path) {
+        modals.fileAnswer = [path](QFileDialog* dialog) { AcceptFile(dialog, path); };
+    }
+
+    static QByteArray Read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+
+    static void Write(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+};
+
+TEST_F(Files, SaveWritesEveryLineWithCrLfAndNoEmptyLastLine) {
+    app->PrintLine("one");
+    app->PrintLine("two");
+    app->PrintLine("%s", text::Sjis("三").c_str());
+    Choose(PathOf("saved.txt"));
+    Dlg().RunCommand(ID_FILE_SAVE);
+    ASSERT_EQ(modals.seen.size(), 1u);
+    EXPECT_EQ(modals.seen[0].acceptMode, QFileDialog::AcceptSave);
+    EXPECT_TRUE(modals.seen[0].text.endsWith(QStringLiteral("Velto.txt")));
+    EXPECT_EQ(Read(PathOf("saved.txt")),
+              QByteArray("one\r\ntwo\r\n") + QByteArray::fromStdString(text::Sjis("三")) + "\r\n");
+}
+
+TEST_F(Files, SavingAnEmptyDisplayEmptiesTheFile) {
+    Write(PathOf("old.txt"), "old text\r\n");
+    modals.boxAnswer = QMessageBox::Yes; // the file dialog asks before replacing
+    Choose(PathOf("old.txt"));
+    Dlg().RunCommand(ID_FILE_SAVE);
+    EXPECT_EQ(Read(PathOf("old.txt")), QByteArray());
+}
+
+TEST_F(Files, NameWithoutExtensionGetsTxt) {
+    app->PrintLine("x");
+    Choose(PathOf("plain"));
+    Dlg().RunCommand(ID_FILE_SAVE);
+    EXPECT_EQ(Read(PathOf("plain.txt")), QByteArray("x\r\n"));
+}
+
+TEST_F(Files, LongLinesAreSavedCutAt4094Bytes) {
+    Write(PathOf("long.txt"), QByteArray(5000, 'a') + "\nb\n");
+    Choose(PathOf("long.txt"));
+    Dlg().RunCommand(ID_FILE_OPEN);
+    Choose(PathOf("out.txt"));
+    Dlg().RunCommand(ID_FILE_SAVE);
+    EXPECT_EQ(Read(PathOf("out.txt")), QByteArray(4094, 'a') + "\r\nb\r\n");
+}
+
+TEST_F(Files, OpenReplacesAndAppendAddsBehind) {
+    app->PrintLine("before");
+    Write(PathOf("in.txt"), "first\nsecond\r\n");
+    Choose(PathOf("in.txt"));
+    Dlg().RunCommand(ID_FILE_OPEN);
+    EXPECT_EQ(app->Display().Text(), "first\r\nsecond\r\n");
+    Dlg().RunCommand(ID_FILE_APPEND);
+    Dlg().RunCommand(ID_FILE_APPEND);
+    EXPECT_EQ(app->Display().Text(),
+              "first\r\nsecond\r\nfirst\r\nsecond\r\nfirst\r\nsecond\r\n");
+    EXPECT_EQ(modals.seen.size(), 3u);
+    for (const auto& seen : modals.seen) {
+        EXPECT_EQ(seen.acceptMode, QFileDialog::AcceptOpen);
+        EXPECT_EQ(seen.items, QStringList({"ﾃｷｽﾄﾌｧｲﾙ (*.txt)", "全てのﾌｧｲﾙ (*)"}));
+    }
+}
+
+TEST_F(Files, TooLargeOrVanishedFileShowsTheMessageAndKeepsTheDisplay) {
+    app->PrintLine("kept");
+    Write(PathOf("big.txt"), QByteArray(30001, 'x'));
+    Write(PathOf("gone.txt"), "soon gone");
+    const std::pair<const char*, int> cases[] = {{"big.txt", ID_FILE_OPEN},
+                                                 {"big.txt", ID_FILE_APPEND},
+                                                 {"gone.txt", ID_FILE_OPEN}};
+    for (auto [name, command] : cases) {
+        SCOPED_TRACE(testing::Message() << name << " " << command);
+        modals.seen.clear();
+        const QString path = PathOf(name);
+        modals.fileAnswer = [path](QFileDialog* dialog) {
+            AcceptFile(dialog, path);
+            if (path.endsWith(QStringLiteral("gone.txt")))
+                QFile::remove(path); // between choosing and reading
+        };
+        Dlg().RunCommand(command);
+        ASSERT_EQ(modals.seen.size(), 2u);
+        EXPECT_EQ(modals.seen[1].kind, "box");
+        EXPECT_EQ(modals.seen[1].text, "ファイルの読み込みに失敗しました\n"
+                                       "ファイルサイズが制限値を超えている可能性があります");
+        EXPECT_EQ(modals.seen[1].icon, QMessageBox::Warning);
+        EXPECT_EQ(app->Display().Text(), "kept\r\n");
+    }
+}
+
+TEST_F(Files, CancelDoesNothing) {
+    app->PrintLine("kept");
+    for (int command : {ID_FILE_OPEN, ID_FILE_APPEND, ID_FILE_SAVE})
+        Dlg().RunCommand(command);
+    EXPECT_EQ(modals.seen.size(), 3u);
+    EXPECT_EQ(app->Display().Text(), "kept\r\n");
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+} // namespace

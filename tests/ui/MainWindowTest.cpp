@@ -1,0 +1,247 @@
+// Layout, tool bar, command states and window placement of the main window.
+#include "WindowFixture.h"
+#include "mainwindow/CInputLine.h"
+#include "mainwindow/CMemberPane.h"
+#include "mainwindow/CMessageEdit.h"
+#include "mainwindow/DialogUnits.h"
+#include "resources/MenuTables.h"
+
+#include <QToolBar>
+#include <QToolButton>
+#include <tuple>
+
+namespace {
+
+// What the arithmetic gives for one client size.
+struct Expected {
+    QRect toolBar, display, members, input;
+};
+
+Expected Arithmetic(int cx, int cy, int t, int h, int l, bool inputBelow) {
+    const int y = inputBelow ? t : t + h;
+    const int rest = std::max(0, cy - t - h);
+    return {QRect(0, 0, cx, t), QRect(0, y, std::max(0, cx - l), rest), QRect(cx - l, y, l, rest),
+            QRect(0, inputBelow ? cy - h : t, cx, h)};
+}
+
+void ExpectLayout(CChatDlg& dlg, const Expected& e) {
+    EXPECT_EQ(dlg.ToolBarWidget()->geometry(), e.toolBar);
+    EXPECT_EQ(dlg.DisplayWidget()->geometry(), e.display);
+    EXPECT_EQ(dlg.MemberPane()->geometry(), e.members);
+    EXPECT_EQ(dlg.InputLine()->geometry(), e.input);
+    EXPECT_EQ(dlg.ToolBarWidget()->isVisible(), e.toolBar.height() > 0);
+    EXPECT_EQ(dlg.MemberPane()->isVisible(), e.members.width() > 0);
+}
+
+// EDITPOS, MEMBERVIEW, tool bar shown.
+class Layout : public WindowFixture, public ::testing::WithParamInterface<std::tuple<int, int, bool>> {};
+
+TEST_P(Layout, ControlsFollowTheSettingsAtEverySize) {
+    const auto [editPos, memberView, toolBarShown] = GetParam();
+    Set("EDITPOS", editPos);
+    Set("MEMBERVIEW", memberView);
+    Start();
+    if (!toolBarShown)
+        Dlg().RunCommand(ID_TOOLBAR);
+    EXPECT_EQ(Dlg().IsCommandChecked(ID_TOOLBAR), toolBarShown);
+
+    const int t = toolBarShown ? 28 : 0;
+    const int h = Dlg().InputLineHeight();
+    const int l = memberView == 1 ? Dlg().MemberListWidth() : 0;
+    for (QSize size : {QSize(640, 480), QSize(331, 207), QSize(60, 40)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        Dlg().resize(size);
+        const QSize client = Dlg().ClientArea()->size();
+        ExpectLayout(Dlg(), Arithmetic(client.width(), client.height(), t, h, l, editPos == 1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EditPosMemberViewToolBar, Layout,
+                         ::testing::Combine(::testing::Values(0, 1), ::testing::Values(0, 1),
+                                            ::testing::Bool()));
+
+class MainWindow : public WindowFixture {};
+
+TEST_F(MainWindow, TemplateMeasuresComeFromDialogUnits) {
+    Start();
+    const DialogUnits units(Dlg().font());
+    EXPECT_EQ(Dlg().MemberListWidth(), units.ToPixelsX(52));
+    EXPECT_GE(Dlg().InputLineHeight(), units.ToPixelsY(14));
+    EXPECT_GE(Dlg().InputLineHeight(), Dlg().InputLine()->minimumSizeHint().height());
+    // The client area starts at the template's 330 x 254 units.
+    EXPECT_EQ(Dlg().ClientArea()->size(), QSize(units.ToPixelsX(330), units.ToPixelsY(254)));
+}
+
+TEST_F(MainWindow, SettingChangeBringsTheListBackAtItsWidth) {
+    Set("MEMBERVIEW", 0);
+    Start();
+    EXPECT_FALSE(Dlg().MemberPane()->isVisible());
+    app->MEMBERVIEW = 1; // what OK of the settings does, then it lays out again
+    const QSize client = Dlg().ClientArea()->size();
+    Dlg().LayOutControls(client.width(), client.height());
+    EXPECT_TRUE(Dlg().MemberPane()->isVisible());
+    EXPECT_EQ(Dlg().MemberPane()->width(), Dlg().MemberListWidth());
+    EXPECT_EQ(Dlg().DisplayWidget()->width(), client.width() - Dlg().MemberListWidth());
+}
+
+TEST_F(MainWindow, ToolBarToggleMovesEverythingBy28AndBack) {
+    Start();
+    const QRect display = Dlg().DisplayWidget()->geometry();
+    const QRect input = Dlg().InputLine()->geometry();
+    Dlg().MenuAction(ID_TOOLBAR)->trigger();
+    EXPECT_FALSE(Dlg().IsCommandChecked(ID_TOOLBAR));
+    EXPECT_FALSE(Dlg().ToolBarShown());
+    EXPECT_EQ(Dlg().DisplayWidget()->geometry(), display.adjusted(0, -28, 0, 0));
+    EXPECT_EQ(Dlg().InputLine()->geometry(), input.translated(0, -28));
+    Dlg().MenuAction(ID_TOOLBAR)->trigger();
+    EXPECT_TRUE(Dlg().IsCommandChecked(ID_TOOLBAR));
+    EXPECT_EQ(Dlg().DisplayWidget()->geometry(), display);
+}
+
+TEST_F(MainWindow, ToolBarHasTheButtonsInOrderWithTheirTooltips) {
+    Start();
+    const QList<QAction*> actions = Dlg().ToolBarWidget()->actions();
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(kToolBar)));
+    for (std::size_t i = 0; i < std::size(kToolBar); ++i) {
+        SCOPED_TRACE(i);
+        QAction* action = actions[static_cast<qsizetype>(i)];
+        if (kToolBar[i].command == 0) {
+            EXPECT_TRUE(action->isSeparator());
+            continue;
+        }
+        EXPECT_EQ(action, Dlg().ToolAction(kToolBar[i].command));
+        EXPECT_EQ(action->toolTip(), QString::fromUtf8(kToolBar[i].text));
+        QWidget* button = Dlg().ToolBarWidget()->widgetForAction(action);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->size(), QSize(23, 22));
+        EXPECT_EQ(Dlg().ToolBarWidget()->iconSize(), QSize(16, 15));
+    }
+}
+
+TEST_F(MainWindow, CommandStatesFollowOnlineAndOffline) {
+    Start(); // online at start
+    struct Row {
+        int command;
+        bool online;
+    };
+    const Row rows[] = {{ID_CONNECT, false}, {ID_DISCONNECT, true}, {ID_USER_INFO, true},
+                        {ID_RELOAD, true},   {ID_ROOM_MOVE, true},  {ID_LOVE_CALL, true},
+                        {ID_AWAY, true}};
+    auto expectStates = [&](bool online) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.command);
+            EXPECT_EQ(Dlg().MenuAction(row.command)->isEnabled(), row.online == online);
+            EXPECT_EQ(Dlg().ToolAction(row.command)->isEnabled(), row.online == online);
+        }
+    };
+    expectStates(true);
+    modals.boxAnswer = QMessageBox::Ok;
+    Dlg().RunCommand(ID_DISCONNECT);
+    expectStates(false);
+    Dlg().RunCommand(ID_CONNECT);
+    expectStates(true);
+}
+
+TEST_F(MainWindow, ReloadGreysBothCommandsForTenSeconds) {
+    Start();
+    Dlg().ToolAction(ID_RELOAD)->trigger();
+    for (int command : {ID_RELOAD, ID_USER_INFO}) {
+        EXPECT_FALSE(Dlg().MenuAction(command)->isEnabled()) << command;
+        EXPECT_FALSE(Dlg().ToolAction(command)->isEnabled()) << command;
+    }
+    EXPECT_EQ(Dlg().TimerInterval(TIMER_COOLDOWN), 10000);
+    app->OnTimer(TIMER_COOLDOWN); // what the timer does when it fires
+    EXPECT_EQ(Dlg().TimerInterval(TIMER_COOLDOWN), 0);
+    for (int command : {ID_RELOAD, ID_USER_INFO})
+        EXPECT_TRUE(Dlg().ToolAction(command)->isEnabled()) << command;
+}
+
+// A click on a checkable item must not flip its mark by itself: the mark
+// shows the state that the command leaves behind.
+TEST_F(MainWindow, PressedButtonsAndMarksFollowTheState) {
+    Start();
+    Dlg().ToolAction(ID_AWAY)->trigger();
+    EXPECT_EQ(app->away, 1);
+    EXPECT_TRUE(Dlg().ToolAction(ID_AWAY)->isChecked());
+    EXPECT_TRUE(Dlg().MenuAction(ID_AWAY)->isChecked());
+    Dlg().MenuAction(ID_AWAY)->trigger();
+    EXPECT_EQ(app->away, 0);
+    EXPECT_FALSE(Dlg().ToolAction(ID_AWAY)->isChecked());
+    EXPECT_FALSE(Dlg().MenuAction(ID_AWAY)->isChecked());
+
+    Dlg().ToolAction(ID_EDIT_PERMIT)->trigger();
+    EXPECT_FALSE(Dlg().DisplayWidget()->isReadOnly());
+    EXPECT_TRUE(Dlg().ToolAction(ID_EDIT_PERMIT)->isChecked());
+    EXPECT_TRUE(Dlg().MenuAction(ID_EDIT_PERMIT)->isChecked());
+    Dlg().ToolAction(ID_EDIT_PERMIT)->trigger();
+    EXPECT_TRUE(Dlg().DisplayWidget()->isReadOnly());
+    EXPECT_FALSE(Dlg().ToolAction(ID_EDIT_PERMIT)->isChecked());
+
+    // A command that changes nothing leaves its mark as it was.
+    Dlg().MenuAction(ID_SEE_THROUGH)->trigger();
+    EXPECT_FALSE(Dlg().MenuAction(ID_SEE_THROUGH)->isChecked());
+    EXPECT_FALSE(Dlg().ToolAction(ID_SEE_THROUGH)->isChecked());
+}
+
+class Placement : public WindowFixture {
+protected:
+    void StoreRect(int x, int y, int w, int h, int toolView) {
+        Set("WIN_X", x, kSectionWin);
+        Set("WIN_Y", y, kSectionWin);
+        Set("WIN_W", w, kSectionWin);
+        Set("WIN_H", h, kSectionWin);
+        Set("TOOLVIEW", toolView, kSectionWin);
+    }
+    QRect Stored() {
+        return QRect(store.GetProfileInt(kSectionWin, "WIN_X", -1),
+                     store.GetProfileInt(kSectionWin, "WIN_Y", -1),
+                     store.GetProfileInt(kSectionWin, "WIN_W", -1),
+                     store.GetProfileInt(kSectionWin, "WIN_H", -1));
+    }
+};
+
+TEST_F(Placement, StoredPlaceAndToolBarAreRestored) {
+    Set("WINSAVE", 1);
+    StoreRect(40, 30, 500, 400, 0);
+    Start();
+    EXPECT_EQ(Dlg().geometry(), QRect(40, 30, 500, 400));
+    EXPECT_FALSE(Dlg().ToolBarShown());
+    EXPECT_FALSE(Dlg().IsCommandChecked(ID_TOOLBAR));
+    EXPECT_EQ(Dlg().DisplayWidget()->y(), Dlg().InputLineHeight());
+}
+
+TEST_F(Placement, TheRestoredRectangleIsSavedWhateverTheState) {
+    enum class State { Normal, Maximized, Minimized };
+    for (State state : {State::Normal, State::Maximized, State::Minimized}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        TearDown();
+        Set("WINSAVE", 1);
+        Set("ENDCONFIRM", 0);
+        StoreRect(40, 30, 500, 400, 1);
+        Start();
+        Dlg().setGeometry(60, 70, 520, 410);
+        Dlg().RunCommand(ID_TOOLBAR);
+        if (state == State::Maximized)
+            Dlg().showMaximized();
+        if (state == State::Minimized)
+            Dlg().showMinimized();
+        Dlg().RunCommand(ID_EXIT);
+        EXPECT_EQ(Stored(), QRect(60, 70, 520, 410));
+        EXPECT_EQ(store.GetProfileInt(kSectionWin, "TOOLVIEW", -1), 0);
+        EXPECT_EQ(app->online, 0);
+    }
+}
+
+TEST_F(Placement, WithoutWinsaveNothingIsReadOrWritten) {
+    StoreRect(40, 30, 500, 400, 0);
+    Start();
+    EXPECT_NE(Dlg().geometry(), QRect(40, 30, 500, 400));
+    EXPECT_TRUE(Dlg().ToolBarShown());
+    Dlg().setGeometry(60, 70, 520, 410);
+    Set("ENDCONFIRM", 0);
+    app->ENDCONFIRM = 0;
+    Dlg().RunCommand(ID_EXIT);
+    EXPECT_EQ(Stored(), QRect(40, 30, 500, 400));
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "WindowFixture.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+void AcceptFile(QFileDialog* dialog, const QString& path) {
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(path);
+    static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own accept() checks the name
+}
+
+void CModalAnswerer::Poll() {
+    QWidget* open = QApplication::activePopupWidget();
+    if (!open)
+        open = QApplication::activeModalWidget();
+    if (!open || open == m_last)
+        return;
+    m_last = open;
+    // Answered from a timer of its own, so that this one keeps polling
+    // while an answer opens the next window (a file dialog that asks
+    // before it replaces a file).
+    QTimer::singleShot(0, open, [this, open] {
+        if (auto* menu = qobject_cast<QMenu*>(open))
+            Answer(menu);
+        else if (auto* box = qobject_cast<QMessageBox*>(open))
+            Answer(box);
+        else if (auto* dialog = qobject_cast<QFileDialog*>(open))
+            Answer(dialog);
+        else {
+            Seen s;
+            s.kind = QString::fromLatin1(open->metaObject()->className());
+            s.title = open->windowTitle();
+            seen.push_back(s);
+            open->close();
+        }
+    });
+}
+
+void CModalAnswerer::Answer(QMessageBox* box) {
+    Seen s;
+    s.kind = QStringLiteral("box");
+    s.title = box->windowTitle();
+    s.text = box->text();
+    s.icon = box->icon();
+    s.buttons = box->standardButtons();
+    seen.push_back(s);
+    QAbstractButton* button = boxAnswer != QMessageBox::NoButton ? box->button(boxAnswer) : nullptr;
+    if (!button)
+        button = box->escapeButton();
+    if (button)
+        button->click();
+    else
+        box->reject();
+}
+
+void CModalAnswerer::Answer(QFileDialog* dialog) {
+    Seen s;
+    s.kind = QStringLiteral("file");
+    s.title = dialog->windowTitle();
+    s.acceptMode = dialog->acceptMode();
+    s.items = dialog->nameFilters();
+    s.text = dialog->selectedFiles().value(0);
+    seen.push_back(s);
+    if (fileAnswer)
+        fileAnswer(dialog);
+    else
+        dialog->reject();
+}
+
+void CModalAnswerer::Answer(QMenu* menu) {
+    Seen s;
+    s.kind = QStringLiteral("menu");
+    s.title = menu->title();
+    s.position = menu->pos();
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions()) {
+        s.items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        if (!action->isSeparator() && action->text() == menuChoice)
+            chosen = action;
+    }
+    seen.push_back(s);
+    if (chosen && chosen->isEnabled())
+        chosen->trigger();
+    menu->close();
+}

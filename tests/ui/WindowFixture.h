@@ -1,0 +1,126 @@
+#pragma once
+// A real main window on a CChatApp with in-memory settings and the fake
+// endpoint, started the way the program starts. Modal boxes, file dialogs
+// and popup menus that open meanwhile are answered by CModalAnswerer.
+
+#include "FakeEndpoint.h"
+#include "app/ChatApp.h"
+#include "app/Commands.h"
+#include "app/MemoryProfileStore.h"
+#include "common/Cp932.h"
+#include "mainwindow/CChatDlg.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// Watches for modal windows and popup menus while an inner event loop runs
+// (QDialog::exec, QMenu::exec) and answers each one once.
+class CModalAnswerer {
+public:
+    struct Seen {
+        QString kind; // "box", "file", "menu" or the class name
+        QString title;
+        QString text;
+        QPoint position;          // menus: where they opened
+        QStringList items;        // menus: the item texts, "-" for separators
+        QMessageBox::Icon icon{}; // boxes
+        QMessageBox::StandardButtons buttons{};
+        QFileDialog::AcceptMode acceptMode{};
+    };
+
+    // How to answer; the defaults decline: No, Cancel, or close.
+    QMessageBox::StandardButton boxAnswer = QMessageBox::NoButton;
+    std::function<void(QFileDialog*)> fileAnswer;
+    QString menuChoice; // the text of a menu item to choose, else close
+    std::vector<Seen> seen;
+
+    CModalAnswerer() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start(0);
+    }
+
+private:
+    void Poll();
+    void Answer(QMessageBox* box);
+    void Answer(QFileDialog* dialog);
+    void Answer(QMenu* menu);
+
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
+};
+
+// Types the path into a file dialog's name field and accepts it, as a user
+// would; selectFile() leaves a focused name field alone.
+void AcceptFile(QFileDialog* dialog, const QString& path);
+
+class CTestHost : public IAppHost {
+public:
+    IMainWindow* CreateMainWindow(CChatApp& app) override {
+        window = std::make_unique<CChatDlg>(app);
+        return window.get();
+    }
+    void DestroyMainWindow() override { window.reset(); }
+    bool PathExists(const std::string&) override { return false; }
+    std::unique_ptr<CChatDlg> window;
+};
+
+class WindowFixture : public ::testing::Test {
+protected:
+    CMemoryProfileStore store;
+    FakeNetwork net;
+    CFakeEndpointFactory factory{net};
+    std::unique_ptr<CChatApp> app;
+    CTestHost host;
+    CModalAnswerer modals;
+    int loopEnds = 0; // how often the window asked to end the main loop
+
+    // Settings of section Velto_Conf (or another one) stored before start.
+    void Set(const char* key, int value, const char* section = kSectionConf) {
+        store.WriteProfileInt(section, key, value);
+    }
+
+    // Starts as the program does: settings, window, online, shown.
+    void Start() {
+        app = std::make_unique<CChatApp>(store, factory);
+        ASSERT_TRUE(app->InitInstance({}, host));
+        ASSERT_TRUE(host.window);
+        loopEnds = 0;
+        host.window->endLoop = [this](int) { ++loopEnds; };
+        net.Clear();
+    }
+
+    void TearDown() override {
+        if (app) {
+            app->mainWindow = nullptr;
+            app->Display().SetView(nullptr);
+        }
+        host.window.reset(); // it reads the settings of the app while it goes
+        app.reset();
+    }
+
+    CChatDlg& Dlg() { return *host.window; }
+
+    // A member of the own room, shown in the list.
+    void AddMember(const char* name, std::uint32_t address, std::uint32_t room = 0) {
+        app->roster.AddOrUpdate(address, kDefaultPort, room, name);
+        Dlg().RefreshMemberList();
+    }
+
+    // The sends whose command field is `command`.
+    std::vector<SentDatagram> SentWith(std::uint16_t command) const {
+        std::vector<SentDatagram> found;
+        for (const SentDatagram& d : net.sent)
+            if (d.bytes.size() >= 6 && (d.bytes[4] | d.bytes[5] << 8) == command)
+                found.push_back(d);
+        return found;
+    }
+};

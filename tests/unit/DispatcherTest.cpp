@@ -1,0 +1,780 @@
+// The receive path as a table: a datagram in, the datagrams sent and the
+// lines shown out, plus what each case changes in the application state.
+#include "AppFixture.h"
+#include "app/Commands.h"
+
+#include <cstring>
+#include <functional>
+#include <regex>
+
+namespace {
+
+constexpr const char* kPeer = "192.168.1.30";
+constexpr std::uint16_t kPeerPort = 29969;
+constexpr const char* kOwnHost = "192.168.1.20"; // FakeNetwork's host address
+
+std::string S(const char* utf8) {
+    return text::Utf8ToCp932(utf8);
+}
+
+Datagram Control(std::uint16_t command, std::uint16_t room, std::uint16_t arg = 0,
+                 const char* name = "hanako") {
+    return BuildControl(command, room, arg, S(name));
+}
+
+Datagram Message(std::uint16_t room, std::uint16_t arg, const char* text,
+                 const char* name = "hanako") {
+    return BuildMessage(room, arg, S(name), S(text));
+}
+
+Datagram WithVersion(Datagram d, std::uint16_t version) {
+    d[2] = static_cast<std::uint8_t>(version & 0xFF);
+    d[3] = static_cast<std::uint8_t>(version >> 8);
+    return d;
+}
+
+// Writes a raw 16-bit field: for headers that no builder makes.
+Datagram WithField(Datagram d, std::size_t offset, std::uint16_t value) {
+    d[offset] = static_cast<std::uint8_t>(value & 0xFF);
+    d[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+    return d;
+}
+
+std::vector<Datagram> VersionNotice(std::uint16_t ownRoom, const std::string& download) {
+    const std::string lines[] = {
+        S("バージョンが古くなっています。この版では動作に問題はありませんが、"),
+        S("最新版を入手することを強く推奨します"),
+        S("尚、最新版は ") + download + S(" で入手できます"),
+    };
+    std::vector<Datagram> out;
+    for (const std::string& line : lines)
+        out.push_back(BuildMessage(ownRoom, 0, S("闇の支配人"), line));
+    return out;
+}
+
+struct World {
+    CChatApp& app;
+    CFakeMainWindow& window;
+    FakeNetwork& net;
+    CFakeSound& sound;
+    CMemoryProfileStore& store;
+};
+
+struct Send {
+    Datagram bytes;
+    std::string address = kPeer;
+    std::uint16_t port = kPeerPort;
+};
+
+struct Case {
+    const char* name;
+    std::function<void(World&)> arrange;
+    std::function<Datagram(World&)> datagram;
+    const char* from = kPeer;
+    std::function<std::vector<Send>(World&)> sends;
+    std::vector<std::string> lines;
+    std::function<void(World&)> check;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::vector<Send> None(World&) {
+    return {};
+}
+
+void Nothing(World&) {}
+
+void PeerKnownIn(World& w, std::uint32_t room) {
+    w.app.roster.AddOrUpdate(inet_addr(kPeer), kPeerPort, room, "hanako");
+}
+
+void PartnerIsPeer(World& w) {
+    PeerKnownIn(w, 0);
+    w.app.loveCall = 1;
+    w.app.partnerAddress = inet_addr(kPeer);
+    w.app.partnerPort = kPeerPort;
+    w.app.partnerName = "hanako";
+    w.app.UpdateTitle();
+}
+
+const MemberRecord* Peer(World& w) {
+    return w.app.roster.Find(inet_addr(kPeer), kPeerPort);
+}
+
+void ExpectLoveCallReleased(World& w, const char* reason) {
+    ASSERT_EQ(w.window.boxes.size(), 1u);
+    EXPECT_EQ(text::Cp932ToUtf8(w.window.boxes[0]), reason);
+    EXPECT_EQ(w.window.boxCaptions[0], w.app.ProgramTitle());
+    EXPECT_TRUE(w.window.enabled[ID_ROOM_MOVE]);
+    EXPECT_EQ(w.app.loveCall, 0);
+    EXPECT_EQ(w.app.partnerAddress, 0u);
+    EXPECT_TRUE(w.app.partnerName.empty());
+    EXPECT_EQ(text::Cp932ToUtf8(w.window.title), "ポルカミン - taro - [出会いの広場]");
+}
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
+        {"JoinNewOwnRoom",
+         Nothing,
+         [](World&) { return Control(CMD_JOIN, 0); },
+         kPeer,
+         [](World&) { return std::vector<Send>{{BuildControl(CMD_JOIN_REPLY, 0, 0, "taro")}}; },
+         {"<支配人> hanakoさんが参加登録しました"},
+         [](World& w) {
+             ASSERT_NE(Peer(w), nullptr);
+             EXPECT_EQ(Peer(w)->room, 0u);
+             EXPECT_EQ(w.window.refreshes, 1);
+         }},
+        {"JoinKnownOwnRoomAnsweredAgainSilently",
+         [](World& w) { PeerKnownIn(w, 0); },
+         [](World&) { return Control(CMD_JOIN, 0); },
+         kPeer,
+         [](World&) { return std::vector<Send>{{BuildControl(CMD_JOIN_REPLY, 0, 0, "taro")}}; },
+         {},
+         [](World& w) { EXPECT_EQ(w.window.refreshes, 1); }},
+        {"JoinNewOtherRoom",
+         [](World& w) { w.app.room = 4; },
+         [](World&) { return Control(CMD_JOIN, 3); },
+         kPeer,
+         [](World&) { return std::vector<Send>{{BuildControl(CMD_JOIN_REPLY, 4, 0, "taro")}}; },
+         {},
+         [](World& w) {
+             ASSERT_NE(Peer(w), nullptr);
+             EXPECT_EQ(Peer(w)->room, 3u);
+             EXPECT_EQ(w.window.refreshes, 1);
+         }},
+        {"JoinOldVersionGetsNoticeThenReply",
+         [](World& w) { w.app.room = 2; },
+         [](World&) { return WithVersion(Control(CMD_JOIN, 2), 12888); },
+         kPeer,
+         [](World& w) {
+             std::vector<Send> out;
+             for (const Datagram& d : VersionNotice(2, w.app.VERSIONURL))
+                 out.push_back({d});
+             out.push_back({BuildControl(CMD_JOIN_REPLY, 2, 0, "taro")});
+             return out;
+         },
+         {"<支配人> hanakoさんが参加登録しました"},
+         [](World& w) { EXPECT_NE(Peer(w), nullptr); }},
+        {"JoinNewerVersionGetsNoNotice",
+         Nothing,
+         [](World&) { return WithVersion(Control(CMD_JOIN, 0), 12890); },
+         kPeer,
+         [](World&) { return std::vector<Send>{{BuildControl(CMD_JOIN_REPLY, 0, 0, "taro")}}; },
+         {"<支配人> hanakoさんが参加登録しました"},
+         Nothing},
+        {"JoinFromRoomTwelveCountsAsRoomNine",
+         [](World& w) { w.app.room = 9; },
+         [](World&) { return Control(CMD_JOIN, 12); },
+         kPeer,
+         [](World&) { return std::vector<Send>{{BuildControl(CMD_JOIN_REPLY, 9, 0, "taro")}}; },
+         {"<支配人> hanakoさんが参加登録しました"},
+         [](World& w) { EXPECT_EQ(Peer(w)->room, 9u); }},
+        {"JoinReplyUpdatesOnly",
+         Nothing,
+         [](World&) { return Control(CMD_JOIN_REPLY, 0); },
+         kPeer,
+         None,
+         {},
+         [](World& w) {
+             EXPECT_NE(Peer(w), nullptr);
+             EXPECT_EQ(w.window.refreshes, 1);
+         }},
+        {"JoinReplyOldVersionGetsNotice",
+         Nothing,
+         [](World&) { return WithVersion(Control(CMD_JOIN_REPLY, 0), 1); },
+         kPeer,
+         [](World& w) {
+             std::vector<Send> out;
+             for (const Datagram& d : VersionNotice(0, w.app.VERSIONURL))
+                 out.push_back({d});
+             return out;
+         },
+         {},
+         [](World& w) { EXPECT_NE(Peer(w), nullptr); }},
+        {"LeaveFromRoom3WhileInRoom0IsAnnounced",
+         [](World& w) { PeerKnownIn(w, 3); },
+         [](World&) { return Control(CMD_LEAVE, 3); },
+         kPeer,
+         None,
+         {"<支配人> 会議室Ｃのhanakoさんが参加登録を抹消しました"},
+         [](World& w) {
+             EXPECT_EQ(Peer(w), nullptr);
+             EXPECT_EQ(w.window.refreshes, 1);
+         }},
+        {"LeaveFromRoom3WhileInRoom5IsSilent",
+         [](World& w) {
+             w.app.room = 5;
+             PeerKnownIn(w, 3);
+         },
+         [](World&) { return Control(CMD_LEAVE, 3); },
+         kPeer,
+         None,
+         {},
+         [](World& w) {
+             EXPECT_EQ(Peer(w), nullptr);
+             EXPECT_EQ(w.window.refreshes, 1);
+         }},
+        {"LeaveFromOwnRoom5IsAnnounced",
+         [](World& w) {
+             w.app.room = 5;
+             PeerKnownIn(w, 5);
+         },
+         [](World&) { return Control(CMD_LEAVE, 5); },
+         kPeer,
+         None,
+         {"<支配人> 会議室Ｅのhanakoさんが参加登録を抹消しました"},
+         [](World& w) { EXPECT_EQ(Peer(w), nullptr); }},
+        {"LeaveOfPartnerReleasesLoveCall",
+         PartnerIsPeer,
+         [](World&) { return Control(CMD_LEAVE, 0); },
+         kPeer,
+         None,
+         {"<支配人> 出会いの広場のhanakoさんが参加登録を抹消しました"},
+         [](World& w) {
+             ExpectLoveCallReleased(
+                 w, "ラブコールの相手が登録を抹消したため、ラブコール状態は解除されます");
+         }},
+        {"LeaveFromPartnerAddressOtherPortKeepsLoveCall",
+         [](World& w) {
+             PartnerIsPeer(w);
+             w.app.partnerPort = 4000;
+         },
+         [](World&) { return Control(CMD_LEAVE, 0); },
+         kPeer,
+         None,
+         {"<支配人> 出会いの広場のhanakoさんが参加登録を抹消しました"},
+         [](World& w) {
+             EXPECT_TRUE(w.window.boxes.empty());
+             EXPECT_EQ(w.app.loveCall, 1);
+         }},
+        {"ProfileUpdatesNameSilently",
+         [](World& w) { PeerKnownIn(w, 0); },
+         [](World&) { return Control(CMD_PROFILE, 0, 0, "はなちゃん"); },
+         kPeer,
+         None,
+         {},
+         [](World& w) {
+             EXPECT_EQ(Peer(w)->Name(), S("はなちゃん"));
+             EXPECT_EQ(w.window.refreshes, 1);
+         }},
+        {"RoomMoveIntoOwnRoom",
+         [](World& w) { PeerKnownIn(w, 2); },
+         [](World&) { return Control(CMD_ROOM_MOVE, 0, 2); },
+         kPeer,
+         None,
+         {"<支配人> hanakoさんが出会いの広場に入室しました"},
+         [](World& w) {
+             EXPECT_EQ(Peer(w)->room, 0u);
+             EXPECT_EQ(w.window.refreshes, 1);
+         }},
+        {"RoomMoveOutOfOwnRoom",
+         [](World& w) { PeerKnownIn(w, 0); },
+         [](World&) { return Control(CMD_ROOM_MOVE, 2, 0); },
+         kPeer,
+         None,
+         {"<支配人> hanakoさんが出会いの広場から退室しました"},
+         [](World& w) {
+             EXPECT_EQ(Peer(w)->room, 2u);
+             EXPECT_TRUE(w.window.boxes.empty());
+         }},
+        {"RoomMoveElsewhereIsSilent",
+         Nothing,
+         [](World&) { return Control(CMD_ROOM_MOVE, 2, 3); },
+         kPeer,
+         None,
+         {},
+         [](World& w) { EXPECT_EQ(Peer(w)->room, 2u); }},
+        {"RoomMoveLeftRoomFortyCountsAsNine",
+         [](World& w) { w.app.room = 9; },
+         [](World&) { return Control(CMD_ROOM_MOVE, 1, 40); },
+         kPeer,
+         None,
+         {"<支配人> hanakoさんが蜜蜂の部屋から退室しました"},
+         Nothing},
+        {"PartnerLeavingOwnRoomReleasesLoveCall",
+         PartnerIsPeer,
+         [](World&) { return Control(CMD_ROOM_MOVE, 2, 0); },
+         kPeer,
+         None,
+         {"<支配人> hanakoさんが出会いの広場から退室しました"},
+         [](World& w) {
+             ExpectLoveCallReleased(w,
+                                    "ラブコールの相手が退出したため、ラブコール状態は解除されます");
+         }},
+        {"LoveCallSet",
+         Nothing,
+         [](World&) { return Control(CMD_LOVE_CALL, 0, 0); },
+         kPeer,
+         None,
+         {"<支配人> hanakoさんが、あなたに対してラブコール状態になりました"},
+         [](World& w) {
+             EXPECT_NE(Peer(w), nullptr); // updated even without COMREFRESH
+             EXPECT_EQ(w.window.refreshes, 0);
+             EXPECT_EQ(w.app.loveCall, 0); // the own state is not touched
+         }},
+        {"LoveCallReleasedRefreshing",
+         [](World& w) { w.app.COMREFRESH = 1; },
+         [](World&) { return Control(CMD_LOVE_CALL, 0, 1); },
+         kPeer,
+         None,
+         {"<支配人> hanakoさんが、あなたに対してのラブコールを解除しました"},
+         [](World& w) { EXPECT_EQ(w.window.refreshes, 1); }},
+        {"LoveCallOtherArgumentPrintsNothing",
+         Nothing,
+         [](World&) { return Control(CMD_LOVE_CALL, 0, 2); },
+         kPeer,
+         None,
+         {},
+         [](World& w) { EXPECT_NE(Peer(w), nullptr); }},
+        {"MessageToEverybody",
+         Nothing,
+         [](World&) { return Message(0, 0, "こんにちは"); },
+         kPeer,
+         None,
+         {"(hanako) こんにちは"},
+         [](World& w) {
+             EXPECT_EQ(Peer(w), nullptr); // not refreshing: the roster stays as it was
+             EXPECT_EQ(w.window.refreshes, 0);
+         }},
+        {"MessageToOnePerson",
+         Nothing,
+         [](World&) { return Message(0, 1, "hi"); },
+         kPeer,
+         None,
+         {"[hanako] hi"},
+         Nothing},
+        {"MessageThirdForm",
+         Nothing,
+         [](World&) { return Message(0, 2, "hi"); },
+         kPeer,
+         None,
+         {"#hanako# hi"},
+         Nothing},
+        {"MessageUnknownArgumentFramedAsEverybody",
+         Nothing,
+         [](World&) { return Message(0, 9, "hi"); },
+         kPeer,
+         None,
+         {"(hanako) hi"},
+         Nothing},
+        {"MessageFromOtherRoomNotShownButRefreshing",
+         [](World& w) { w.app.COMREFRESH = 1; },
+         [](World&) { return Message(3, 0, "hi"); },
+         kPeer,
+         None,
+         {},
+         [](World& w) {
+             ASSERT_NE(Peer(w), nullptr);
+             EXPECT_EQ(Peer(w)->room, 3u);
+             EXPECT_EQ(w.window.refreshes, 1);
+         }},
+        {"MessageFromNonPartnerDuringLoveCallIsDropped",
+         [](World& w) {
+             PartnerIsPeer(w);
+             w.app.partnerPort = 4000;
+             w.app.COMREFRESH = 1;
+             w.app.RINGFLAG = 3;
+             w.window.minimized = true;
+         },
+         [](World&) { return Message(0, 0, "hi"); },
+         kPeer,
+         None,
+         {},
+         [](World& w) {
+             EXPECT_EQ(w.sound.Plays(), 0);
+             EXPECT_EQ(w.window.shownNormal, 0);
+             EXPECT_TRUE(w.window.trayCalls.empty());
+             EXPECT_EQ(w.window.refreshes, 1);
+         }},
+        {"MessageFromPartnerIsShown",
+         PartnerIsPeer,
+         [](World&) { return Message(0, 1, "hi"); },
+         kPeer,
+         None,
+         {"[hanako] hi"},
+         Nothing},
+        {"MessageWithoutNulEndsAtDatagramEnd",
+         Nothing,
+         [](World&) {
+             Datagram d = Message(0, 0, "abc");
+             d.resize(d.size() - 2); // drop the NUL and the spare byte
+             d.push_back('d');
+             return d;
+         },
+         kPeer,
+         None,
+         {"(hanako) abcd"},
+         Nothing},
+        {"MessageToOnePersonWhileAwayIsAnswered",
+         [](World& w) {
+             w.app.room = 6;
+             w.app.away = 1;
+             w.app.RESMESSAGE = S("ただいま留守です");
+         },
+         [](World&) { return Message(6, 1, "hi"); },
+         kPeer,
+         [](World&) {
+             return std::vector<Send>{{BuildMessage(6, 0, "taro", S("ただいま留守です"))}};
+         },
+         {"[hanako] hi"},
+         Nothing},
+        {"AwayReplyIsCutTo482Bytes",
+         [](World& w) {
+             w.app.away = 1;
+             w.app.RESMESSAGE = std::string(600, 'r');
+         },
+         [](World&) { return Message(0, 1, "hi"); },
+         kPeer,
+         [](World&) {
+             return std::vector<Send>{{BuildMessage(0, 0, "taro", std::string(482, 'r'))}};
+         },
+         {"[hanako] hi"},
+         Nothing},
+        {"MessageToEverybodyWhileAwayIsNotAnswered",
+         [](World& w) { w.app.away = 1; },
+         [](World&) { return Message(0, 0, "hi"); },
+         kPeer,
+         None,
+         {"(hanako) hi"},
+         Nothing},
+        {"InfoQueryIsAnswered",
+         [](World& w) {
+             w.app.room = 3;
+             w.app.away = 1;
+             w.app.loveCall = 1;
+             w.app.partnerAddress = inet_addr("10.0.0.9");
+         },
+         [](World&) { return Control(CMD_INFO_QUERY, 3); },
+         kPeer,
+         [](World&) {
+             return std::vector<Send>{
+                 {BuildInfoReply(3, "taro", inet_addr("10.0.0.9"), true, "taro")}};
+         },
+         {},
+         [](World& w) { EXPECT_EQ(Peer(w), nullptr); }},
+        {"InfoReplyLoveNone",
+         Nothing,
+         [](World&) { return BuildInfoReply(4, "hanako", 0, false, "hana"); },
+         kPeer,
+         None,
+         {"<状態> NAME=hanako(hana), IP=192.168.1.30, LOVE=NON, BREAK=OFF, ROOM=4, VER=SAME"},
+         [](World& w) { EXPECT_EQ(Peer(w), nullptr); }},
+        {"InfoReplyLoveYouAwayOldVersion",
+         [](World& w) { w.app.COMREFRESH = 1; },
+         [](World&) {
+             return WithVersion(BuildInfoReply(0, "hanako", inet_addr(kOwnHost), true, "hana"),
+                                12000);
+         },
+         kPeer,
+         None,
+         {"<状態> NAME=hanako(hana), IP=192.168.1.30, LOVE=YOU, BREAK=ON, ROOM=0, VER=OLD"},
+         [](World& w) { EXPECT_NE(Peer(w), nullptr); }},
+        {"InfoReplyLoveOtherNewVersion",
+         Nothing,
+         [](World&) {
+             Datagram d = BuildInfoReply(9, "hanako", inet_addr("10.1.1.1"), false, "hana");
+             d[32] = 7; // any away value other than 0 reads as ON
+             return WithVersion(d, 13000);
+         },
+         kPeer,
+         None,
+         {"<状態> NAME=hanako(hana), IP=192.168.1.30, LOVE=OTHER, BREAK=ON, ROOM=9, VER=NEW"},
+         Nothing},
+        {"RosterQueryIsAnswered",
+         [](World& w) {
+             w.app.roster.AddOrUpdate(inet_addr("10.0.0.1"), 5000, 0, "a");
+             w.app.roster.AddOrUpdate(inet_addr("10.0.0.2"), 5001, 4, "b");
+         },
+         [](World&) { return Control(CMD_ROSTER_QUERY, 0); },
+         kPeer,
+         [](World&) {
+             return std::vector<Send>{{BuildRosterReply(
+                 0, "taro", inet_addr(kOwnHost), {inet_addr("10.0.0.1"), inet_addr("10.0.0.2")})}};
+         },
+         {},
+         [](World& w) { EXPECT_EQ(Peer(w), nullptr); }},
+        {"RosterReplyWhileSearching",
+         [](World& w) {
+             w.app.syncFinished = 0;
+             w.app.probesSent = 2;
+             w.app.roster.AddOrUpdate(inet_addr("10.0.0.1"), 7000, 0, "a");
+         },
+         [](World&) {
+             return BuildRosterReply(0, "hanako", inet_addr(kPeer),
+                                     {inet_addr("10.0.0.1"), inet_addr("10.0.0.2")});
+         },
+         kPeer,
+         [](World& w) {
+             const Datagram join = BuildControl(CMD_JOIN, 0, 0, "taro");
+             return std::vector<Send>{{join, kPeer, w.app.sendPort},
+                                      {join, "10.0.0.2", w.app.sendPort}};
+         },
+         {"<支配人> 192.168.1.30とのシンクロに成功しました [シンクロ確率 : 99.606(%)]"},
+         [](World& w) { EXPECT_EQ(w.app.syncFinished, 1); }},
+        {"RosterReplyWithoutSearchOnlyJoins",
+         [](World& w) { w.app.sendPort = 30000; },
+         [](World&) { return BuildRosterReply(0, "hanako", inet_addr(kPeer), {}); },
+         kPeer,
+         [](World&) {
+             return std::vector<Send>{{BuildControl(CMD_JOIN, 0, 0, "taro"), kPeer, 30000}};
+         },
+         {},
+         [](World& w) { EXPECT_EQ(w.app.syncFinished, 1); }},
+        {"HandoverFromOwnHostWithAddress",
+         [](World& w) {
+             w.app.hiddenInTray = 1;
+             w.window.visible = false;
+             w.app.sendPort = 30000;
+         },
+         [](World&) { return BuildHandover("10.0.0.5"); },
+         kOwnHost,
+         [](World&) {
+             return std::vector<Send>{
+                 {BuildRosterReply(0, "taro", inet_addr(kOwnHost), {}), "10.0.0.5", 30000}};
+         },
+         {},
+         [](World& w) {
+             EXPECT_EQ(w.app.hiddenInTray, 0);
+             EXPECT_EQ(w.window.shownNormal, 1);
+             EXPECT_EQ(w.window.foreground, 1);
+             ASSERT_EQ(w.window.trayCalls.size(), 1u);
+             EXPECT_EQ(w.window.trayCalls[0].op, TrayOp::Modify);
+             EXPECT_EQ(w.window.trayCalls[0].picture, TrayPicture::Normal);
+             EXPECT_EQ(w.window.trayCalls[0].tip, w.app.ProgramTitle());
+         }},
+        {"HandoverFromOwnHostWithoutAddressOnlyRestores",
+         [](World& w) { w.app.hiddenInTray = 1; },
+         [](World&) { return BuildHandover(""); },
+         kOwnHost,
+         None,
+         {},
+         [](World& w) {
+             EXPECT_EQ(w.app.hiddenInTray, 0);
+             EXPECT_EQ(w.window.foreground, 1);
+         }},
+        {"HandoverFromOtherHostIsIgnored",
+         [](World& w) { w.app.hiddenInTray = 1; },
+         [](World&) { return BuildHandover("10.0.0.5"); },
+         kPeer,
+         None,
+         {},
+         [](World& w) {
+             EXPECT_EQ(w.app.hiddenInTray, 1);
+             EXPECT_EQ(w.window.shownNormal, 0);
+             EXPECT_TRUE(w.window.trayCalls.empty());
+         }},
+        {"ForeignMagicGetsLegacyNoticeOnly",
+         Nothing,
+         [](World&) { return WithField(Control(CMD_JOIN, 0), 0, 0x2F1B); },
+         kPeer,
+         [](World&) { return std::vector<Send>{{BuildLegacyNotice()}}; },
+         {},
+         [](World& w) {
+             EXPECT_EQ(Peer(w), nullptr);
+             EXPECT_EQ(w.window.refreshes, 0);
+         }},
+        {"UnknownCommandIsIgnored",
+         Nothing,
+         [](World&) { return Control(65, 0); },
+         kPeer,
+         None,
+         {},
+         [](World& w) {
+             EXPECT_EQ(Peer(w), nullptr);
+             EXPECT_EQ(w.window.refreshes, 0);
+         }},
+    };
+    return cases;
+}
+
+class DispatchTable : public AppFixture, public ::testing::WithParamInterface<Case> {
+protected:
+    World world{app, window, net, sound, store};
+};
+
+TEST_P(DispatchTable, SendsAndLines) {
+    const Case& c = GetParam();
+    GoOnline();
+    c.arrange(world);
+    net.Clear();
+    window.display.appended.clear();
+    Deliver(c.datagram(world), c.from, kPeerPort);
+
+    const std::vector<Send> expected = c.sends(world);
+    ASSERT_EQ(net.sent.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(net.sent[i].toGroup);
+        EXPECT_EQ(net.sent[i].address, expected[i].address);
+        EXPECT_EQ(net.sent[i].port, expected[i].port);
+        EXPECT_EQ(Hex(net.sent[i].bytes), Hex(expected[i].bytes));
+    }
+    EXPECT_EQ(Lines(), c.lines);
+    c.check(world);
+}
+
+INSTANTIATE_TEST_SUITE_P(Datagrams, DispatchTable, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return info.param.name;
+                         });
+
+class Dispatch : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        GoOnline();
+    }
+};
+
+TEST_F(Dispatch, RepliesHaveTheLengthsOfTheirCommands) {
+    Deliver(WithField(Control(CMD_JOIN, 0), 0, 0x0000));
+    Deliver(Control(CMD_INFO_QUERY, 0));
+    ASSERT_EQ(net.sent.size(), 2u);
+    EXPECT_EQ(net.sent[0].bytes.size(), 103u);
+    EXPECT_EQ(net.sent[1].bytes.size(), 118u);
+    // Login name at offset 36, zero-filled to the end.
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&net.sent[1].bytes[36])), "taro");
+}
+
+TEST_F(Dispatch, TimeStampedMessageHasTheStampShape) {
+    app.TIMEVIEW = 1;
+    Deliver(Message(0, 0, "こんにちは", "たろう"));
+    Deliver(Message(0, 1, "x"));
+    ASSERT_EQ(Lines().size(), 2u);
+    EXPECT_TRUE(std::regex_match(
+        Lines()[0], std::regex(R"(([01]\d|2[0-3]):[0-5]\d:[0-5]\d \(たろう\) こんにちは)")))
+        << Lines()[0];
+    EXPECT_TRUE(std::regex_match(Lines()[1], std::regex(R"(\d\d:\d\d:\d\d \[hanako\] x)")))
+        << Lines()[1];
+}
+
+TEST_F(Dispatch, NetworkTextIsNeverAFormat) {
+    Deliver(Control(CMD_JOIN, 0, 0, "%s%n%x"));
+    Deliver(Message(0, 0, "%s%n%d%%", "%n"));
+    Deliver(Control(CMD_LOVE_CALL, 0, 0, "%s%n"));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           "<支配人> %s%n%xさんが参加登録しました",
+                           "(%n) %s%n%d%%",
+                           "<支配人> %s%nさんが、あなたに対してラブコール状態になりました",
+                       }));
+}
+
+TEST_F(Dispatch, NicknameOfSixteenBytesIsReadAsFifteen) {
+    Datagram d = Message(0, 0, "hi");
+    for (std::size_t i = 12; i < 28; ++i)
+        d[i] = 'n';
+    Deliver(d);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"(nnnnnnnnnnnnnnn) hi"});
+}
+
+TEST_F(Dispatch, JoinsAndRosterQueriesRecordProvenAddresses) {
+    store.WriteProfileBinary(kSectionCom, "COMPERFLIST", std::vector<std::uint8_t>(1001, 0));
+    Deliver(Control(CMD_JOIN, 0, 0, "a"), "10.0.0.1");
+    Deliver(Control(CMD_JOIN_REPLY, 0, 0, "b"), "10.0.0.2");
+    Deliver(Control(CMD_ROSTER_QUERY, 0, 0, "c"), "10.0.0.3");
+    Deliver(Control(CMD_PROFILE, 0, 0, "d"), "10.0.0.4"); // not a proof of reachability
+    Deliver(BuildRosterReply(0, "e", inet_addr("10.0.0.5"), {}), "10.0.0.5"); // no search
+    const auto list = store.GetProfileBinary(kSectionCom, "COMPERFLIST");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 1001u);
+    const char* expected[] = {"10.0.0.3", "10.0.0.2", "10.0.0.1"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        std::uint32_t address;
+        std::memcpy(&address, list->data() + 20 * i, 4);
+        EXPECT_EQ(address, inet_addr(expected[i])) << i;
+    }
+    EXPECT_EQ(list->at(60), 0); // slot 3 is empty
+    EXPECT_STREQ(reinterpret_cast<const char*>(list->data() + 4), "c");
+}
+
+// Every command cut at every length below a full control datagram: each
+// buffer is exactly as long as the datagram, so a read past its end shows
+// under the address sanitizer or valgrind.
+TEST_F(Dispatch, ShortDatagramsAreReadOnlyWithinTheirLength) {
+    const std::uint16_t commands[] = {CMD_JOIN,         CMD_JOIN_REPLY,   CMD_LEAVE,
+                                      CMD_PROFILE,      CMD_ROOM_MOVE,    CMD_LOVE_CALL,
+                                      CMD_MESSAGE,      CMD_INFO_QUERY,   CMD_INFO_REPLY,
+                                      CMD_ROSTER_QUERY, CMD_ROSTER_REPLY, CMD_HANDOVER};
+    for (std::uint16_t command : commands) {
+        Datagram full = BuildControl(command, 0, 1, "");
+        for (std::size_t i = 12; i < 28; ++i)
+            full[i] = 'n'; // no NUL in the name field either
+        full[28] = 'x';
+        full[29] = 'y';
+        for (std::size_t length = 0; length < full.size(); ++length) {
+            SCOPED_TRACE(testing::Message() << command << " cut at " << length);
+            Deliver(Datagram(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length)),
+                    length % 2 ? kPeer : kOwnHost);
+        }
+    }
+    MemberRecord member;
+    for (std::size_t i = 0; app.roster.GetCopy(i, member); ++i)
+        EXPECT_LE(member.Name().size(), 15u);
+}
+
+// Header bytes a datagram does not carry read as zero: a message cut
+// inside its header shows the part of the name it carries, and nothing
+// beyond the received bytes.
+TEST_F(Dispatch, MessageCutShortShowsOnlyWhatArrived) {
+    Datagram full = Message(0, 1, "");
+    for (std::size_t i = 12; i < 28; ++i)
+        full[i] = 'n';
+    full[28] = 'x';
+    full[29] = 'y';
+    for (std::size_t length = 5; length < full.size(); ++length) {
+        SCOPED_TRACE(length);
+        window.display.appended.clear();
+        Deliver(Datagram(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length)));
+        const std::size_t nameBytes = length <= 12 ? 0 : std::min<std::size_t>(length - 12, 15);
+        const bool oneTo = length > 8; // the arg field's low byte arrived
+        const std::string name(nameBytes, 'n');
+        const std::string expected =
+            (oneTo ? "[" + name + "]" : "(" + name + ")") + " " + (length == 29 ? "x" : "");
+        EXPECT_EQ(Lines(), std::vector<std::string>{expected});
+    }
+}
+
+TEST_F(Dispatch, LyingRosterCountJoinsOnlyCompleteAddresses) {
+    Datagram d = BuildRosterReply(0, "hanako", inet_addr("10.0.0.1"), {inet_addr("10.0.0.2")});
+    d[28] = 0xFF;               // count 255
+    d.resize(d.size() - 2 + 3); // the two spare bytes go, three bytes of a third address come
+    Deliver(d);
+    ASSERT_EQ(net.sent.size(), 2u);
+    EXPECT_EQ(net.sent[0].address, "10.0.0.1");
+    EXPECT_EQ(net.sent[1].address, "10.0.0.2");
+
+    net.Clear();
+    Datagram huge = BuildRosterReply(0, "hanako", inet_addr("10.0.0.3"), {});
+    huge[28] = huge[29] = huge[30] = huge[31] = 0xFF; // count 2^32 - 1
+    Deliver(huge);
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_EQ(net.sent[0].address, "10.0.0.3");
+}
+
+TEST_F(Dispatch, InfoReplyWithoutNulReadsLoginToDatagramEnd) {
+    Datagram d = BuildInfoReply(0, "hanako", 0, false, "");
+    d.resize(40);
+    d[36] = 'a';
+    d[37] = 'b';
+    d[38] = 'c';
+    d[39] = 'd';
+    Deliver(d);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"<状態> NAME=hanako(abcd), IP=192.168.1.30, "
+                                                "LOVE=NON, BREAK=OFF, ROOM=0, VER=SAME"});
+}
+
+TEST_F(Dispatch, SystemNoticesHideWithNoSystemMessagesButOtherLinesStay) {
+    app.NOSYSTEMMES = 1;
+    Deliver(Control(CMD_JOIN, 0));
+    Deliver(Control(CMD_ROOM_MOVE, 0, 3));
+    Deliver(Control(CMD_ROOM_MOVE, 3, 0));
+    Deliver(Control(CMD_LEAVE, 0));
+    Deliver(Control(CMD_LOVE_CALL, 0, 0));
+    Deliver(BuildInfoReply(0, "hanako", 0, false, "h"));
+    EXPECT_EQ(Lines().size(), 2u);
+}
+
+} // namespace

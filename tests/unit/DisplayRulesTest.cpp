@@ -1,0 +1,328 @@
+// The print path and the display rules without a widget: wrapping at
+// ORIKAESI, the system prefix, the line bound, the byte capacity with its
+// halving, the conversation log as bytes on disk, and reading text files.
+#include "AppFixture.h"
+#include "app/TextFileLoad.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string S(const char* utf8) {
+    return text::Utf8ToCp932(utf8);
+}
+
+// The shown lines as cp932, each without its CR LF.
+std::vector<std::string> RawLines(const CFakeDisplayView& view) {
+    std::vector<std::string> lines;
+    for (const std::string& appended : view.appended)
+        lines.push_back(appended.substr(0, appended.size() - 2));
+    return lines;
+}
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "velto-display-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+    fs::path path;
+};
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class Display : public AppFixture {};
+
+TEST_F(Display, WrapsAtOrikaesiWithoutSplittingDoubleByteCharacters) {
+    const std::string a = S("あ");   // lead byte 0x82
+    const std::string half = S("ｱ"); // single byte 0xB1: not a lead byte
+    struct Case {
+        int width;
+        std::string line;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {160, std::string(160, 'x'), {std::string(160, 'x')}},
+        {160, std::string(161, 'x'), {std::string(160, 'x'), "x"}},
+        {30, std::string(29, 'x') + a + "yz", {std::string(29, 'x'), a + "yz"}},
+        {30, std::string(28, 'x') + a + "yz", {std::string(28, 'x') + a, "yz"}},
+        {30, a + std::string(28, 'x') + a, {a + std::string(28, 'x'), a}},
+        {30, std::string(29, 'x') + half + a, {std::string(29, 'x') + half, a}},
+        {30, "", {""}},
+        {4, a + a + a + a + a, {a + a, a + a, a}},
+        {5, a + a + a + a + a, {a + a, a + a, a}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " " << c.line.size());
+        window.display.appended.clear();
+        app.ORIKAESI = c.width;
+        app.PrintText(c.line);
+        EXPECT_EQ(RawLines(window.display), c.shown);
+    }
+}
+
+// The wrap point found by scanning forward from the start of each piece,
+// stepping over double-byte characters, for texts mixing bytes that can
+// be lead bytes, trail bytes, both or neither.
+TEST_F(Display, WrapPointsMatchAForwardScan) {
+    auto forwardPieces = [](std::string_view line, std::size_t width) {
+        std::vector<std::string> pieces;
+        while (line.size() > width) {
+            std::size_t length = width;
+            for (std::size_t i = 0; i < width;) {
+                if (text::IsLeadByte(static_cast<unsigned char>(line[i]))) {
+                    if (i == width - 1)
+                        length = width - 1;
+                    i += 2;
+                } else {
+                    ++i;
+                }
+            }
+            pieces.emplace_back(line.substr(0, length));
+            line.remove_prefix(length);
+        }
+        pieces.emplace_back(line);
+        return pieces;
+    };
+    const unsigned char alphabet[] = {0x41, 0x82, 0xA0, 0xE0, 0x9F, 0xFC, 0x40, 0xB1, 0x80, 0xFD};
+    std::mt19937 random(12889);
+    for (std::size_t width : {30u, 31u, 160u}) {
+        app.ORIKAESI = static_cast<int>(width);
+        for (int round = 0; round < 500; ++round) {
+            std::string line(random() % 400, '\0');
+            for (char& c : line)
+                c = static_cast<char>(alphabet[random() % sizeof alphabet]);
+            window.display.appended.clear();
+            app.PrintText(line);
+            ASSERT_EQ(RawLines(window.display), forwardPieces(line, width))
+                << Hex({line.begin(), line.end()});
+        }
+    }
+}
+
+TEST_F(Display, WidthOutsideTheSettingsRangeStillEnds) {
+    const std::string a = S("あ");
+    for (int width : {0, -3, 1}) {
+        SCOPED_TRACE(width);
+        window.display.appended.clear();
+        app.ORIKAESI = width;
+        app.PrintText("ab" + a);
+        EXPECT_EQ(RawLines(window.display), (std::vector<std::string>{"a", "b", a}));
+    }
+}
+
+TEST_F(Display, FormattedLinesAreBoundedAndWrapped) {
+    app.PrintLine("%s", std::string(2000, 'x').c_str());
+    std::vector<std::string> expected(7, std::string(160, 'x'));
+    expected.push_back(std::string(1199 - 7 * 160, 'x'));
+    EXPECT_EQ(RawLines(window.display), expected);
+}
+
+TEST_F(Display, SystemLinesArePrefixedBoundedAndHiddenOnRequest) {
+    app.PrintSystemLine("%sさんが参加登録しました", "%s%n");
+    app.PrintSystemLine("%s", std::string(300, 'n').c_str());
+    const std::string prefix = S("<支配人> ");
+    EXPECT_EQ(RawLines(window.display),
+              (std::vector<std::string>{prefix + S("%s%nさんが参加登録しました"),
+                                        prefix + std::string(127 - prefix.size(), 'n')}));
+
+    window.display.appended.clear();
+    app.NOSYSTEMMES = 1;
+    app.PrintSystemLine("%sさんが参加登録しました", "hanako");
+    app.PrintLine("<支配人> 回線を切断しました");
+    app.NOSYSTEMMES = 2; // any value but 0 hides them
+    app.PrintSystemLine("%sさんが参加登録しました", "hanako");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"<支配人> 回線を切断しました"});
+}
+
+TEST_F(Display, LineBoundKeepsTwoThousandLines) {
+    for (int i = 0; i < 2000; ++i)
+        app.PrintLine("%d", i);
+    // 2,000 lines and the empty one after the last line break.
+    EXPECT_EQ(app.Display().LineCount(), 2001u);
+    EXPECT_EQ(window.display.removedFirstLines, 0);
+    app.PrintLine("next");
+    EXPECT_EQ(app.Display().LineCount(), 2001u);
+    EXPECT_EQ(window.display.removedFirstLines, 1);
+    const std::string text = app.Display().Text();
+    EXPECT_EQ(text.substr(0, 6), "1\r\n2\r\n");
+    EXPECT_EQ(text.substr(text.size() - 12), "1999\r\nnext\r\n");
+}
+
+TEST_F(Display, CapacityHalvesTheTextOnceAndAppends) {
+    // 97 characters and CR LF: 303 lines make 29,997 bytes.
+    auto lineOf = [](int i) {
+        std::string line = std::to_string(i);
+        return line + std::string(97 - line.size(), '.');
+    };
+    std::string all;
+    for (int i = 0; i < 303; ++i) {
+        app.PrintText(lineOf(i));
+        all += lineOf(i) + "\r\n";
+    }
+    ASSERT_EQ(app.Display().Length(), 29997u);
+    EXPECT_TRUE(window.display.replaced.empty());
+
+    app.PrintText(lineOf(303));
+    // The older half goes, the cut inside line 151 leaves its tail first.
+    const std::string kept = all.substr(29997 / 2);
+    ASSERT_EQ(window.display.replaced.size(), 1u);
+    EXPECT_EQ(window.display.replaced[0], kept);
+    EXPECT_EQ(kept.substr(0, 48), std::string(48, '.'));
+    EXPECT_EQ(app.Display().Text(), kept + lineOf(303) + "\r\n");
+    EXPECT_EQ(app.Display().Length(), kept.size() + 99);
+    EXPECT_EQ(app.Display().LineCount(), 303u - 151u + 1u + 1u);
+    EXPECT_EQ(window.display.appended.back(), lineOf(303) + "\r\n");
+}
+
+TEST_F(Display, TextLargerThanTheCapacityIsNotShown) {
+    app.PrintText("kept");
+    EXPECT_FALSE(app.Display().AppendText(std::string(CDisplayModel::kCapacity + 1, 'x')));
+    EXPECT_EQ(app.Display().Text(), "kept\r\n");
+    EXPECT_TRUE(app.Display().AppendText(std::string(CDisplayModel::kCapacity, 'x')));
+    EXPECT_EQ(app.Display().Length(), 3u + CDisplayModel::kCapacity);
+}
+
+TEST_F(Display, LineBreaksSplitAcrossAppendsStillCount) {
+    app.Display().Replace("a\r");
+    app.Display().AppendText("\nb");
+    EXPECT_EQ(app.Display().LineCount(), 2u);
+    app.Display().RemoveFirstLine();
+    EXPECT_EQ(app.Display().Text(), "b");
+}
+
+class Log : public AppFixture {
+protected:
+    TempDir dir;
+    void UseLog(const fs::path& path) {
+        app.LOGFLAG = 1;
+        app.LOGNAME = text::Utf8ToCp932(path.string());
+    }
+};
+
+TEST_F(Log, LinesAreAppendedAsCp932WithCrLf) {
+    const fs::path file = dir.path / "chat.log";
+    WriteBytes(file, "earlier\r\n");
+    UseLog(file);
+    app.ORIKAESI = 30;
+    app.PrintLine("(%s) %s", S("たろう").c_str(), S("こんにちは").c_str());
+    app.PrintLine("%s", "");
+    app.PrintText(std::string(31, 'w'));
+    EXPECT_EQ(ReadBytes(file), "earlier\r\n" + S("(たろう) こんにちは") + "\r\n\r\n" +
+                                   std::string(30, 'w') + "\r\nw\r\n");
+}
+
+TEST_F(Log, OnlyFlagOneWithANameLogs) {
+    const fs::path file = dir.path / "chat.log";
+    app.LOGNAME = file.string();
+    for (int flag : {0, 2, -1}) {
+        app.LOGFLAG = flag;
+        app.PrintLine("x");
+    }
+    app.LOGFLAG = 1;
+    app.LOGNAME.clear();
+    app.PrintLine("x");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(Lines().size(), 4u);
+}
+
+TEST_F(Log, MissingDirectoryLogsNothingUntilItExists) {
+    const fs::path file = dir.path / "later" / "chat.log";
+    UseLog(file);
+    app.PrintLine("lost");
+    EXPECT_FALSE(fs::exists(file));
+    fs::create_directory(dir.path / "later");
+    app.PrintLine("kept");
+    EXPECT_EQ(ReadBytes(file), "kept\r\n");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"lost", "kept"}));
+}
+
+TEST_F(Log, SystemLinesHiddenAreNotLogged) {
+    const fs::path file = dir.path / "chat.log";
+    UseLog(file);
+    app.NOSYSTEMMES = 1;
+    app.PrintSystemLine("%sさんが参加登録しました", "hanako");
+    app.PrintLine("shown");
+    EXPECT_EQ(ReadBytes(file), "shown\r\n");
+}
+
+TEST_F(Log, ClearingTheDisplayLeavesTheLog) {
+    const fs::path file = dir.path / "chat.log";
+    UseLog(file);
+    app.PrintLine("one");
+    app.Display().Clear();
+    EXPECT_EQ(app.Display().Text(), "");
+    EXPECT_EQ(window.display.replaced, std::vector<std::string>{""});
+    app.PrintLine("two");
+    EXPECT_EQ(ReadBytes(file), "one\r\ntwo\r\n");
+    EXPECT_EQ(app.Display().Text(), "two\r\n");
+}
+
+TEST_F(Log, JapaneseLogPathNamesTheFileTheUserChose) {
+    const fs::path folder = dir.path / "ログ";
+    fs::create_directory(folder);
+    UseLog(folder / "会話.txt");
+    app.PrintLine("x");
+    EXPECT_EQ(ReadBytes(folder / "会話.txt"), "x\r\n");
+}
+
+class TextFile : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::optional<std::string> Load(const std::string& bytes, std::size_t capacity = 30000) {
+        const fs::path file = dir.path / "in.txt";
+        WriteBytes(file, bytes);
+        return ReadTextForDisplay(file.string(), capacity);
+    }
+};
+
+TEST_F(TextFile, LineEndsAndLongLines) {
+    const std::string x8190(8190, 'x'), x8191(8191, 'x');
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"crlf and lf", "a\r\nb\nc\r\n", "a\r\nb\r\nc\r\n"},
+        {"last line without line feed", "a\nlast", "a\r\nlast\r\n"},
+        {"lone carriage return stays", "a\rb\n", "a\rb\r\n"},
+        {"empty lines", "\n\r\n", "\r\n\r\n"},
+        {"empty file", "", ""},
+        {"cp932 kept as bytes", S("日本語\r\n"), S("日本語\r\n")},
+        {"8190 and crlf fit one piece", x8190 + "\r\n", x8190 + "\r\n"},
+        {"8191 fill the piece, the line feed ends an empty one", x8191 + "\n", x8191 + "\r\n\r\n"},
+        {"8191 and crlf", x8191 + "\r\n", x8191 + "\r\n\r\n"},
+        {"8192 become two lines", x8191 + "y\n", x8191 + "\r\ny\r\n"},
+        {"carriage return at the piece end without line feed", x8190 + "\rz",
+         x8190 + "\r\r\nz\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto shown = Load(c.file);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(*shown, c.shown);
+    }
+}
+
+TEST_F(TextFile, SizeAboveCapacityOrMissingFileFails) {
+    EXPECT_TRUE(Load(std::string(99, 'x') + "\n", 100));
+    EXPECT_FALSE(Load(std::string(100, 'x') + "\n", 100));
+    EXPECT_FALSE(ReadTextForDisplay((dir.path / "missing.txt").string(), 100));
+    EXPECT_FALSE(ReadTextForDisplay(dir.path.string(), 100));
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+// Reload with its cooldown and re-initialisation, user information, away,
+// connect and disconnect.
+#include "AppFixture.h"
+#include "app/Commands.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Control(std::uint16_t command, std::uint8_t room, const std::string& name) {
+    Bytes b = {0x1A, 0x2F, 0x59, 0x32, static_cast<std::uint8_t>(command & 0xFF),
+               static_cast<std::uint8_t>(command >> 8), room, 0, 0, 0, 0, 0};
+    for (std::size_t i = 0; i < 16; ++i)
+        b.push_back(i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0);
+    b.push_back(0);
+    b.push_back(0);
+    return b;
+}
+
+class MemberCommands : public AppFixture {
+protected:
+    void AddMembers() {
+        app.roster.AddOrUpdate(inet_addr("192.168.1.30"), 29969, 0, "hanako");
+        app.roster.AddOrUpdate(inet_addr("192.168.1.31"), 29969, 2, "jiro");
+    }
+    bool InCooldown() {
+        return window.timers.count(TIMER_COOLDOWN) == 1 && !window.enabled[ID_RELOAD] &&
+               !window.enabled[ID_USER_INFO];
+    }
+};
+
+TEST_F(MemberCommands, ReloadAndUserInfoQueryEveryoneAndStartTheCooldown) {
+    struct Case {
+        const char* name;
+        void (CChatApp::*run)();
+        std::uint16_t command;
+        bool rosterCleared;
+    };
+    const Case cases[] = {{"reload", &CChatApp::ReloadMembers, CMD_ROSTER_QUERY, true},
+                          {"user info", &CChatApp::RequestUserInfo, CMD_INFO_QUERY, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.GoOffline();
+        GoOnline();
+        app.room = 2;
+        AddMembers();
+        window.refreshes = 0;
+        (app.*c.run)();
+        ASSERT_EQ(net.sent.size(), 1u);
+        EXPECT_TRUE(net.sent[0].toGroup);
+        EXPECT_EQ(Hex(net.sent[0].bytes), Hex(Control(c.command, 2, "taro")));
+        EXPECT_EQ(app.roster.GetCount(), c.rosterCleared ? 0u : 2u);
+        EXPECT_EQ(window.refreshes, c.rosterCleared ? 1 : 0);
+        EXPECT_TRUE(InCooldown());
+        EXPECT_EQ(window.timers[TIMER_COOLDOWN], 10000);
+
+        app.OnTimer(TIMER_COOLDOWN);
+        EXPECT_EQ(window.timers.count(TIMER_COOLDOWN), 0u);
+        EXPECT_TRUE(window.enabled[ID_RELOAD]);
+        EXPECT_TRUE(window.enabled[ID_USER_INFO]);
+    }
+}
+
+TEST_F(MemberCommands, ReloadOfflineSendsNothingButStillCoolsDown) {
+    app.GoOffline();
+    app.ReloadMembers();
+    EXPECT_TRUE(net.sent.empty());
+    EXPECT_EQ(window.refreshes, 1);
+    EXPECT_TRUE(InCooldown());
+    EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(MemberCommands, ReloadThatCannotSendRenewsTheEndpoint) {
+    GoOnline();
+    AddMembers();
+    const int made = net.made;
+    net.sendFails = true;
+    app.ReloadMembers();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           "<支配人> ユーザ情報のリロードで異常を検出しました。再初期化を行います",
+                           "<支配人> 通信環境の再初期化が完了しました"}));
+    EXPECT_EQ(net.made, made + 1);
+    EXPECT_EQ(net.madePorts.back(), app.receivePort);
+    // The failed query and the one through the new endpoint.
+    ASSERT_EQ(net.sent.size(), 2u);
+    EXPECT_EQ(Hex(net.sent[1].bytes), Hex(Control(CMD_ROSTER_QUERY, 0, "taro")));
+    EXPECT_EQ(app.online, 1);
+    ASSERT_TRUE(app.endpoint);
+    EXPECT_EQ(app.roster.GetCount(), 2u);
+    EXPECT_EQ(window.timers.count(TIMER_COOLDOWN), 0u);
+
+    // Datagrams arrive through the new endpoint.
+    window.display.appended.clear();
+    Deliver(Control(CMD_JOIN, 0, "saburo"), "192.168.1.40");
+    EXPECT_TRUE(app.roster.HasAddress(inet_addr("192.168.1.40")));
+}
+
+TEST_F(MemberCommands, FailedRenewalLeavesTheProgramOffline) {
+    GoOnline();
+    AddMembers();
+    net.sendFails = true;
+    net.openFails = true;
+    app.ReloadMembers();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           "<支配人> ユーザ情報のリロードで異常を検出しました。再初期化を行います",
+                           "<支配人> 再初期化に失敗しました"}));
+    EXPECT_EQ(app.online, 0);
+    EXPECT_EQ(app.endpoint, nullptr);
+    EXPECT_EQ(text::Cp932ToUtf8(window.title), "ポルカミン - [ｵﾌﾗｲﾝ]");
+    EXPECT_EQ(window.timers.count(TIMER_COOLDOWN), 0u);
+
+    // Disconnect and connect bring it back.
+    net.sendFails = false;
+    net.openFails = false;
+    app.Disconnect();
+    app.Connect();
+    EXPECT_EQ(app.online, 1);
+    EXPECT_EQ(Lines().back(), "<支配人> 回線を接続しました");
+}
+
+TEST_F(MemberCommands, AwayTwiceReturnsToTheFormerTitle) {
+    GoOnline();
+    const std::string before = window.title;
+    app.ToggleAway();
+    EXPECT_EQ(app.away, 1);
+    EXPECT_TRUE(window.checked[ID_AWAY]);
+    EXPECT_TRUE(window.pressed[ID_AWAY]);
+    EXPECT_EQ(text::Cp932ToUtf8(window.title), text::Cp932ToUtf8(before) + " - 離席中");
+    app.ToggleAway();
+    EXPECT_EQ(app.away, 0);
+    EXPECT_FALSE(window.checked[ID_AWAY]);
+    EXPECT_FALSE(window.pressed[ID_AWAY]);
+    EXPECT_EQ(window.title, before);
+    EXPECT_TRUE(net.sent.empty()) << "away is told to nobody";
+}
+
+TEST_F(MemberCommands, DisconnectAsksFirst) {
+    const std::string question =
+        "回線を切断しオフラインに移行します\n"
+        "回線を切断すると全ての人に終了通知が送信され、あらゆる通信が不通となります";
+    for (BoxResult answer : {BoxResult::Cancel, BoxResult::Ok}) {
+        const bool ok = answer == BoxResult::Ok;
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        app.TITLEMODE = 1; // the caption is the Japanese name all the same
+        GoOnline();
+        AddMembers();
+        window.boxes.clear();
+        window.boxCaptions.clear();
+        window.display.appended.clear();
+        window.boxAnswer = answer;
+        app.Disconnect();
+        ASSERT_EQ(window.boxes.size(), 1u);
+        EXPECT_EQ(text::Cp932ToUtf8(window.boxes[0]), question);
+        EXPECT_EQ(text::Cp932ToUtf8(window.boxCaptions[0]), "ポルカミン");
+        EXPECT_EQ(app.online, ok ? 0 : 1);
+        EXPECT_EQ(app.roster.GetCount(), ok ? 0u : 2u);
+        if (ok) {
+            ASSERT_EQ(net.sent.size(), 1u);
+            EXPECT_EQ(Hex(net.sent[0].bytes), Hex(Control(CMD_LEAVE, 0, "taro")));
+            EXPECT_EQ(Lines(), std::vector<std::string>{"<支配人> 回線を切断しました"});
+        } else {
+            EXPECT_TRUE(net.sent.empty());
+            EXPECT_TRUE(Lines().empty());
+        }
+    }
+}
+
+// An endpoint factory for a host where another instance holds the receive
+// port: only endpoints on other ports (port 0 for the hand-over) open.
+class CPortHeldFactory : public IEndpointFactory {
+public:
+    CPortHeldFactory(FakeNetwork& net, std::uint16_t held) : m_inner(net), m_held(held) {}
+    std::unique_ptr<IEndpoint> Make(std::uint16_t port, const std::string& group) override {
+        if (port == m_held)
+            return std::make_unique<CNeverOpens>();
+        return m_inner.Make(port, group);
+    }
+
+private:
+    struct CNeverOpens : IEndpoint {
+        bool Open(ReceiveCallback) override { return false; }
+        int SendToHost(const void*, std::size_t, std::uint16_t, std::string_view) override {
+            return -1;
+        }
+        int SendToGroup(const void*, std::size_t, std::uint16_t) override { return -1; }
+        std::uint32_t GetHostAddress() const override { return 0; }
+        std::uint32_t GetHostAddressText(std::string& out) const override {
+            out = "0.0.0.0";
+            return 0;
+        }
+        void GetLoginName(std::string& out) const override { out.clear(); }
+    };
+    CFakeEndpointFactory m_inner;
+    std::uint16_t m_held;
+};
+
+TEST_F(MemberCommands, ConnectWhilePortIsHeldHandsOverWithoutAWord) {
+    CPortHeldFactory held(net, kDefaultPort);
+    CChatApp second(store, held);
+    second.mainWindow = &window;
+    second.Display().SetView(&window.display);
+    second.Connect();
+    EXPECT_EQ(second.online, 0);
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_FALSE(net.sent[0].toGroup);
+    EXPECT_EQ(net.sent[0].address, "192.168.1.20"); // the own host
+    EXPECT_EQ(net.sent[0].port, kDefaultPort);
+    EXPECT_EQ(net.sent[0].bytes[4] | net.sent[0].bytes[5] << 8, CMD_HANDOVER);
+    EXPECT_TRUE(window.boxes.empty());
+    EXPECT_TRUE(Lines().empty());
+    second.Display().SetView(nullptr);
+}
+
+TEST_F(MemberCommands, ConnectWithoutAnyEndpointTellsTheUser) {
+    net.openFails = true;
+    app.Connect();
+    EXPECT_EQ(app.online, 0);
+    EXPECT_TRUE(net.sent.empty());
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(text::Cp932ToUtf8(window.boxes[0]),
+              "ソケットの初期化に失敗しました。TCP/IPが利用可能でない可能性があります");
+    EXPECT_TRUE(Lines().empty());
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+// What a shown message does to the window and the speaker: sound, restore,
+// unread mark, by RINGFLAG, FUKUGEN, EXFUKUGEN, the tray and away states.
+#include "AppFixture.h"
+
+namespace {
+
+enum class Window { Normal, Minimized, Hidden };
+
+struct Case {
+    int ringFlag, fukugen, exFukugen, hiddenInTray, away;
+    Window window;
+    int sounds;
+    bool restored, unreadMark;
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c) {
+    return out << "RINGFLAG " << c.ringFlag << " FUKUGEN " << c.fukugen << " EXFUKUGEN "
+               << c.exFukugen << " tray " << c.hiddenInTray << " away " << c.away << " window "
+               << static_cast<int>(c.window);
+}
+
+constexpr Window N = Window::Normal, M = Window::Minimized, H = Window::Hidden;
+
+const Case kCases[] = {
+    // RINGFLAG 0 never sounds; a normal window is brought to the front anyway.
+    {0, 1, 0, 0, 0, N, 0, true, false},
+    {0, 0, 0, 0, 0, M, 0, false, true},
+    // RINGFLAG 1 sounds only when the window stays minimized or hidden.
+    {1, 1, 0, 0, 0, M, 0, true, false},
+    {1, 0, 0, 0, 0, M, 1, false, true},
+    {1, 0, 0, 0, 0, N, 0, false, false},
+    {1, 0, 0, 0, 0, H, 1, false, true},
+    // RINGFLAG 2 sounds when the window was minimized or hidden on arrival.
+    {2, 1, 0, 0, 0, M, 1, true, false},
+    {2, 0, 0, 0, 0, H, 1, false, true},
+    {2, 1, 0, 0, 0, N, 0, true, false},
+    // RINGFLAG 3 sounds for every shown message.
+    {3, 0, 0, 0, 0, N, 1, false, false},
+    {3, 1, 0, 0, 0, M, 1, true, false},
+    // Away silences and keeps the window where it is, but marks unread.
+    {3, 1, 0, 0, 1, M, 0, false, true},
+    {1, 0, 0, 0, 1, M, 0, false, true},
+    {2, 1, 0, 0, 1, N, 0, false, false},
+    // Hidden in the tray: EXFUKUGEN 1 keeps it there.
+    {0, 1, 1, 1, 0, H, 0, false, true},
+    {1, 1, 1, 1, 0, H, 1, false, true},
+    {0, 1, 0, 1, 0, H, 0, true, false},
+    {0, 1, 1, 0, 0, M, 0, true, false},
+};
+
+class Notify : public AppFixture, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(Notify, SoundRestoreAndUnreadMark) {
+    const Case& c = GetParam();
+    GoOnline();
+    app.RINGFLAG = c.ringFlag;
+    app.FUKUGEN = c.fukugen;
+    app.EXFUKUGEN = c.exFukugen;
+    app.hiddenInTray = c.hiddenInTray;
+    app.away = c.away;
+    window.minimized = c.window == Window::Minimized;
+    window.visible = c.window != Window::Hidden;
+
+    Deliver(BuildMessage(0, 0, "hanako", "hi"));
+
+    ASSERT_EQ(Lines(), std::vector<std::string>{"(hanako) hi"});
+    EXPECT_EQ(sound.Plays(), c.sounds);
+    EXPECT_EQ(window.shownNormal, c.restored ? 1 : 0);
+    EXPECT_EQ(window.foreground, c.restored ? 1 : 0);
+    if (c.restored)
+        EXPECT_EQ(app.hiddenInTray, 0);
+    else
+        EXPECT_EQ(app.hiddenInTray, c.hiddenInTray);
+
+    std::vector<CFakeMainWindow::TrayCall> expected;
+    if (c.restored)
+        expected.push_back({TrayOp::Modify, TrayPicture::Normal, app.ProgramTitle()});
+    if (c.unreadMark)
+        expected.push_back(
+            {TrayOp::Modify, TrayPicture::Unread, text::Utf8ToCp932("未読のﾒｯｾｰｼﾞがあります")});
+    ASSERT_EQ(window.trayCalls.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(window.trayCalls[i].op, expected[i].op);
+        EXPECT_EQ(window.trayCalls[i].picture, expected[i].picture);
+        EXPECT_EQ(window.trayCalls[i].tip, expected[i].tip);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, Notify, ::testing::ValuesIn(kCases));
+
+TEST(NotifySound, BeepOrWaveAfterStoppingTheCurrentSound) {
+    for (int ring : {0, 1, 5}) {
+        SCOPED_TRACE(ring);
+        CMemoryProfileStore store;
+        FakeNetwork net;
+        CFakeEndpointFactory factory(net);
+        CFakeSound sound;
+        CChatApp app(store, factory, &sound);
+        app.RING = ring;
+        app.WAVEFILE = "/usr/share/sounds/chime.wav";
+        app.PlayNotifySound();
+        EXPECT_EQ(sound.stops, 1);
+        EXPECT_EQ(sound.beeps, ring != 0 ? 1 : 0);
+        EXPECT_EQ(sound.waves,
+                  ring != 0 ? std::vector<std::string>{} : std::vector<std::string>{app.WAVEFILE});
+    }
+}
+
+} // namespace

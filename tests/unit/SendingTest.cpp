@@ -1,0 +1,284 @@
+// The send step and the two send commands: the datagrams that leave, the
+// echo lines, the history, the addressee state and the end of away.
+#include "AppFixture.h"
+#include "app/Commands.h"
+
+#include <regex>
+
+namespace {
+
+std::string S(const char* utf8) {
+    return text::Utf8ToCp932(utf8);
+}
+
+class Sending : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        GoOnline(); // nickname "taro" from the login name
+    }
+
+    const MemberRecord* AddMember(const char* address, std::uint16_t port, const char* name) {
+        app.roster.AddOrUpdate(inet_addr(address), port, 0, name);
+        return app.roster.Find(inet_addr(address), port);
+    }
+
+    void Select(std::initializer_list<const MemberRecord*> members) {
+        window.selected.assign(members.begin(), members.end());
+    }
+
+    void SetPartner(const char* address, std::uint16_t port, const char* name) {
+        app.loveCall = 1;
+        app.partnerAddress = inet_addr(address);
+        app.partnerPort = port;
+        app.partnerName = name;
+    }
+
+    void Type(const std::string& text) { window.input.text = text; }
+
+    Datagram OneTo(const std::string& text) {
+        Datagram d = BuildMessage(static_cast<std::uint16_t>(app.room), 1, "taro", text);
+        return d;
+    }
+};
+
+TEST_F(Sending, ToEverybodyGoesToTheGroupWithEcho) {
+    app.room = 4;
+    Type("hello");
+    app.SendToAll();
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_TRUE(net.sent[0].toGroup);
+    EXPECT_EQ(Hex(net.sent[0].bytes), Hex(BuildMessage(4, 0, "taro", "hello")));
+    EXPECT_EQ(net.sent[0].bytes.size(), 5u + 30u);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"(taro) hello"});
+    EXPECT_EQ(window.input.text, "");
+    EXPECT_EQ(window.input.history, std::vector<std::string>{"hello"});
+}
+
+TEST_F(Sending, LengthLimitIs1024Bytes) {
+    std::string exact;
+    for (int i = 0; i < 512; ++i)
+        exact += S("あ");
+    Type(exact);
+    app.SendToAll();
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_EQ(net.sent[0].bytes.size(), 1024u + 30u);
+    EXPECT_TRUE(window.boxes.empty());
+
+    net.Clear();
+    window.display.appended.clear();
+    Type(exact + "a");
+    app.SendToAll();
+    EXPECT_TRUE(net.sent.empty());
+    EXPECT_TRUE(Lines().empty());
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(text::Cp932ToUtf8(window.boxes[0]), "メッセージは1024バイト以内で入力してください");
+    EXPECT_EQ(window.boxCaptions[0], app.ProgramTitle());
+    EXPECT_EQ(window.input.history, std::vector<std::string>{exact});
+    EXPECT_EQ(window.input.text, ""); // emptied all the same
+}
+
+TEST_F(Sending, EmptyInputSendsNothing) {
+    app.SendToAll();
+    Select({AddMember("10.0.0.1", 5000, "a")});
+    app.SendToSelected();
+    EXPECT_TRUE(net.sent.empty());
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_TRUE(window.input.history.empty());
+}
+
+TEST_F(Sending, HistoryKeepsOneEntryRegardlessOfCase) {
+    for (const char* text : {"abc", "xyz", "ABC"}) {
+        Type(text);
+        app.SendToAll();
+    }
+    EXPECT_EQ(window.input.history, (std::vector<std::string>{"ABC", "xyz"}));
+    // The trail byte of a double-byte character is not a letter.
+    Type(S("ア")); // 83 41: the second byte is 'A'
+    app.SendToAll();
+    Type("\x83"
+         "a");
+    app.SendToAll();
+    EXPECT_EQ(window.input.history.size(), 4u);
+}
+
+TEST_F(Sending, HistoryLengthDropsTheOldestOrMovesARepeat) {
+    app.RIREKINUM = 10;
+    for (int i = 0; i < 10; ++i) {
+        Type("m" + std::to_string(i));
+        app.SendToAll();
+    }
+    ASSERT_EQ(window.input.history.size(), 10u);
+    Type("m10");
+    app.SendToAll();
+    ASSERT_EQ(window.input.history.size(), 10u);
+    EXPECT_EQ(window.input.history.front(), "m10");
+    EXPECT_EQ(window.input.history.back(), "m1");
+
+    Type("m5");
+    app.SendToAll();
+    EXPECT_EQ(window.input.history, (std::vector<std::string>{"m5", "m10", "m9", "m8", "m7", "m6",
+                                                              "m4", "m3", "m2", "m1"}));
+}
+
+TEST_F(Sending, HistoryLimitOutsideTheSettingsRange) {
+    app.RIREKINUM = 0;
+    Type("a");
+    app.SendToAll();
+    EXPECT_TRUE(window.input.history.empty());
+    app.RIREKINUM = -5; // taken as it is: no entry stays either
+    Type("b");
+    app.SendToAll();
+    EXPECT_TRUE(window.input.history.empty());
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"(taro) a", "(taro) b"}));
+}
+
+TEST_F(Sending, EnterByNoEnterAndSelection) {
+    struct Case {
+        int noEnter;
+        bool selection;
+        int groupSends, memberSends;
+        bool inputEmptied;
+    };
+    const Case cases[] = {
+        {0, false, 1, 0, true},  {0, true, 1, 0, true},  {1, false, 0, 0, false},
+        {1, true, 0, 1, true},   {2, false, 1, 0, true}, {2, true, 0, 1, true},
+        {3, false, 0, 0, false}, {3, true, 0, 0, false}, {-1, true, 0, 0, false},
+    };
+    const MemberRecord* member = AddMember("10.0.0.1", 5000, "hanako");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "NOENTER " << c.noEnter << " selection " << c.selection);
+        net.Clear();
+        app.NOENTER = c.noEnter;
+        window.selected.clear();
+        if (c.selection)
+            Select({member});
+        Type("hi");
+        app.EnterAction();
+        int group = 0, members = 0;
+        for (const SentDatagram& d : net.sent)
+            (d.toGroup ? group : members)++;
+        EXPECT_EQ(group, c.groupSends);
+        EXPECT_EQ(members, c.memberSends);
+        EXPECT_EQ(window.input.text.empty(), c.inputEmptied);
+    }
+}
+
+TEST_F(Sending, ToSelectedIsOneUnicastPerMemberWithItsOwnEcho) {
+    app.TIMEVIEW = 0;
+    const MemberRecord* a = AddMember("10.0.0.1", 5000, "hanako");
+    const MemberRecord* b = AddMember("10.0.0.2", 5001, "jiro");
+    Select({b, a});
+    Type("hi");
+    app.SendToSelected();
+    ASSERT_EQ(net.sent.size(), 2u);
+    EXPECT_EQ(net.sent[0].address, "10.0.0.2");
+    EXPECT_EQ(net.sent[0].port, 5001);
+    EXPECT_EQ(net.sent[1].address, "10.0.0.1");
+    EXPECT_EQ(net.sent[1].port, 5000);
+    EXPECT_EQ(Hex(net.sent[0].bytes), Hex(OneTo("hi")));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"[taro->jiro] hi", "[taro->hanako] hi"}));
+    EXPECT_EQ(window.input.history, std::vector<std::string>{"hi"});
+    EXPECT_EQ(app.loveCall, 0);
+    EXPECT_EQ(app.partnerAddress, 0u);
+    EXPECT_EQ(app.partnerName, "");
+}
+
+TEST_F(Sending, AtMostThirtySelectedReceive) {
+    std::vector<const MemberRecord*> members;
+    for (int i = 1; i <= 31; ++i)
+        members.push_back(AddMember(("10.0.0." + std::to_string(i)).c_str(), 5000, "m"));
+    window.selected = members;
+    Type("hi");
+    app.SendToSelected();
+    ASSERT_EQ(net.sent.size(), 30u);
+    EXPECT_EQ(net.sent.front().address, "10.0.0.1");
+    EXPECT_EQ(net.sent.back().address, "10.0.0.30");
+}
+
+TEST_F(Sending, MemberThatLeftStopsTheLoop) {
+    const MemberRecord* a = AddMember("10.0.0.1", 5000, "a");
+    const MemberRecord* b = AddMember("10.0.0.2", 5000, "b");
+    const MemberRecord* c = AddMember("10.0.0.3", 5000, "c");
+    Select({a, b, c});
+    app.roster.Remove(inet_addr("10.0.0.2"), 5000);
+    Type("hi");
+    app.SendToSelected();
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_EQ(net.sent[0].address, "10.0.0.1");
+    EXPECT_EQ(window.input.text, "");
+}
+
+TEST_F(Sending, NoSelectionKeepsTheText) {
+    Type("hi");
+    app.SendToSelected();
+    EXPECT_TRUE(net.sent.empty());
+    EXPECT_EQ(window.input.text, "hi");
+    EXPECT_TRUE(window.input.history.empty());
+}
+
+TEST_F(Sending, LoveCallSendsToThePartnerOnly) {
+    app.roster.AddOrUpdate(inet_addr("10.0.0.9"), 6000, 0, "hanako");
+    SetPartner("10.0.0.9", 6000, "hanako");
+    Type("hi");
+    app.SendToAll();
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_FALSE(net.sent[0].toGroup);
+    EXPECT_EQ(net.sent[0].address, "10.0.0.9");
+    EXPECT_EQ(net.sent[0].port, 6000);
+    EXPECT_EQ(Hex(net.sent[0].bytes), Hex(OneTo("hi")));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"[taro->hanako] hi"});
+}
+
+TEST_F(Sending, SelectedDuringLoveCallLeavesThePartnerSet) {
+    SetPartner("10.0.0.9", 6000, "hanako");
+    Select({AddMember("10.0.0.1", 5000, "a"), AddMember("10.0.0.2", 5000, "b")});
+    Type("hi");
+    app.SendToSelected();
+    ASSERT_EQ(net.sent.size(), 2u);
+    EXPECT_EQ(net.sent[0].address, "10.0.0.1");
+    EXPECT_EQ(net.sent[1].address, "10.0.0.2");
+    EXPECT_EQ(app.loveCall, 1);
+    EXPECT_EQ(app.partnerAddress, inet_addr("10.0.0.9"));
+    EXPECT_EQ(app.partnerPort, 6000u);
+    EXPECT_EQ(app.partnerName, "hanako");
+}
+
+TEST_F(Sending, SendingEndsAwayEvenOffline) {
+    app.GoOffline();
+    app.SetAway(true);
+    ASSERT_TRUE(window.checked[ID_AWAY]);
+    ASSERT_NE(text::Cp932ToUtf8(window.title).find("離席中"), std::string::npos);
+    net.Clear();
+    Type("hi");
+    app.SendToAll();
+    EXPECT_EQ(app.away, 0);
+    EXPECT_FALSE(window.checked[ID_AWAY]);
+    EXPECT_FALSE(window.pressed[ID_AWAY]);
+    EXPECT_EQ(text::Cp932ToUtf8(window.title), "ポルカミン - [ｵﾌﾗｲﾝ]");
+    EXPECT_TRUE(net.sent.empty());
+    EXPECT_EQ(Lines(), std::vector<std::string>{"(taro) hi"});
+}
+
+TEST_F(Sending, TimeStampedEchoes) {
+    app.TIMEVIEW = 1;
+    Type("hello");
+    app.SendToAll();
+    SetPartner("10.0.0.9", 6000, "hanako");
+    Type("hi");
+    app.SendToAll();
+    ASSERT_EQ(Lines().size(), 2u);
+    const std::string stamp = R"(([01]\d|2[0-3]):[0-5]\d:[0-5]\d )";
+    EXPECT_TRUE(std::regex_match(Lines()[0], std::regex(stamp + R"(\(taro\) hello)")))
+        << Lines()[0];
+    EXPECT_TRUE(std::regex_match(Lines()[1], std::regex(stamp + R"(\[taro->hanako\] hi)")))
+        << Lines()[1];
+}
+
+TEST_F(Sending, TextIsNeverAFormat) {
+    Type("%s%n%x");
+    app.SendToAll();
+    EXPECT_EQ(Lines(), std::vector<std::string>{"(taro) %s%n%x"});
+}
+
+} // namespace
