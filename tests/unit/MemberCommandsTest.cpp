@@ -8,8 +8,18 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes Control(std::uint16_t command, std::uint8_t room, const std::string& name) {
-    Bytes b = {0x1A, 0x2F, 0x59, 0x32, static_cast<std::uint8_t>(command & 0xFF),
-               static_cast<std::uint8_t>(command >> 8), room, 0, 0, 0, 0, 0};
+    Bytes b = {0x1A,
+               0x2F,
+               0x59,
+               0x32,
+               static_cast<std::uint8_t>(command & 0xFF),
+               static_cast<std::uint8_t>(command >> 8),
+               room,
+               0,
+               0,
+               0,
+               0,
+               0};
     for (std::size_t i = 0; i < 16; ++i)
         b.push_back(i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0);
     b.push_back(0);
@@ -142,6 +152,7 @@ TEST_F(MemberCommands, DisconnectAsksFirst) {
         const bool ok = answer == BoxResult::Ok;
         SCOPED_TRACE(ok ? "OK" : "Cancel");
         app.TITLEMODE = 1; // the caption is the Japanese name all the same
+        app.GoOffline();
         GoOnline();
         AddMembers();
         window.boxes.clear();

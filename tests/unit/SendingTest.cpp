@@ -37,8 +37,7 @@ protected:
     void Type(const std::string& text) { window.input.text = text; }
 
     Datagram OneTo(const std::string& text) {
-        Datagram d = BuildMessage(static_cast<std::uint16_t>(app.room), 1, "taro", text);
-        return d;
+        return BuildMessage(static_cast<std::uint16_t>(app.room), 1, "taro", text);
     }
 };
 
