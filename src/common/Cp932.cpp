@@ -1,4 +1,5 @@
 #include "common/Cp932.h"
+#include "common/Format.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -161,28 +162,11 @@ void CopyBounded(char* dst, std::size_t dstSize, std::string_view src) {
 }
 
 std::string Format(std::size_t bound, const char* utf8Format, ...) {
-    if (bound == 0)
-        return {};
-    char local[1024];
-    std::vector<char> large;
-    char* buf = local;
-    if (bound > sizeof local) {
-        large.resize(bound);
-        buf = large.data();
-    }
     va_list args;
     va_start(args, utf8Format);
-    // The format handed to vsnprintf is the cp932 form of a program literal,
-    // not a literal itself; the format attribute on this function already
-    // checks every caller's arguments against the literal.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    const int n = std::vsnprintf(buf, bound, Sjis(utf8Format).c_str(), args);
-#pragma GCC diagnostic pop
+    std::string text = FormatV(bound, utf8Format, args);
     va_end(args);
-    if (n < 0)
-        return {};
-    return std::string(buf, std::min(static_cast<std::size_t>(n), bound - 1));
+    return text;
 }
 
 } // namespace text
