@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPainter>
 #include <QSystemTrayIcon>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -36,6 +37,21 @@ constexpr int kTemplateWidth = 330;
 constexpr int kTemplateHeight = 254;
 constexpr int kTemplateInputHeight = 14;
 constexpr int kTemplateMemberWidth = 52;
+
+// The tool bar with a border line along its bottom edge, which sets it off
+// from the input line right below.
+class CBorderedToolBar : public QToolBar {
+public:
+    using QToolBar::QToolBar;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QToolBar::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(0, height() - 1, width() - 1, height() - 1);
+    }
+};
 
 } // namespace
 
@@ -65,9 +81,7 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     m_members = new CMemberPane(m_client);
     m_input = new CInputLine(m_client);
     m_input->onEnter = [this] { m_app.EnterAction(); };
-    m_input->onFocusChanged = [this](bool focused) {
-        SetInputMethodOpen(m_app.FEPFLAG, focused);
-    };
+    m_input->onFocusChanged = [this](bool focused) { SetInputMethodOpen(m_app.FEPFLAG, focused); };
     connect(m_members, &QListWidget::itemSelectionChanged, this,
             [this] { m_input->setFocus(Qt::OtherFocusReason); });
     connect(m_members, &QListWidget::itemDoubleClicked, this, [this] { AddressSelectedMember(); });
@@ -134,7 +148,7 @@ void CChatDlg::BuildMenus() {
 }
 
 void CChatDlg::BuildToolBar() {
-    m_toolBar = new QToolBar(m_client);
+    m_toolBar = new CBorderedToolBar(m_client);
     m_toolBar->setIconSize(kImageSize);
     m_toolBar->setMovable(false);
     m_toolBar->setFloatable(false);

@@ -53,7 +53,8 @@ void CMessageEdit::RemoveFirstLine() {
         // The line may still be waiting: drop it from what waits.
         const std::size_t lineBreak = m_pendingAppend.find("\r\n");
         if (m_pendingReplace || m_pendingRemovals >= document()->blockCount() - 1) {
-            m_pendingAppend.erase(0, lineBreak == std::string::npos ? std::string::npos : lineBreak + 2);
+            m_pendingAppend.erase(0, lineBreak == std::string::npos ? std::string::npos
+                                                                    : lineBreak + 2);
             ScheduleFlush();
             return;
         }

@@ -49,10 +49,10 @@ private:
     bool m_applying = false; // the change comes from the rules, not the user
     bool m_flushScheduled = false;
     static constexpr qint64 kFrameMs = 16;
-    QElapsedTimer m_lastFlush; // when changes were last applied
-    int m_pendingRemovals = 0;      // first lines to drop, before the appends
-    std::string m_pendingAppend;    // cp932, appended at the end
-    bool m_pendingReplace = false;  // m_pendingAppend is the whole new text
+    QElapsedTimer m_lastFlush;     // when changes were last applied
+    int m_pendingRemovals = 0;     // first lines to drop, before the appends
+    std::string m_pendingAppend;   // cp932, appended at the end
+    bool m_pendingReplace = false; // m_pendingAppend is the whole new text
 };
 
 // 0x00BBGGRR to QColor.

@@ -40,7 +40,8 @@ inline void Fill(QPainter& p, int x, int y, int w, int h, const QColor& color) {
 }
 
 // A one-pixel border around the pixels of Fill(x, y, w, h), filled inside.
-inline void Box(QPainter& p, int x, int y, int w, int h, const QColor& border, const QColor& inside) {
+inline void Box(QPainter& p, int x, int y, int w, int h, const QColor& border,
+                const QColor& inside) {
     p.fillRect(x, y, w, h, border);
     if (w > 2 && h > 2)
         p.fillRect(x + 1, y + 1, w - 2, h - 2, inside);
@@ -99,23 +100,40 @@ namespace pic {
 inline void Pattern(QPainter& p, int x, int y, std::initializer_list<const char*> rows) {
     auto colorOf = [](char c) -> const QColor* {
         switch (c) {
-        case 'K': return &kBlack;
-        case 'M': return &kMaroon;
-        case 'G': return &kGreen;
-        case 'O': return &kOlive;
-        case 'N': return &kNavy;
-        case 'P': return &kPurple;
-        case 'T': return &kTeal;
-        case 'S': return &kSilver;
-        case 'g': return &kGray;
-        case 'R': return &kRed;
-        case 'L': return &kLime;
-        case 'Y': return &kYellow;
-        case 'B': return &kBlue;
-        case 'F': return &kFuchsia;
-        case 'A': return &kAqua;
-        case 'W': return &kWhite;
-        default: return nullptr;
+        case 'K':
+            return &kBlack;
+        case 'M':
+            return &kMaroon;
+        case 'G':
+            return &kGreen;
+        case 'O':
+            return &kOlive;
+        case 'N':
+            return &kNavy;
+        case 'P':
+            return &kPurple;
+        case 'T':
+            return &kTeal;
+        case 'S':
+            return &kSilver;
+        case 'g':
+            return &kGray;
+        case 'R':
+            return &kRed;
+        case 'L':
+            return &kLime;
+        case 'Y':
+            return &kYellow;
+        case 'B':
+            return &kBlue;
+        case 'F':
+            return &kFuchsia;
+        case 'A':
+            return &kAqua;
+        case 'W':
+            return &kWhite;
+        default:
+            return nullptr;
         }
     };
     int row = 0;

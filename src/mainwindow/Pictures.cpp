@@ -30,7 +30,8 @@ void Envelope(QPainter& p, int x, int y, int w, int h) {
 
 // A person of 6 x 8 pixels: head and shoulders.
 void Person(QPainter& p, int x, int y, const QColor& body) {
-    Shape(p, {{x, y + 7}, {x, y + 5}, {x + 1, y + 4}, {x + 4, y + 4}, {x + 5, y + 5}, {x + 5, y + 7}},
+    Shape(p,
+          {{x, y + 7}, {x, y + 5}, {x + 1, y + 4}, {x + 4, y + 4}, {x + 5, y + 5}, {x + 5, y + 7}},
           kBlack, body);
     Pattern(p, x + 1, y,
             {
@@ -244,7 +245,7 @@ void Diagonal(QPainter& p, int x, int y, int t, int k0, int k1, const QColor& co
 
 void EditPermission(QPainter& p) {
     constexpr int x = 2, y = 13;
-    Dot(p, x, y, kBlack);              // the lead
+    Dot(p, x, y, kBlack);                // the lead
     Diagonal(p, x, y, 1, -1, 1, kOlive); // the sharpened wood
     Diagonal(p, x, y, 1, 0, 0, kBlack);
     Diagonal(p, x, y, 2, -2, 2, kOlive);
@@ -326,9 +327,9 @@ using Drawing = void (*)(QPainter&);
 
 // In the order of the tool bar buttons.
 constexpr Drawing kDrawings[kToolBarImageCount] = {
-    Open,         AppendOpen, Save,       Exit,     Connect,        Disconnect, SendSelected,
-    SendAll,      UserInfo,   Reload,     RoomMove, LoveCall,       Away,       SeeThrough,
-    EditPermission, Clear,    Properties, SyncSettings, Help, Version,
+    Open,           AppendOpen, Save,       Exit,         Connect,  Disconnect, SendSelected,
+    SendAll,        UserInfo,   Reload,     RoomMove,     LoveCall, Away,       SeeThrough,
+    EditPermission, Clear,      Properties, SyncSettings, Help,     Version,
 };
 
 } // namespace

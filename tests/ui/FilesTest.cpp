@@ -81,8 +81,7 @@ TEST_F(Files, OpenReplacesAndAppendAddsBehind) {
     EXPECT_EQ(app->Display().Text(), "first\r\nsecond\r\n");
     Dlg().RunCommand(ID_FILE_APPEND);
     Dlg().RunCommand(ID_FILE_APPEND);
-    EXPECT_EQ(app->Display().Text(),
-              "first\r\nsecond\r\nfirst\r\nsecond\r\nfirst\r\nsecond\r\n");
+    EXPECT_EQ(app->Display().Text(), "first\r\nsecond\r\nfirst\r\nsecond\r\nfirst\r\nsecond\r\n");
     EXPECT_EQ(modals.seen.size(), 3u);
     for (const auto& seen : modals.seen) {
         EXPECT_EQ(seen.acceptMode, QFileDialog::AcceptOpen);
@@ -94,9 +93,8 @@ TEST_F(Files, TooLargeOrVanishedFileShowsTheMessageAndKeepsTheDisplay) {
     app->PrintLine("kept");
     Write(PathOf("big.txt"), QByteArray(30001, 'x'));
     Write(PathOf("gone.txt"), "soon gone");
-    const std::pair<const char*, int> cases[] = {{"big.txt", ID_FILE_OPEN},
-                                                 {"big.txt", ID_FILE_APPEND},
-                                                 {"gone.txt", ID_FILE_OPEN}};
+    const std::pair<const char*, int> cases[] = {
+        {"big.txt", ID_FILE_OPEN}, {"big.txt", ID_FILE_APPEND}, {"gone.txt", ID_FILE_OPEN}};
     for (auto [name, command] : cases) {
         SCOPED_TRACE(testing::Message() << name << " " << command);
         modals.seen.clear();

@@ -48,8 +48,7 @@ TEST_F(Keys, EveryInterceptedKeyWorksFromEveryControl) {
         {"Ctrl+O", Qt::Key_O, Qt::ControlModifier, fileDialog(QFileDialog::AcceptOpen)},
         {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, fileDialog(QFileDialog::AcceptOpen)},
         {"Ctrl+S", Qt::Key_S, Qt::ControlModifier, fileDialog(QFileDialog::AcceptSave)},
-        {"F2", Qt::Key_F2, Qt::NoModifier,
-         [this] { EXPECT_EQ(app->Display().Text(), ""); }},
+        {"F2", Qt::Key_F2, Qt::NoModifier, [this] { EXPECT_EQ(app->Display().Text(), ""); }},
         {"F5", Qt::Key_F5, Qt::NoModifier,
          [this] {
              const auto sent = SentWith(CMD_MESSAGE);

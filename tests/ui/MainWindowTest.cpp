@@ -34,7 +34,8 @@ void ExpectLayout(CChatDlg& dlg, const Expected& e) {
 }
 
 // EDITPOS, MEMBERVIEW, tool bar shown.
-class Layout : public WindowFixture, public ::testing::WithParamInterface<std::tuple<int, int, bool>> {};
+class Layout : public WindowFixture,
+               public ::testing::WithParamInterface<std::tuple<int, int, bool>> {};
 
 TEST_P(Layout, ControlsFollowTheSettingsAtEverySize) {
     const auto [editPos, memberView, toolBarShown] = GetParam();

@@ -13,8 +13,8 @@
 namespace {
 
 const QStringList kPopupItems = {
-    "選択している人に送信(&S)\tF5", "全ての人に送信(&A)\tF6", "-", "選択状態の解除(&C)\tF9", "-",
-    "ユーザ固有情報の取得(&U)", "メンバ情報のリロード(&R)", "-", "プロパティ(&P)..."};
+    "選択している人に送信(&S)\tF5", "全ての人に送信(&A)\tF6",   "-", "選択状態の解除(&C)\tF9", "-",
+    "ユーザ固有情報の取得(&U)",     "メンバ情報のリロード(&R)", "-", "プロパティ(&P)..."};
 
 class MemberPane : public WindowFixture {
 protected:

@@ -42,8 +42,10 @@ TEST(Pictures, ToolBarImagesAreDrawnAndAllDifferent) {
 TEST(Pictures, NormalAndUnreadIconsDifferAtBothSizes) {
     for (int size : {16, 32}) {
         SCOPED_TRACE(size);
-        const QImage normal = NormalIcon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
-        const QImage unread = UnreadIcon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage normal =
+            NormalIcon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage unread =
+            UnreadIcon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(normal.size(), QSize(size, size));
         ASSERT_EQ(unread.size(), QSize(size, size));
         EXPECT_GT(Difference(normal, unread), 0.25);
