@@ -106,6 +106,7 @@ private:
     void ToggleEditPermission();
     void ShowHelp();
     void ShowPlaceholder(int command);
+    void ShowAbout();
     void ConnectCommand(QAction* action, int command);
     void LoadDroppedFile(const QString& path);
     void OpenFile(bool append);
@@ -134,4 +135,5 @@ private:
     int m_readOnlyFlag = 1;
     int m_seeThroughFlag = 0;
     bool m_exiting = false;
+    bool m_aboutOpen = false;
 };

@@ -2,6 +2,7 @@
 // the context menu.
 #include "app/ChatApp.h"
 #include "app/Commands.h"
+#include "dialogs/CAboutDlg.h"
 #include "mainwindow/CChatDlg.h"
 #include "mainwindow/CInputLine.h"
 #include "mainwindow/CMemberPane.h"
@@ -75,10 +76,26 @@ void CChatDlg::RunCommand(int command) {
     case ID_RESTORE:
         m_app.RestoreFromTray();
         return;
+    case ID_ABOUT:
+        ShowAbout();
+        return;
     default:
         ShowPlaceholder(command);
         return;
     }
+}
+
+void CChatDlg::ShowAbout() {
+    std::string address;
+    if (m_app.endpoint)
+        m_app.endpoint->GetHostAddressText(address);
+    CAboutDlg about(address, m_normalIcon, this);
+    // The tray menu stays usable while the box is open; one copy is enough.
+    if (m_aboutOpen)
+        return;
+    m_aboutOpen = true;
+    about.exec();
+    m_aboutOpen = false;
 }
 
 void CChatDlg::ShowPlaceholder(int command) {
