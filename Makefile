@@ -20,6 +20,9 @@ test: build
 bench: build
 	$(BUILD_DIR)/velto_bench
 
+perf: build
+	./tests/perf/run-perf.sh $(BUILD_DIR)
+
 clean:
 	rm -rf $(BUILD_DIR)
 

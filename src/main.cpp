@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QSessionManager>
+#include <QThreadPool>
 #include <memory>
 
 namespace {
@@ -31,6 +32,12 @@ public:
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
+    // Qt's raster painting splits every fill taller than about a hundred
+    // lines (the display's background, its scroll bar) into tasks for the
+    // global thread pool and waits for them. For the few small widgets here
+    // the hand-over costs more than the fill: one worker keeps the wake-ups
+    // to one per fill and the thread count (and its memory) small.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     // Settings are kept per executable name, so differently named copies
     // keep separate settings.

@@ -48,7 +48,8 @@ private:
 
     bool m_applying = false; // the change comes from the rules, not the user
     bool m_flushScheduled = false;
-    static constexpr qint64 kFrameMs = 16;
+    // At most about 30 redraws a second while lines keep coming.
+    static constexpr qint64 kFrameMs = 33;
     QElapsedTimer m_lastFlush;     // when changes were last applied
     int m_pendingRemovals = 0;     // first lines to drop, before the appends
     std::string m_pendingAppend;   // cp932, appended at the end

@@ -93,6 +93,11 @@ void CChatDlg::Hide() {
 }
 
 void CChatDlg::BringToForeground() {
+    // Every shown message asks for this. The window that has the focus is
+    // already in front; asking the window system again would cost a round
+    // of requests for every datagram of a busy room.
+    if (isActiveWindow())
+        return;
     raise();
     activateWindow();
 }

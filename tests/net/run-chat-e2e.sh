@@ -29,7 +29,7 @@ for tool in Xvfb xdotool import; do
     fi
 done
 
-# shellcheck source=netns.sh
+# shellcheck source-path=SCRIPTDIR source=netns.sh
 source "$ROOT/tests/net/netns.sh"
 WORK=$(mktemp -d /tmp/velto-chat.XXXXXX)
 STARTED=()

@@ -19,13 +19,13 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "net"))
 import peer as wire  # noqa: E402
 
 PORT = 30001
 PEER_NAME = "ぱふ"
 TICKS = os.sysconf("SC_CLK_TCK")
-PAGE = os.sysconf("SC_PAGE_SIZE")
 LAUNCHER = (
     "import os, sys, time\n"
     "open(sys.argv[1], 'w').write(repr(time.time()))\n"
@@ -256,7 +256,7 @@ def measure_running(args, rows):
                  f"context switches of all threads over {args.idle:.0f} s; "
                  f"CPU {(velto.cpu_ns() - cpu) / 1e6 / args.idle:.3f} ms/s"))
 
-    measure_queries(args, rows)
+    measure_queries(velto, args, rows)
     measure_cost(velto, sock, target, rows)
     measure_floods(velto, sock, target, rows)
     sock.close()
@@ -308,7 +308,7 @@ while True:
 def reference_turnaround(args, count):
     port = PORT + 1
     responder = subprocess.Popen(
-        ["ip", "netns", "exec", args.velto_netns, sys.executable, "-c", RESPONDER, str(port),
+        ["ip", "netns", "exec", args.velto_netns, sys.executable, "-B", "-c", RESPONDER, str(port),
          os.path.dirname(wire.__file__)], stdout=subprocess.PIPE)
     try:
         responder.stdout.readline()
@@ -319,41 +319,70 @@ def reference_turnaround(args, count):
     return times
 
 
-def measure_queries(args, rows):
+def measure_queries(velto, args, rows):
+    cpu = velto.cpu_ns()
     times, lost = turnarounds((args.velto_address, PORT), args.queries)
+    cpu = (velto.cpu_ns() - cpu) / 1000 / (args.queries + 50)
     floor = reference_turnaround(args, args.queries)
-    note = (f"min {min(times):.1f} us, max {max(times):.1f} us, {lost} unanswered; a bare "
-            f"responder on velto's host: median {statistics.median(floor):.1f} us, "
-            f"99th {percentile(floor, 0.99):.1f} us")
+    note = (f"min {min(times):.1f} us, max {max(times):.1f} us, {lost} unanswered; "
+            f"velto's CPU {cpu:.1f} us a query")
     rows.append(("CMD_INFO_QUERY to CMD_INFO_REPLY, median", f"{statistics.median(times):.1f} us",
                  "<= 30 us", note))
     rows.append(("CMD_INFO_QUERY to CMD_INFO_REPLY, 99th percentile",
-                 f"{percentile(times, 0.99):.1f} us", "<= 70 us", f"{len(times)} sequential queries"))
+                 f"{percentile(times, 0.99):.1f} us", "<= 70 us",
+                 f"{len(times)} sequential queries; a bare responder in velto's place: median "
+                 f"{statistics.median(floor):.1f} us, 99th {percentile(floor, 0.99):.1f} us"))
+
+
+def lines_cost(velto, sock, target, tag, count, rate):
+    """Sends count chat lines at that rate (None: back to back) and returns
+    the lines logged and velto's CPU time for them: clock ticks of
+    utime + stime and nanoseconds by schedstat."""
+    lines = [chat(tag, i) for i in range(count)] if rate is None else None
+    ticks, ns = velto.cpu_ticks(), velto.cpu_ns()
+    if lines:
+        for line in lines:
+            sock.sendto(line, target)
+    else:
+        send_paced(sock, target, tag, rate, count / rate)
+    arrived = settle(velto, marker(tag), count)
+    time.sleep(0.3)  # the last redraw comes up to a frame after the last line
+    return arrived, velto.cpu_ticks() - ticks, velto.cpu_ns() - ns
 
 
 def measure_cost(velto, sock, target, rows):
     count = 10000
-    rss, ticks, cpu = velto.rss_kib(), velto.cpu_ticks(), velto.cpu_ns()
-    send_paced(sock, target, "cost", 5000, count / 5000)
-    arrived = settle(velto, marker("cost"), count)
-    time.sleep(0.5)  # let the last display batch be drawn before the figures
-    grown = velto.rss_kib() - rss
-    ticks_used = velto.cpu_ticks() - ticks
-    cpu_used = velto.cpu_ns() - cpu
-    rows.append(("RSS growth over 10,000 received lines", f"{grown / 1024:.2f} MiB", "<= 1 MiB",
-                 f"{arrived}/{count} logged, paced at 5,000/s"))
+    # The first lines fill the display up to its bound, which it then keeps:
+    # only what grows after that would grow without end.
+    for tag, label in (("fill", "first"), ("steady", "next")):
+        rss = velto.rss_kib()
+        arrived, ticks, ns = lines_cost(velto, sock, target, tag, count, 5000)
+        grown = velto.rss_kib() - rss
+        rows.append((f"RSS growth over the {label} 10,000 received lines", f"{grown / 1024:.2f} MiB",
+                     "<= 1 MiB", f"{arrived}/{count} logged at 5,000/s; "
+                     f"{velto.threads()} threads, RSS now {velto.rss_kib() / 1024:.1f} MiB"))
+    rows.append(cost_row("at 5,000/s", arrived, ticks, ns, count))
+    for label, tag, lines, rate in (("at 1,000/s", "slow", count, 1000),
+                                    ("back to back", "fast", count, None),
+                                    ("one at a time, 10/s", "human", 50, 10)):
+        arrived, ticks, ns = lines_cost(velto, sock, target, tag, lines, rate)
+        rows.append(cost_row(label, arrived, ticks, ns, lines))
+
+
+def cost_row(label, arrived, ticks, ns, sent):
     shown = max(arrived, 1)
-    rows.append(("CPU per displayed+logged message", f"{ticks_used * 1000 / TICKS / shown:.4f} ms",
-                 "<= 0.05 ms", f"utime+stime {ticks_used} ticks; by schedstat "
-                 f"{cpu_used / 1e6 / shown:.4f} ms"))
+    return (f"CPU per displayed+logged line, {label}", f"{ticks * 1000 / TICKS / shown:.4f} ms",
+            "<= 0.05 ms", f"{arrived}/{sent} logged; utime+stime {ticks} ticks, "
+            f"by schedstat {ns / 1e6 / shown:.4f} ms")
 
 
 def measure_floods(velto, sock, target, rows):
-    burst = 1000
-    for i in range(burst):
-        sock.sendto(chat("burst", i), target)
-    arrived = settle(velto, marker("burst"), burst)
-    rows.append(("burst of 1,000 back-to-back lines", f"{arrived}/{burst} logged", "all 1,000", ""))
+    burst = [chat("burst", i) for i in range(1000)]
+    for line in burst:
+        sock.sendto(line, target)
+    arrived = settle(velto, marker("burst"), len(burst))
+    rows.append(("burst of 1,000 back-to-back lines", f"{arrived}/{len(burst)} logged", "all 1,000",
+                 ""))
 
     drops = velto.udp_drops()
     sent, refused, rate = send_paced(sock, target, "paced", 50000, 5)
@@ -380,6 +409,12 @@ def main():
     parser.add_argument("--queries", type=int, default=1000)
     parser.add_argument("--idle", type=float, default=10)
     args = parser.parse_args()
+    # Real sockets only on the private segment: a host made by netns.sh holds
+    # loopback and its one veth end, nothing that leads outside.
+    interfaces = sorted(name for _, name in socket.if_nameindex())
+    if interfaces != ["lo", "vlt0"]:
+        sys.exit(f"measure.py: not inside a private test namespace (interfaces {interfaces}); "
+                 "run it through tests/perf/run-perf.sh")
 
     rows = []
     measure_start(args, rows)

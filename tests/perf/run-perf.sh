@@ -20,7 +20,7 @@ if grep -q 'CMAKE_BUILD_TYPE:STRING=Debug' "$BUILD_DIR/CMakeCache.txt" 2>/dev/nu
     echo "note: $BUILD_DIR is a debug build; its figures say little"
 fi
 
-# shellcheck source=../net/netns.sh
+# shellcheck source-path=SCRIPTDIR source=../net/netns.sh
 source "$ROOT/tests/net/netns.sh"
 WORK=$(mktemp -d /tmp/velto-perf.XXXXXX)
 netns_before_cleanup() {

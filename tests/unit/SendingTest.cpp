@@ -104,7 +104,9 @@ TEST_F(Sending, HistoryKeepsOneEntryRegardlessOfCase) {
 TEST_F(Sending, HistoryLengthDropsTheOldestOrMovesARepeat) {
     app.RIREKINUM = 10;
     for (int i = 0; i < 10; ++i) {
-        Type("m" + std::to_string(i));
+        char entry[8];
+        std::snprintf(entry, sizeof entry, "m%d", i); // GCC 12 -O3 misreads "m" + to_string
+        Type(entry);
         app.SendToAll();
     }
     ASSERT_EQ(window.input.history.size(), 10u);
