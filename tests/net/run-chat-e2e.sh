@@ -32,30 +32,10 @@ done
 # shellcheck source-path=SCRIPTDIR source=netns.sh
 source "$ROOT/tests/net/netns.sh"
 WORK=$(mktemp -d /tmp/velto-chat.XXXXXX)
-STARTED=()
-FAILURES=0
+E2E_NAME="run-chat-e2e"
+# shellcheck source-path=SCRIPTDIR source=e2e.sh
+source "$ROOT/tests/net/e2e.sh"
 declare -A DISPLAY_OF
-
-netns_before_cleanup() {
-    local pid
-    for pid in "${STARTED[@]}"; do
-        kill -TERM "$pid" 2>/dev/null || true
-    done
-    for pid in "${STARTED[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    if [ -n "${VELTO_E2E_KEEP-}" ]; then
-        echo "run-chat-e2e: files kept in $WORK"
-    else
-        rm -rf "$WORK"
-    fi
-}
-
-fail() {
-    echo "FAIL: $*"
-    FAILURES=$((FAILURES + 1))
-}
-pass() { echo "ok:   $*"; }
 
 # on_display HOST COMMAND...: an X client of that host's own server.
 on_display() {

@@ -26,34 +26,14 @@ if [ ! -x "$VELTO" ]; then
     exit 1
 fi
 
-# shellcheck source=netns.sh
+# shellcheck source-path=SCRIPTDIR source=netns.sh
 source "$ROOT/tests/net/netns.sh"
 WORK=$(mktemp -d /tmp/velto-e2e.XXXXXX)
 PEER_LOG=$WORK/peer.jsonl
 CURSOR=0 # lines of the peer log already looked at
-STARTED=()
-FAILURES=0
-
-netns_before_cleanup() {
-    local pid
-    for pid in "${STARTED[@]}"; do
-        kill -TERM "$pid" 2>/dev/null || true
-    done
-    for pid in "${STARTED[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    if [ -n "${VELTO_E2E_KEEP-}" ]; then
-        echo "run-velto-e2e: logs kept in $WORK"
-    else
-        rm -rf "$WORK"
-    fi
-}
-
-fail() {
-    echo "FAIL: $*"
-    FAILURES=$((FAILURES + 1))
-}
-pass() { echo "ok:   $*"; }
+E2E_NAME="run-velto-e2e"
+# shellcheck source-path=SCRIPTDIR source=e2e.sh
+source "$ROOT/tests/net/e2e.sh"
 
 # launch NAME [PLATFORM] -- ARGS...: starts velto on host 1 with a fresh home;
 # sets VELTO_PID and RUN_DIR. The launcher notes the time just before exec.
