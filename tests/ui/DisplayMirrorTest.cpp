@@ -1,0 +1,60 @@
+// The display widget must show exactly what the display rules hold, however
+// the changes were batched: many lines, the line bound, the halving.
+#include "WindowFixture.h"
+#include "mainwindow/CMessageEdit.h"
+#include "platform/QtText.h"
+
+namespace {
+
+class DisplayMirror : public WindowFixture {
+protected:
+    void ExpectMirrored() {
+        CMessageEdit* edit = Dlg().DisplayWidget();
+        edit->Flush();
+        const std::string model = app->Display().Text();
+        EXPECT_EQ(static_cast<std::size_t>(edit->document()->blockCount()),
+                  app->Display().LineCount());
+        EXPECT_EQ(edit->Cp932Text(), model);
+    }
+};
+
+TEST_F(DisplayMirror, LineBoundAcrossOneBatch) {
+    Start();
+    for (int i = 0; i < 2100; ++i)
+        app->PrintLine("行 %d", i);
+    EXPECT_EQ(app->Display().LineCount(), 2001u); // 2,000 lines and the empty last one
+    ExpectMirrored();
+}
+
+TEST_F(DisplayMirror, LineBoundAcrossManyBatches) {
+    Start();
+    for (int i = 0; i < 2100; ++i) {
+        app->PrintLine("line %d", i);
+        if (i % 97 == 0)
+            QCoreApplication::processEvents();
+    }
+    ExpectMirrored();
+}
+
+TEST_F(DisplayMirror, HalvingWithLinesStillWaiting) {
+    Start();
+    const std::string wide(150, 'x');
+    for (int i = 0; i < 400; ++i) { // about 60,000 bytes: the text is halved twice
+        app->PrintLine("%d %s", i, wide.c_str());
+        if (i % 50 == 0)
+            QCoreApplication::processEvents();
+    }
+    EXPECT_LE(app->Display().Length(), CDisplayModel::kCapacity);
+    ExpectMirrored();
+}
+
+TEST_F(DisplayMirror, ClearThenPrint) {
+    Start();
+    app->PrintLine("before");
+    Dlg().RunCommand(ID_CLEAR_DISPLAY);
+    app->PrintLine("after");
+    ExpectMirrored();
+    EXPECT_EQ(ToQt(Dlg().DisplayWidget()->Cp932Text()), QStringLiteral("after\r\n"));
+}
+
+} // namespace
