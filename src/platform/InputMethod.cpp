@@ -2,9 +2,14 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QtGlobal>
 
 void SetInputMethodOpen(int fepFlag, bool open) {
     if (fepFlag != 1)
+        return;
+    // Without a session bus address Qt would start a bus daemon of its own
+    // just to ask; an input method always runs on the session's bus.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
