@@ -132,6 +132,9 @@ public:
 
 private:
     void ChooseTitleMode();
+    // A new endpoint on the receive port that hands every datagram to
+    // OnDatagram; none when it cannot be opened.
+    std::unique_ptr<IEndpoint> OpenReceivingEndpoint();
     void ShowReceivedMessage(const PacketHeader& header, std::string_view message);
     void NotifyMessage();
     void ReleaseLoveCall(const std::string& reason);

@@ -16,17 +16,13 @@ void CChatApp::StartCooldown() {
 }
 
 void CChatApp::ReloadMembers() {
-    const Datagram query = BuildControl(CMD_ROSTER_QUERY, static_cast<std::uint16_t>(room), 0, nickname);
+    const Datagram query =
+        BuildControl(CMD_ROSTER_QUERY, static_cast<std::uint16_t>(room), 0, nickname);
     if (SendToEveryone(query, false) == -1) {
         PrintLine("<支配人> ユーザ情報のリロードで異常を検出しました。再初期化を行います");
         endpoint.reset();
-        std::unique_ptr<IEndpoint> renewed = m_endpoints.Make(receivePort, kGroupAddress);
-        const bool opened =
-            renewed && renewed->Open([this](std::uint8_t* buffer, std::size_t length,
-                                           const DatagramSource& source) {
-                OnDatagram(buffer, length, source);
-            });
-        if (!opened) {
+        std::unique_ptr<IEndpoint> renewed = OpenReceivingEndpoint();
+        if (!renewed) {
             PrintLine("<支配人> 再初期化に失敗しました");
             online = 0;
             UpdateTitle();
@@ -44,7 +40,8 @@ void CChatApp::ReloadMembers() {
 }
 
 void CChatApp::RequestUserInfo() {
-    const Datagram query = BuildControl(CMD_INFO_QUERY, static_cast<std::uint16_t>(room), 0, nickname);
+    const Datagram query =
+        BuildControl(CMD_INFO_QUERY, static_cast<std::uint16_t>(room), 0, nickname);
     SendToEveryone(query, false);
     StartCooldown();
 }

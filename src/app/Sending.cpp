@@ -2,9 +2,8 @@
 // or to each selected member in turn, with the echo line.
 #include "app/ChatApp.h"
 #include "app/Commands.h"
+#include "common/Address.h"
 #include "common/Cp932.h"
-
-#include <arpa/inet.h>
 
 void CChatApp::SetAway(bool isAway) {
     away = isAway ? 1 : 0;
@@ -38,12 +37,9 @@ void CChatApp::SendInputText() {
             SendToEveryone(datagram, true);
         } else {
             datagram[8] = 1; // arg: a message to one person
-            in_addr address{};
-            address.s_addr = partnerAddress;
-            char text[INET_ADDRSTRLEN];
-            inet_ntop(AF_INET, &address, text, sizeof text);
             endpoint->SendToHost(datagram.data(), datagram.size(),
-                                 static_cast<std::uint16_t>(partnerPort), text);
+                                 static_cast<std::uint16_t>(partnerPort),
+                                 DottedAddress(partnerAddress));
         }
     }
 

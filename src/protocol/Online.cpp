@@ -2,29 +2,34 @@
 // hand-over to an instance that already holds the receive port.
 #include "app/ChatApp.h"
 #include "app/Commands.h"
+#include "common/Address.h"
 #include "common/Cp932.h"
-
-#include <arpa/inet.h>
 
 void CChatApp::SetOnlineCommandStates(bool isOnline) {
     if (!mainWindow)
         return;
     mainWindow->EnableCommand(ID_CONNECT, !isOnline);
-    for (int command : {ID_DISCONNECT, ID_USER_INFO, ID_RELOAD, ID_ROOM_MOVE, ID_LOVE_CALL, ID_AWAY})
+    for (int command :
+         {ID_DISCONNECT, ID_USER_INFO, ID_RELOAD, ID_ROOM_MOVE, ID_LOVE_CALL, ID_AWAY})
         mainWindow->EnableCommand(command, isOnline);
     mainWindow->CheckCommand(ID_AWAY, false);
     mainWindow->PressButton(ID_AWAY, false);
 }
 
-bool CChatApp::GoOnline() {
-    if (endpoint)
-        return false;
-    std::unique_ptr<IEndpoint> opened = m_endpoints.Make(receivePort, kGroupAddress);
-    const bool ok = opened && opened->Open([this](std::uint8_t* buffer, std::size_t length,
+std::unique_ptr<IEndpoint> CChatApp::OpenReceivingEndpoint() {
+    std::unique_ptr<IEndpoint> made = m_endpoints.Make(receivePort, kGroupAddress);
+    const bool opened = made && made->Open([this](std::uint8_t* buffer, std::size_t length,
                                                   const DatagramSource& source) {
         OnDatagram(buffer, length, source);
     });
-    if (!ok) {
+    return opened ? std::move(made) : nullptr;
+}
+
+bool CChatApp::GoOnline() {
+    if (endpoint)
+        return false;
+    std::unique_ptr<IEndpoint> opened = OpenReceivingEndpoint();
+    if (!opened) {
         online = 0;
         UpdateTitle();
         return false;
@@ -44,7 +49,8 @@ bool CChatApp::GoOnline() {
 
 void CChatApp::GoOffline() {
     if (endpoint && online == 1) {
-        const Datagram leave = BuildControl(CMD_LEAVE, static_cast<std::uint16_t>(room), 0, nickname);
+        const Datagram leave =
+            BuildControl(CMD_LEAVE, static_cast<std::uint16_t>(room), 0, nickname);
         SendToEveryone(leave, false);
         endpoint.reset();
         online = 0;
@@ -75,12 +81,9 @@ int CChatApp::SendToEveryone(const Datagram& datagram, bool ownRoomOnly) {
     for (std::size_t i = 0; roster.GetCopy(i, member); ++i) {
         if (ownRoomOnly && member.room != static_cast<std::uint32_t>(room))
             continue;
-        in_addr address{};
-        address.s_addr = member.address;
-        char text[INET_ADDRSTRLEN];
-        inet_ntop(AF_INET, &address, text, sizeof text);
         result = endpoint->SendToHost(datagram.data(), datagram.size(),
-                                      static_cast<std::uint16_t>(member.port), text);
+                                      static_cast<std::uint16_t>(member.port),
+                                      DottedAddress(member.address));
     }
     return result;
 }
@@ -96,14 +99,15 @@ void CChatApp::UpdateTitle() {
         title = english ? text::Format(kTitleBound, "%s - [Off Line]", ProgramTitle().c_str())
                         : text::Format(kTitleBound, "%s - [ｵﾌﾗｲﾝ]", ProgramTitle().c_str());
     } else if (loveCall != 0) {
-        title = english ? text::Format(kTitleBound, "%s - %s - [Love Call(%s)]", ProgramTitle().c_str(),
-                                       nickname.c_str(), partnerName.c_str())
-                        : text::Format(kTitleBound, "%s - %s - [ラブコール中(%s)]",
-                                       ProgramTitle().c_str(), nickname.c_str(), partnerName.c_str());
+        title = english
+                    ? text::Format(kTitleBound, "%s - %s - [Love Call(%s)]", ProgramTitle().c_str(),
+                                   nickname.c_str(), partnerName.c_str())
+                    : text::Format(kTitleBound, "%s - %s - [ラブコール中(%s)]",
+                                   ProgramTitle().c_str(), nickname.c_str(), partnerName.c_str());
     } else {
         const int shownRoom = room >= 0 && room < kRoomCount ? room : 0;
-        title = text::Format(kTitleBound, "%s - %s - [%s]", ProgramTitle().c_str(), nickname.c_str(),
-                             RoomNames()[shownRoom].c_str());
+        title = text::Format(kTitleBound, "%s - %s - [%s]", ProgramTitle().c_str(),
+                             nickname.c_str(), RoomNames()[shownRoom].c_str());
     }
     if (away == 1)
         title += english ? text::Sjis(" - Break Out") : text::Sjis(" - 離席中");

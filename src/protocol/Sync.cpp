@@ -2,18 +2,11 @@
 // it lists, and the timed search that probes a remote address.
 #include "app/ChatApp.h"
 #include "app/Commands.h"
+#include "common/Address.h"
 
 #include <arpa/inet.h>
 
 namespace {
-
-std::string DottedText(std::uint32_t networkOrder) {
-    in_addr address{};
-    address.s_addr = networkOrder;
-    char text[INET_ADDRSTRLEN];
-    inet_ntop(AF_INET, &address, text, sizeof text);
-    return text;
-}
 
 constexpr int kWalkCandidates = 254;
 
@@ -43,7 +36,7 @@ void CChatApp::JoinListedAddresses(const std::vector<std::uint32_t>& addresses) 
     const Datagram join = BuildControl(CMD_JOIN, static_cast<std::uint16_t>(room), 0, nickname);
     for (std::uint32_t address : addresses)
         if (!roster.HasAddress(address))
-            endpoint->SendToHost(join.data(), join.size(), sendPort, DottedText(address));
+            endpoint->SendToHost(join.data(), join.size(), sendPort, DottedAddress(address));
 }
 
 void CChatApp::OnTimer(int id) {
@@ -99,7 +92,7 @@ void CChatApp::OnTimer(int id) {
     if (endpoint) {
         const Datagram probe =
             BuildControl(CMD_ROSTER_QUERY, static_cast<std::uint16_t>(room), 0, nickname);
-        endpoint->SendToHost(probe.data(), probe.size(), sendPort, DottedText(probeAddress));
+        endpoint->SendToHost(probe.data(), probe.size(), sendPort, DottedAddress(probeAddress));
     }
     ++walkIndex;
     ++probesSent;
