@@ -2,10 +2,10 @@
 // display rules: normalisation, filters, notification decisions, framing,
 // formatting, wrapping, both display bounds. The window is a null object,
 // so only the core's own cost is measured; the log is off.
-#include "app/ChatApp.h"
-#include "app/MemoryProfileStore.h"
-#include "common/Cp932.h"
-#include "protocol/Packet.h"
+#include "core/ChatApp.h"
+#include "core/MemoryProfileStore.h"
+#include "wire/Cp932.h"
+#include "wire/Packet.h"
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -67,9 +67,9 @@ public:
 class CNullWindow : public IMainWindow {
 public:
     void SetTitle(const std::string&) override {}
-    void EnableCommand(int, bool) override {}
-    void CheckCommand(int, bool) override {}
-    void PressButton(int, bool) override {}
+    void EnableCommand(Command, bool) override {}
+    void CheckCommand(Command, bool) override {}
+    void PressButton(Command, bool) override {}
     void StartTimer(int, int) override {}
     void StopTimer(int) override {}
     bool IsMinimized() const override { return false; }

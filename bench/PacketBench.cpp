@@ -1,6 +1,6 @@
-#include "common/Cp932.h"
-#include "protocol/MemberList.h"
-#include "protocol/Packet.h"
+#include "core/MemberList.h"
+#include "wire/Cp932.h"
+#include "wire/Packet.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // velto: a serverless chat for the local network.
-#include "app/ChatApp.h"
-#include "mainwindow/CChatDlg.h"
-#include "platform/QtProfileStore.h"
-#include "platform/QtSound.h"
-#include "platform/SignalWatcher.h"
-#include "platform/WatchedEndpoints.h"
+#include "core/ChatApp.h"
+#include "ui/mainwindow/CChatDlg.h"
+#include "ui/platform/QtProfileStore.h"
+#include "ui/platform/QtSound.h"
+#include "ui/platform/SignalWatcher.h"
+#include "ui/platform/WatchedEndpoints.h"
 
 #include <QApplication>
 #include <QFileInfo>

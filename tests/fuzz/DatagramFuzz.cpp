@@ -2,8 +2,8 @@
 // nothing may read or write outside the datagram, whatever it claims.
 #include "FakeEndpoint.h"
 #include "FakeMainWindow.h"
-#include "app/ChatApp.h"
-#include "app/MemoryProfileStore.h"
+#include "core/ChatApp.h"
+#include "core/MemoryProfileStore.h"
 
 #include <cstring>
 

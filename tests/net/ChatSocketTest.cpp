@@ -2,7 +2,7 @@
 // multicast, so they run only inside the private network namespace that
 // tests/net/run-endpoint.sh makes; anywhere else every test skips.
 
-#include "protocol/ChatSocket.h"
+#include "net/ChatSocket.h"
 
 #include <gtest/gtest.h>
 

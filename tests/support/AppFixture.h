@@ -4,9 +4,9 @@
 
 #include "FakeEndpoint.h"
 #include "FakeMainWindow.h"
-#include "app/ChatApp.h"
-#include "app/MemoryProfileStore.h"
-#include "common/Cp932.h"
+#include "core/ChatApp.h"
+#include "core/MemoryProfileStore.h"
+#include "wire/Cp932.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // An endpoint that records every send and lets a test deliver datagrams.
 
-#include "protocol/Endpoint.h"
+#include "net/Endpoint.h"
 
 #include <cstdint>
 #include <string>
@@ -10,7 +10,7 @@
 struct SentDatagram {
     std::vector<std::uint8_t> bytes;
     bool toGroup = false;
-    std::string address; // as passed; empty for the group
+    std::string address;    // as passed; empty for the group
     std::uint16_t port = 0; // as resolved: 0 became the endpoint's port
 };
 
@@ -18,8 +18,8 @@ struct SentDatagram {
 // endpoints made and destroyed inside the code under test.
 struct FakeNetwork {
     std::vector<SentDatagram> sent;
-    bool openFails = false;         // Open answers false
-    bool sendFails = false;         // sends answer -1
+    bool openFails = false;                 // Open answers false
+    bool sendFails = false;                 // sends answer -1
     std::uint32_t hostAddress = 0x1401A8C0; // 192.168.1.20 in network order
     std::string hostText = "192.168.1.20";
     std::string loginName = "taro";

@@ -1,11 +1,13 @@
 #pragma once
 // A main window that records what the core asks of it.
 
-#include "app/MainWindow.h"
-#include "protocol/MemberList.h"
+#include "CommandPrinting.h"
+#include "core/MainWindow.h"
+#include "core/MemberList.h"
 
 #include <deque>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,9 +34,9 @@ public:
 class CFakeMainWindow : public IMainWindow {
 public:
     void SetTitle(const std::string& t) override { title = t; }
-    void EnableCommand(int command, bool enabled) override { this->enabled[command] = enabled; }
-    void CheckCommand(int command, bool checked) override { this->checked[command] = checked; }
-    void PressButton(int command, bool pressed) override { this->pressed[command] = pressed; }
+    void EnableCommand(Command command, bool enabled) override { this->enabled[command] = enabled; }
+    void CheckCommand(Command command, bool checked) override { this->checked[command] = checked; }
+    void PressButton(Command command, bool pressed) override { this->pressed[command] = pressed; }
     void StartTimer(int id, int ms) override { timers[id] = ms; }
     void StopTimer(int id) override { timers.erase(id); }
     bool IsMinimized() const override { return minimized; }
@@ -83,7 +85,7 @@ public:
     };
 
     std::string title;
-    std::map<int, bool> enabled, checked, pressed;
+    std::map<Command, bool> enabled, checked, pressed;
     std::map<int, int> timers;
     bool minimized = false;
     bool visible = true;

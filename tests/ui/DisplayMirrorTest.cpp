@@ -1,8 +1,8 @@
 // The display widget must show exactly what the display rules hold, however
 // the changes were batched: many lines, the line bound, the halving.
 #include "WindowFixture.h"
-#include "mainwindow/CMessageEdit.h"
-#include "platform/QtText.h"
+#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/platform/QtText.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST_F(DisplayMirror, HalvingWithLinesStillWaiting) {
 TEST_F(DisplayMirror, ClearThenPrint) {
     Start();
     app->PrintLine("before");
-    Dlg().RunCommand(ID_CLEAR_DISPLAY);
+    Dlg().RunCommand(Command::ClearDisplay);
     app->PrintLine("after");
     ExpectMirrored();
     EXPECT_EQ(ToQt(Dlg().DisplayWidget()->Cp932Text()), QStringLiteral("after\r\n"));

@@ -41,7 +41,7 @@ TEST_F(Files, SaveWritesEveryLineWithCrLfAndNoEmptyLastLine) {
     app->PrintLine("two");
     app->PrintLine("%s", text::Sjis("三").c_str());
     Choose(PathOf("saved.txt"));
-    Dlg().RunCommand(ID_FILE_SAVE);
+    Dlg().RunCommand(Command::FileSave);
     ASSERT_EQ(modals.seen.size(), 1u);
     EXPECT_EQ(modals.seen[0].acceptMode, QFileDialog::AcceptSave);
     EXPECT_TRUE(modals.seen[0].text.endsWith(QStringLiteral("Velto.txt")));
@@ -53,23 +53,23 @@ TEST_F(Files, SavingAnEmptyDisplayEmptiesTheFile) {
     Write(PathOf("old.txt"), "old text\r\n");
     modals.boxAnswer = QMessageBox::Yes; // the file dialog asks before replacing
     Choose(PathOf("old.txt"));
-    Dlg().RunCommand(ID_FILE_SAVE);
+    Dlg().RunCommand(Command::FileSave);
     EXPECT_EQ(Read(PathOf("old.txt")), QByteArray());
 }
 
 TEST_F(Files, NameWithoutExtensionGetsTxt) {
     app->PrintLine("x");
     Choose(PathOf("plain"));
-    Dlg().RunCommand(ID_FILE_SAVE);
+    Dlg().RunCommand(Command::FileSave);
     EXPECT_EQ(Read(PathOf("plain.txt")), QByteArray("x\r\n"));
 }
 
 TEST_F(Files, LongLinesAreSavedCutAt4094Bytes) {
     Write(PathOf("long.txt"), QByteArray(5000, 'a') + "\nb\n");
     Choose(PathOf("long.txt"));
-    Dlg().RunCommand(ID_FILE_OPEN);
+    Dlg().RunCommand(Command::FileOpen);
     Choose(PathOf("out.txt"));
-    Dlg().RunCommand(ID_FILE_SAVE);
+    Dlg().RunCommand(Command::FileSave);
     EXPECT_EQ(Read(PathOf("out.txt")), QByteArray(4094, 'a') + "\r\nb\r\n");
 }
 
@@ -77,10 +77,10 @@ TEST_F(Files, OpenReplacesAndAppendAddsBehind) {
     app->PrintLine("before");
     Write(PathOf("in.txt"), "first\nsecond\r\n");
     Choose(PathOf("in.txt"));
-    Dlg().RunCommand(ID_FILE_OPEN);
+    Dlg().RunCommand(Command::FileOpen);
     EXPECT_EQ(app->Display().Text(), "first\r\nsecond\r\n");
-    Dlg().RunCommand(ID_FILE_APPEND);
-    Dlg().RunCommand(ID_FILE_APPEND);
+    Dlg().RunCommand(Command::FileAppend);
+    Dlg().RunCommand(Command::FileAppend);
     EXPECT_EQ(app->Display().Text(), "first\r\nsecond\r\nfirst\r\nsecond\r\nfirst\r\nsecond\r\n");
     EXPECT_EQ(modals.seen.size(), 3u);
     for (const auto& seen : modals.seen) {
@@ -93,8 +93,9 @@ TEST_F(Files, TooLargeOrVanishedFileShowsTheMessageAndKeepsTheDisplay) {
     app->PrintLine("kept");
     Write(PathOf("big.txt"), QByteArray(30001, 'x'));
     Write(PathOf("gone.txt"), "soon gone");
-    const std::pair<const char*, int> cases[] = {
-        {"big.txt", ID_FILE_OPEN}, {"big.txt", ID_FILE_APPEND}, {"gone.txt", ID_FILE_OPEN}};
+    const std::pair<const char*, Command> cases[] = {{"big.txt", Command::FileOpen},
+                                                     {"big.txt", Command::FileAppend},
+                                                     {"gone.txt", Command::FileOpen}};
     for (auto [name, command] : cases) {
         SCOPED_TRACE(testing::Message() << name << " " << command);
         modals.seen.clear();
@@ -116,7 +117,7 @@ TEST_F(Files, TooLargeOrVanishedFileShowsTheMessageAndKeepsTheDisplay) {
 
 TEST_F(Files, CancelDoesNothing) {
     app->PrintLine("kept");
-    for (int command : {ID_FILE_OPEN, ID_FILE_APPEND, ID_FILE_SAVE})
+    for (Command command : {Command::FileOpen, Command::FileAppend, Command::FileSave})
         Dlg().RunCommand(command);
     EXPECT_EQ(modals.seen.size(), 3u);
     EXPECT_EQ(app->Display().Text(), "kept\r\n");

@@ -1,8 +1,8 @@
 // The keys the main window takes from every control, Esc, and the close path.
 #include "WindowFixture.h"
-#include "mainwindow/CInputLine.h"
-#include "mainwindow/CMemberPane.h"
-#include "mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/CInputLine.h"
+#include "ui/mainwindow/CMemberPane.h"
+#include "ui/mainwindow/CMessageEdit.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -126,8 +126,8 @@ protected:
     using Trigger = std::function<void(CChatDlg&)>;
     std::vector<std::pair<const char*, Trigger>> Triggers() {
         return {{"close box", [](CChatDlg& dlg) { dlg.close(); }},
-                {"command 104", [](CChatDlg& dlg) { dlg.RunCommand(ID_EXIT); }},
-                {"tool bar", [](CChatDlg& dlg) { dlg.ToolAction(ID_EXIT)->trigger(); }}};
+                {"command 104", [](CChatDlg& dlg) { dlg.RunCommand(Command::Exit); }},
+                {"tool bar", [](CChatDlg& dlg) { dlg.ToolAction(Command::Exit)->trigger(); }}};
     }
 };
 
@@ -174,9 +174,9 @@ TEST_F(Closing, YesOrNoConfirmationEndsTheRun) {
 TEST_F(Closing, EndingClosesTheHelpWindow) {
     Set("ENDCONFIRM", 0);
     Start();
-    Dlg().RunCommand(ID_HELP_CONTENTS);
+    Dlg().RunCommand(Command::HelpContents);
     ASSERT_TRUE(Dlg().HelpWindow()->isVisible());
-    Dlg().RunCommand(ID_EXIT);
+    Dlg().RunCommand(Command::Exit);
     EXPECT_FALSE(Dlg().HelpWindow()->isVisible());
 }
 

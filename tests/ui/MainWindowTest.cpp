@@ -1,10 +1,10 @@
 // Layout, tool bar, command states and window placement of the main window.
 #include "WindowFixture.h"
-#include "mainwindow/CInputLine.h"
-#include "mainwindow/CMemberPane.h"
-#include "mainwindow/CMessageEdit.h"
-#include "mainwindow/DialogUnits.h"
 #include "resources/MenuTables.h"
+#include "ui/mainwindow/CInputLine.h"
+#include "ui/mainwindow/CMemberPane.h"
+#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/DialogUnits.h"
 
 #include <QToolBar>
 #include <QToolButton>
@@ -43,8 +43,8 @@ TEST_P(Layout, ControlsFollowTheSettingsAtEverySize) {
     Set("MEMBERVIEW", memberView);
     Start();
     if (!toolBarShown)
-        Dlg().RunCommand(ID_TOOLBAR);
-    EXPECT_EQ(Dlg().IsCommandChecked(ID_TOOLBAR), toolBarShown);
+        Dlg().RunCommand(Command::ToolBar);
+    EXPECT_EQ(Dlg().IsCommandChecked(Command::ToolBar), toolBarShown);
 
     const int t = toolBarShown ? 28 : 0;
     const int h = Dlg().InputLineHeight();
@@ -89,13 +89,13 @@ TEST_F(MainWindow, ToolBarToggleMovesEverythingBy28AndBack) {
     Start();
     const QRect display = Dlg().DisplayWidget()->geometry();
     const QRect input = Dlg().InputLine()->geometry();
-    Dlg().MenuAction(ID_TOOLBAR)->trigger();
-    EXPECT_FALSE(Dlg().IsCommandChecked(ID_TOOLBAR));
+    Dlg().MenuAction(Command::ToolBar)->trigger();
+    EXPECT_FALSE(Dlg().IsCommandChecked(Command::ToolBar));
     EXPECT_FALSE(Dlg().ToolBarShown());
     EXPECT_EQ(Dlg().DisplayWidget()->geometry(), display.adjusted(0, -28, 0, 0));
     EXPECT_EQ(Dlg().InputLine()->geometry(), input.translated(0, -28));
-    Dlg().MenuAction(ID_TOOLBAR)->trigger();
-    EXPECT_TRUE(Dlg().IsCommandChecked(ID_TOOLBAR));
+    Dlg().MenuAction(Command::ToolBar)->trigger();
+    EXPECT_TRUE(Dlg().IsCommandChecked(Command::ToolBar));
     EXPECT_EQ(Dlg().DisplayWidget()->geometry(), display);
 }
 
@@ -106,7 +106,7 @@ TEST_F(MainWindow, ToolBarHasTheButtonsInOrderWithTheirTooltips) {
     for (std::size_t i = 0; i < std::size(kToolBar); ++i) {
         SCOPED_TRACE(i);
         QAction* action = actions[static_cast<qsizetype>(i)];
-        if (kToolBar[i].command == 0) {
+        if (kToolBar[i].command == Command::None) {
             EXPECT_TRUE(action->isSeparator());
             continue;
         }
@@ -122,12 +122,13 @@ TEST_F(MainWindow, ToolBarHasTheButtonsInOrderWithTheirTooltips) {
 TEST_F(MainWindow, CommandStatesFollowOnlineAndOffline) {
     Start(); // online at start
     struct Row {
-        int command;
+        Command command;
         bool online;
     };
-    const Row rows[] = {{ID_CONNECT, false}, {ID_DISCONNECT, true}, {ID_USER_INFO, true},
-                        {ID_RELOAD, true},   {ID_ROOM_MOVE, true},  {ID_LOVE_CALL, true},
-                        {ID_AWAY, true}};
+    const Row rows[] = {{Command::Connect, false}, {Command::Disconnect, true},
+                        {Command::UserInfo, true}, {Command::Reload, true},
+                        {Command::RoomMove, true}, {Command::LoveCall, true},
+                        {Command::Away, true}};
     auto expectStates = [&](bool online) {
         for (const Row& row : rows) {
             SCOPED_TRACE(row.command);
@@ -137,23 +138,23 @@ TEST_F(MainWindow, CommandStatesFollowOnlineAndOffline) {
     };
     expectStates(true);
     modals.boxAnswer = QMessageBox::Ok;
-    Dlg().RunCommand(ID_DISCONNECT);
+    Dlg().RunCommand(Command::Disconnect);
     expectStates(false);
-    Dlg().RunCommand(ID_CONNECT);
+    Dlg().RunCommand(Command::Connect);
     expectStates(true);
 }
 
 TEST_F(MainWindow, ReloadGreysBothCommandsForTenSeconds) {
     Start();
-    Dlg().ToolAction(ID_RELOAD)->trigger();
-    for (int command : {ID_RELOAD, ID_USER_INFO}) {
+    Dlg().ToolAction(Command::Reload)->trigger();
+    for (Command command : {Command::Reload, Command::UserInfo}) {
         EXPECT_FALSE(Dlg().MenuAction(command)->isEnabled()) << command;
         EXPECT_FALSE(Dlg().ToolAction(command)->isEnabled()) << command;
     }
     EXPECT_EQ(Dlg().TimerInterval(TIMER_COOLDOWN), 10000);
     app->OnTimer(TIMER_COOLDOWN); // what the timer does when it fires
     EXPECT_EQ(Dlg().TimerInterval(TIMER_COOLDOWN), 0);
-    for (int command : {ID_RELOAD, ID_USER_INFO})
+    for (Command command : {Command::Reload, Command::UserInfo})
         EXPECT_TRUE(Dlg().ToolAction(command)->isEnabled()) << command;
 }
 
@@ -161,27 +162,27 @@ TEST_F(MainWindow, ReloadGreysBothCommandsForTenSeconds) {
 // shows the state that the command leaves behind.
 TEST_F(MainWindow, PressedButtonsAndMarksFollowTheState) {
     Start();
-    Dlg().ToolAction(ID_AWAY)->trigger();
+    Dlg().ToolAction(Command::Away)->trigger();
     EXPECT_EQ(app->away, 1);
-    EXPECT_TRUE(Dlg().ToolAction(ID_AWAY)->isChecked());
-    EXPECT_TRUE(Dlg().MenuAction(ID_AWAY)->isChecked());
-    Dlg().MenuAction(ID_AWAY)->trigger();
+    EXPECT_TRUE(Dlg().ToolAction(Command::Away)->isChecked());
+    EXPECT_TRUE(Dlg().MenuAction(Command::Away)->isChecked());
+    Dlg().MenuAction(Command::Away)->trigger();
     EXPECT_EQ(app->away, 0);
-    EXPECT_FALSE(Dlg().ToolAction(ID_AWAY)->isChecked());
-    EXPECT_FALSE(Dlg().MenuAction(ID_AWAY)->isChecked());
+    EXPECT_FALSE(Dlg().ToolAction(Command::Away)->isChecked());
+    EXPECT_FALSE(Dlg().MenuAction(Command::Away)->isChecked());
 
-    Dlg().ToolAction(ID_EDIT_PERMIT)->trigger();
+    Dlg().ToolAction(Command::EditPermit)->trigger();
     EXPECT_FALSE(Dlg().DisplayWidget()->isReadOnly());
-    EXPECT_TRUE(Dlg().ToolAction(ID_EDIT_PERMIT)->isChecked());
-    EXPECT_TRUE(Dlg().MenuAction(ID_EDIT_PERMIT)->isChecked());
-    Dlg().ToolAction(ID_EDIT_PERMIT)->trigger();
+    EXPECT_TRUE(Dlg().ToolAction(Command::EditPermit)->isChecked());
+    EXPECT_TRUE(Dlg().MenuAction(Command::EditPermit)->isChecked());
+    Dlg().ToolAction(Command::EditPermit)->trigger();
     EXPECT_TRUE(Dlg().DisplayWidget()->isReadOnly());
-    EXPECT_FALSE(Dlg().ToolAction(ID_EDIT_PERMIT)->isChecked());
+    EXPECT_FALSE(Dlg().ToolAction(Command::EditPermit)->isChecked());
 
     // A command that changes nothing leaves its mark as it was.
-    Dlg().MenuAction(ID_SEE_THROUGH)->trigger();
-    EXPECT_FALSE(Dlg().MenuAction(ID_SEE_THROUGH)->isChecked());
-    EXPECT_FALSE(Dlg().ToolAction(ID_SEE_THROUGH)->isChecked());
+    Dlg().MenuAction(Command::SeeThrough)->trigger();
+    EXPECT_FALSE(Dlg().MenuAction(Command::SeeThrough)->isChecked());
+    EXPECT_FALSE(Dlg().ToolAction(Command::SeeThrough)->isChecked());
 }
 
 class Placement : public WindowFixture {
@@ -207,7 +208,7 @@ TEST_F(Placement, StoredPlaceAndToolBarAreRestored) {
     Start();
     EXPECT_EQ(Dlg().geometry(), QRect(40, 30, 500, 400));
     EXPECT_FALSE(Dlg().ToolBarShown());
-    EXPECT_FALSE(Dlg().IsCommandChecked(ID_TOOLBAR));
+    EXPECT_FALSE(Dlg().IsCommandChecked(Command::ToolBar));
     EXPECT_EQ(Dlg().DisplayWidget()->y(), Dlg().InputLineHeight());
 }
 
@@ -221,12 +222,12 @@ TEST_F(Placement, TheRestoredRectangleIsSavedWhateverTheState) {
         StoreRect(40, 30, 500, 400, 1);
         Start();
         Dlg().setGeometry(60, 70, 520, 410);
-        Dlg().RunCommand(ID_TOOLBAR);
+        Dlg().RunCommand(Command::ToolBar);
         if (state == State::Maximized)
             Dlg().showMaximized();
         if (state == State::Minimized)
             Dlg().showMinimized();
-        Dlg().RunCommand(ID_EXIT);
+        Dlg().RunCommand(Command::Exit);
         EXPECT_EQ(Stored(), QRect(60, 70, 520, 410));
         EXPECT_EQ(store.GetProfileInt(kSectionWin, "TOOLVIEW", -1), 0);
         EXPECT_EQ(app->online, 0);
@@ -241,7 +242,7 @@ TEST_F(Placement, WithoutWinsaveNothingIsReadOrWritten) {
     Dlg().setGeometry(60, 70, 520, 410);
     Set("ENDCONFIRM", 0);
     app->ENDCONFIRM = 0;
-    Dlg().RunCommand(ID_EXIT);
+    Dlg().RunCommand(Command::Exit);
     EXPECT_EQ(Stored(), QRect(40, 30, 500, 400));
 }
 

@@ -1,8 +1,8 @@
 // The popup menu of the member pane, addressing by double click, and help.
 #include "WindowFixture.h"
-#include "mainwindow/CInputLine.h"
-#include "mainwindow/CMemberPane.h"
-#include "mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/CInputLine.h"
+#include "ui/mainwindow/CMemberPane.h"
+#include "ui/mainwindow/CMessageEdit.h"
 
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -63,8 +63,8 @@ TEST_F(MemberPane, EditFieldsKeepTheirOwnMenus) {
 }
 
 TEST_F(MemberPane, PopupItemsStayUsableDuringTheCooldown) {
-    Dlg().RunCommand(ID_RELOAD);
-    ASSERT_FALSE(Dlg().IsCommandEnabled(ID_RELOAD));
+    Dlg().RunCommand(Command::Reload);
+    ASSERT_FALSE(Dlg().IsCommandEnabled(Command::Reload));
     net.Clear();
     modals.menuChoice = "メンバ情報のリロード(&R)";
     SendContextMenu(Dlg().MemberPane(), QContextMenuEvent::Keyboard, QPoint(0, 0));
@@ -127,11 +127,11 @@ TEST_F(MemberPane, HelpContentsAndEveryPageTheyLinkToExist) {
 }
 
 TEST_F(MemberPane, HelpAlwaysOpensAtTheContents) {
-    Dlg().RunCommand(ID_HELP_CONTENTS);
+    Dlg().RunCommand(Command::HelpContents);
     QTextBrowser* help = Dlg().HelpWindow();
     ASSERT_TRUE(help);
     help->setSource(QUrl(QStringLiteral("qrc:/help/keys.html")));
-    Dlg().RunCommand(ID_HELP_CONTENTS);
+    Dlg().RunCommand(Command::HelpContents);
     EXPECT_EQ(help->source(), QUrl(QStringLiteral("qrc:/help/index.html")));
     EXPECT_TRUE(help->isVisible());
 }

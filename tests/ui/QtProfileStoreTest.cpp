@@ -1,5 +1,5 @@
-#include "common/Cp932.h"
-#include "platform/QtProfileStore.h"
+#include "ui/platform/QtProfileStore.h"
+#include "wire/Cp932.h"
 
 #include <QFile>
 #include <QSettings>
@@ -38,7 +38,8 @@ TEST(QtProfileStore, ValuesRoundTripAndStringsAreStoredAsUtf8) {
 
     // Another program reading the file sees UTF-8 text under the exact group and key.
     QSettings raw(ConfigFile(QStringLiteral("velto-rt")), QSettings::IniFormat);
-    EXPECT_EQ(raw.value(QStringLiteral("Velto_Conf/NAMESTR")).toString(), QString::fromUtf8("たろう"));
+    EXPECT_EQ(raw.value(QStringLiteral("Velto_Conf/NAMESTR")).toString(),
+              QString::fromUtf8("たろう"));
     EXPECT_TRUE(store.DeleteValue("Velto_Conf", "NAMESTR"));
     EXPECT_FALSE(store.DeleteValue("Velto_Conf", "NAMESTR"));
 }

@@ -3,12 +3,13 @@
 // endpoint, started the way the program starts. Modal boxes, file dialogs
 // and popup menus that open meanwhile are answered by CModalAnswerer.
 
+#include "CommandPrinting.h"
 #include "FakeEndpoint.h"
-#include "app/ChatApp.h"
-#include "app/Commands.h"
-#include "app/MemoryProfileStore.h"
-#include "common/Cp932.h"
-#include "mainwindow/CChatDlg.h"
+#include "core/ChatApp.h"
+#include "core/Commands.h"
+#include "core/MemoryProfileStore.h"
+#include "ui/mainwindow/CChatDlg.h"
+#include "wire/Cp932.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "core/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@ TEST(CommandLine, Table) {
         {{"-S500"}, 29969, 29969, "", ""},
         {{"-Sabc"}, 29969, 29969, "", ""},
         {{"-S3000", "-R4000"}, 3000, 4000, "", ""},
-        {{"-p70000"}, 4464, 4464, "", ""},      // low 16 bits
-        {{"-R12x"}, 29969, 29969, "", ""},      // 12 is below 1000
+        {{"-p70000"}, 4464, 4464, "", ""},          // low 16 bits
+        {{"-R12x"}, 29969, 29969, "", ""},          // 12 is below 1000
         {{"-p2000", "-S5000"}, 5000, 2000, "", ""}, // a later one wins
-        {{"-s2000"}, 29969, 29969, "", ""},     // lower-case s is no port option
+        {{"-s2000"}, 29969, 29969, "", ""},         // lower-case s is no port option
         {{"10.0.0.5"}, 29969, 29969, "", "10.0.0.5"},
         {{"-ihost.example"}, 29969, 29969, "", "host.example"},
         {{"-i"}, 29969, 29969, "", ""},

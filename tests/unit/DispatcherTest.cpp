@@ -1,7 +1,7 @@
 // The receive path as a table: a datagram in, the datagrams sent and the
 // lines shown out, plus what each case changes in the application state.
 #include "AppFixture.h"
-#include "app/Commands.h"
+#include "core/Commands.h"
 
 #include <cstring>
 #include <functional>
@@ -107,7 +107,7 @@ void ExpectLoveCallReleased(World& w, const char* reason) {
     ASSERT_EQ(w.window.boxes.size(), 1u);
     EXPECT_EQ(text::Cp932ToUtf8(w.window.boxes[0]), reason);
     EXPECT_EQ(w.window.boxCaptions[0], w.app.ProgramTitle());
-    EXPECT_TRUE(w.window.enabled[ID_ROOM_MOVE]);
+    EXPECT_TRUE(w.window.enabled[Command::RoomMove]);
     EXPECT_EQ(w.app.loveCall, 0);
     EXPECT_EQ(w.app.partnerAddress, 0u);
     EXPECT_TRUE(w.app.partnerName.empty());

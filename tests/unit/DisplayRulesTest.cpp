@@ -2,7 +2,7 @@
 // ORIKAESI, the system prefix, the line bound, the byte capacity with its
 // halving, the conversation log as bytes on disk, and reading text files.
 #include "AppFixture.h"
-#include "app/TextFileLoad.h"
+#include "core/TextFileLoad.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 // Reload with its cooldown and re-initialisation, user information, away,
 // connect and disconnect.
 #include "AppFixture.h"
-#include "app/Commands.h"
+#include "core/Commands.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ protected:
         app.roster.AddOrUpdate(inet_addr("192.168.1.31"), 29969, 2, "jiro");
     }
     bool InCooldown() {
-        return window.timers.count(TIMER_COOLDOWN) == 1 && !window.enabled[ID_RELOAD] &&
-               !window.enabled[ID_USER_INFO];
+        return window.timers.count(TIMER_COOLDOWN) == 1 && !window.enabled[Command::Reload] &&
+               !window.enabled[Command::UserInfo];
     }
 };
 
@@ -66,8 +66,8 @@ TEST_F(MemberCommands, ReloadAndUserInfoQueryEveryoneAndStartTheCooldown) {
 
         app.OnTimer(TIMER_COOLDOWN);
         EXPECT_EQ(window.timers.count(TIMER_COOLDOWN), 0u);
-        EXPECT_TRUE(window.enabled[ID_RELOAD]);
-        EXPECT_TRUE(window.enabled[ID_USER_INFO]);
+        EXPECT_TRUE(window.enabled[Command::Reload]);
+        EXPECT_TRUE(window.enabled[Command::UserInfo]);
     }
 }
 
@@ -133,13 +133,13 @@ TEST_F(MemberCommands, AwayTwiceReturnsToTheFormerTitle) {
     const std::string before = window.title;
     app.ToggleAway();
     EXPECT_EQ(app.away, 1);
-    EXPECT_TRUE(window.checked[ID_AWAY]);
-    EXPECT_TRUE(window.pressed[ID_AWAY]);
+    EXPECT_TRUE(window.checked[Command::Away]);
+    EXPECT_TRUE(window.pressed[Command::Away]);
     EXPECT_EQ(text::Cp932ToUtf8(window.title), text::Cp932ToUtf8(before) + " - 離席中");
     app.ToggleAway();
     EXPECT_EQ(app.away, 0);
-    EXPECT_FALSE(window.checked[ID_AWAY]);
-    EXPECT_FALSE(window.pressed[ID_AWAY]);
+    EXPECT_FALSE(window.checked[Command::Away]);
+    EXPECT_FALSE(window.pressed[Command::Away]);
     EXPECT_EQ(window.title, before);
     EXPECT_TRUE(net.sent.empty()) << "away is told to nobody";
 }

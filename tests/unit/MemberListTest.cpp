@@ -1,4 +1,4 @@
-#include "protocol/MemberList.h"
+#include "core/MemberList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,23 @@
 #include "AppFixture.h"
-#include "app/Commands.h"
+#include "core/Commands.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes Control(std::uint16_t command, std::uint8_t room, const std::string& name) {
-    Bytes b = {0x1A, 0x2F, 0x59, 0x32, static_cast<std::uint8_t>(command & 0xFF),
-               static_cast<std::uint8_t>(command >> 8), room, 0, 0, 0, 0, 0};
+    Bytes b = {0x1A,
+               0x2F,
+               0x59,
+               0x32,
+               static_cast<std::uint8_t>(command & 0xFF),
+               static_cast<std::uint8_t>(command >> 8),
+               room,
+               0,
+               0,
+               0,
+               0,
+               0};
     for (std::size_t i = 0; i < 16; ++i)
         b.push_back(i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0);
     b.push_back(0);
@@ -26,8 +36,9 @@ TEST_F(Online, GoingOnlineSendsJoinWithLoginNameToTheGroup) {
     EXPECT_EQ(app.nickname, "taro");
     EXPECT_EQ(app.online, 1);
     EXPECT_EQ(text::Cp932ToUtf8(window.title), "ポルカミン - taro - [出会いの広場]");
-    EXPECT_FALSE(window.enabled[ID_CONNECT]);
-    for (int command : {ID_DISCONNECT, ID_USER_INFO, ID_RELOAD, ID_ROOM_MOVE, ID_LOVE_CALL, ID_AWAY})
+    EXPECT_FALSE(window.enabled[Command::Connect]);
+    for (Command command : {Command::Disconnect, Command::UserInfo, Command::Reload,
+                            Command::RoomMove, Command::LoveCall, Command::Away})
         EXPECT_TRUE(window.enabled[command]) << command;
     EXPECT_EQ(window.timers.count(TIMER_SYNC), 0u);
 }
@@ -84,9 +95,9 @@ TEST_F(Online, GoingOfflineInRoomFiveSaysSoAndResets) {
     EXPECT_EQ(app.endpoint, nullptr);
     EXPECT_EQ(app.roster.GetCount(), 1u); // the roster stays
     EXPECT_TRUE(window.timers.empty());
-    EXPECT_TRUE(window.enabled[ID_CONNECT]);
-    EXPECT_FALSE(window.enabled[ID_DISCONNECT]);
-    EXPECT_FALSE(window.checked[ID_AWAY]);
+    EXPECT_TRUE(window.enabled[Command::Connect]);
+    EXPECT_FALSE(window.enabled[Command::Disconnect]);
+    EXPECT_FALSE(window.checked[Command::Away]);
 
     net.Clear();
     ASSERT_TRUE(app.GoOnline());
@@ -97,15 +108,16 @@ TEST_F(Online, GoingOfflineInRoomFiveSaysSoAndResets) {
 TEST_F(Online, GoingOfflineWhileOfflineOnlySetsStates) {
     app.GoOffline();
     EXPECT_TRUE(net.sent.empty());
-    EXPECT_TRUE(window.enabled[ID_CONNECT]);
-    EXPECT_FALSE(window.enabled[ID_RELOAD]);
+    EXPECT_TRUE(window.enabled[Command::Connect]);
+    EXPECT_FALSE(window.enabled[Command::Reload]);
     EXPECT_EQ(text::Cp932ToUtf8(window.title), "ポルカミン - [ｵﾌﾗｲﾝ]");
 }
 
 TEST_F(Online, WideRangeSendsToEachMemberByRoom) {
     app.COMLIMIT = 1;
     GoOnline();
-    EXPECT_EQ(app.SendToEveryone(BuildControl(CMD_PROFILE, 0, 0, "taro"), false), 0); // empty roster
+    EXPECT_EQ(app.SendToEveryone(BuildControl(CMD_PROFILE, 0, 0, "taro"), false),
+              0); // empty roster
     EXPECT_TRUE(net.sent.empty());
 
     app.roster.AddOrUpdate(inet_addr("10.0.0.1"), 30001, 0, "a");
@@ -173,7 +185,8 @@ TEST_F(Online, TitleComposition) {
         app.partnerName = "hanako";
         app.UpdateTitle();
         EXPECT_EQ(text::Cp932ToUtf8(window.title), c.expected);
-        EXPECT_EQ(text::Cp932ToUtf8(app.ProgramTitle()), c.titleMode ? "Velto for Win32" : "ポルカミン");
+        EXPECT_EQ(text::Cp932ToUtf8(app.ProgramTitle()),
+                  c.titleMode ? "Velto for Win32" : "ポルカミン");
     }
 }
 

@@ -1,6 +1,6 @@
-#include "protocol/Packet.h"
+#include "wire/Packet.h"
 
-#include "common/Cp932.h"
+#include "wire/Cp932.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The send step and the two send commands: the datagrams that leave, the
 // echo lines, the history, the addressee state and the end of away.
 #include "AppFixture.h"
-#include "app/Commands.h"
+#include "core/Commands.h"
 
 #include <regex>
 
@@ -248,14 +248,14 @@ TEST_F(Sending, SelectedDuringLoveCallLeavesThePartnerSet) {
 TEST_F(Sending, SendingEndsAwayEvenOffline) {
     app.GoOffline();
     app.SetAway(true);
-    ASSERT_TRUE(window.checked[ID_AWAY]);
+    ASSERT_TRUE(window.checked[Command::Away]);
     ASSERT_NE(text::Cp932ToUtf8(window.title).find("離席中"), std::string::npos);
     net.Clear();
     Type("hi");
     app.SendToAll();
     EXPECT_EQ(app.away, 0);
-    EXPECT_FALSE(window.checked[ID_AWAY]);
-    EXPECT_FALSE(window.pressed[ID_AWAY]);
+    EXPECT_FALSE(window.checked[Command::Away]);
+    EXPECT_FALSE(window.pressed[Command::Away]);
     EXPECT_EQ(text::Cp932ToUtf8(window.title), "ポルカミン - [ｵﾌﾗｲﾝ]");
     EXPECT_TRUE(net.sent.empty());
     EXPECT_EQ(Lines(), std::vector<std::string>{"(taro) hi"});

@@ -1,6 +1,6 @@
-#include "app/ChatApp.h"
-#include "app/MemoryProfileStore.h"
-#include "common/Cp932.h"
+#include "core/ChatApp.h"
+#include "core/MemoryProfileStore.h"
+#include "wire/Cp932.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +85,8 @@ TEST(Settings, ColourIndexOutsideTheTableTakesTheDefault) {
     struct Case {
         int fore, back, foreIndex, backIndex;
     };
-    for (const Case& c : {Case{0, 15, 0, 15}, Case{3, 7, 3, 7}, Case{16, -1, 0, 15}, Case{-5, 99, 0, 15}}) {
+    for (const Case& c :
+         {Case{0, 15, 0, 15}, Case{3, 7, 3, 7}, Case{16, -1, 0, 15}, Case{-5, 99, 0, 15}}) {
         CSettings s;
         s.LFFORE = c.fore;
         s.LFBACK = c.back;

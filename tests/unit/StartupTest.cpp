@@ -1,5 +1,5 @@
 #include "AppFixture.h"
-#include "app/Commands.h"
+#include "core/Commands.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST_F(Startup, FileArgumentStaysOfflineWithoutWelcome) {
     EXPECT_TRUE(net.sent.empty());
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(text::Cp932ToUtf8(window.title), "ポルカミン - [ｵﾌﾗｲﾝ]");
-    EXPECT_TRUE(window.enabled[ID_CONNECT]);
+    EXPECT_TRUE(window.enabled[Command::Connect]);
 }
 
 TEST_F(Startup, PortInUseHandsOverAndEnds) {

@@ -1,7 +1,7 @@
 // The sync search driven by timer ticks, the roster reply it waits for,
 // the joins to listed hosts, and the proven-address list.
 #include "AppFixture.h"
-#include "app/Commands.h"
+#include "core/Commands.h"
 
 #include <cstring>
 #include <set>
@@ -130,11 +130,11 @@ TEST_F(Sync, OfflineTicksDoNothing) {
 
 TEST_F(Sync, CooldownTickEnablesReloadAndUserInfo) {
     window.timers[TIMER_COOLDOWN] = 10000;
-    window.enabled[ID_RELOAD] = window.enabled[ID_USER_INFO] = false;
+    window.enabled[Command::Reload] = window.enabled[Command::UserInfo] = false;
     app.OnTimer(TIMER_COOLDOWN);
     EXPECT_EQ(window.timers.count(TIMER_COOLDOWN), 0u);
-    EXPECT_TRUE(window.enabled[ID_RELOAD]);
-    EXPECT_TRUE(window.enabled[ID_USER_INFO]);
+    EXPECT_TRUE(window.enabled[Command::Reload]);
+    EXPECT_TRUE(window.enabled[Command::UserInfo]);
 }
 
 TEST_F(Sync, RosterReplyListsOwnAddressThenRosterOrderUpTo502) {

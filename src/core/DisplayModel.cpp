@@ -1,0 +1,120 @@
+#include "core/DisplayModel.h"
+
+#include <ctime>
+
+namespace {
+// The dead front is kept until it is this large and outweighs the text:
+// each byte is then moved at most once more.
+constexpr std::size_t kCompactAfter = 16384;
+} // namespace
+
+void CDisplayModel::Take(std::string_view text) {
+    const std::size_t oldSize = m_text.size();
+    m_text.append(text);
+    // A CR at the old end and an LF at the start of the new text make one
+    // line break, as in the edit control.
+    std::size_t from = oldSize > m_begin ? oldSize - 1 : oldSize;
+    for (;;) {
+        const std::size_t lineBreak = m_text.find("\r\n", from);
+        if (lineBreak == std::string::npos)
+            return;
+        m_lineStarts.push_back(lineBreak + 2);
+        from = lineBreak + 2;
+    }
+}
+
+void CDisplayModel::DropBefore(std::size_t cut, bool compact) {
+    while (m_lineStarts.size() > 1 && m_lineStarts[1] <= cut)
+        m_lineStarts.pop_front();
+    // A cut inside a line leaves the rest of it as the first line.
+    m_lineStarts.front() = cut;
+    m_begin = cut;
+    if (compact || (m_begin >= kCompactAfter && m_begin > m_text.size() - m_begin)) {
+        m_text.erase(0, m_begin);
+        for (std::size_t& start : m_lineStarts)
+            start -= m_begin;
+        m_begin = 0;
+    }
+}
+
+bool CDisplayModel::PrintLine(std::string_view line) {
+    if (LineCount() > kLineBound)
+        RemoveFirstLine();
+    m_lineBuffer.assign(line);
+    m_lineBuffer.append("\r\n");
+    return Append(m_lineBuffer, &m_lineBuffer);
+}
+
+bool CDisplayModel::AppendText(std::string_view text) {
+    return Append(text, nullptr);
+}
+
+bool CDisplayModel::Append(std::string_view text, const std::string* forView) {
+    if (text.size() > kCapacity)
+        return false;
+    if (Length() + text.size() > kCapacity) {
+        // The older half of the bytes goes at once, even if the cut falls
+        // inside a line.
+        // Moving the kept half to the front is the one copy of the text
+        // this costs; the view then takes it as it is.
+        DropBefore(m_begin + Length() / 2, true);
+        if (m_view)
+            m_view->ReplaceText(m_text);
+    }
+    // A text that still does not fit after the halving (only a large file
+    // appended can do that) is appended whole: nothing the user asked to
+    // see is dropped, and the next print halves again.
+    Take(text);
+    if (!m_view)
+        return true;
+    // Not one conditional expression: that would copy *forView.
+    if (forView)
+        m_view->AppendText(*forView);
+    else
+        m_view->AppendText(std::string(text));
+    return true;
+}
+
+void CDisplayModel::RemoveFirstLine() {
+    if (m_lineStarts.size() == 1) {
+        Clear();
+        return;
+    }
+    DropBefore(m_lineStarts[1], false);
+    if (m_view)
+        m_view->RemoveFirstLine();
+}
+
+void CDisplayModel::Clear() {
+    Reset({});
+    if (m_view)
+        m_view->ReplaceText({});
+}
+
+void CDisplayModel::Reset(std::string_view text) {
+    m_text.clear();
+    m_begin = 0;
+    m_lineStarts.assign(1, 0);
+    Take(text);
+}
+
+void CDisplayModel::Replace(std::string_view text) {
+    Reset(text);
+    if (m_view)
+        m_view->ReplaceText(std::string(text));
+}
+
+std::string LocalTimeStamp() {
+    // Converting to local time and formatting cost more than the rest of a
+    // received line; the stamp changes only once a second.
+    static std::time_t cachedSecond = -1;
+    static char cached[9];
+    const std::time_t now = std::time(nullptr);
+    if (now != cachedSecond) {
+        std::tm local{};
+        localtime_r(&now, &local);
+        std::strftime(cached, sizeof cached, "%H:%M:%S", &local);
+        cachedSecond = now;
+    }
+    return std::string(cached, 8);
+}

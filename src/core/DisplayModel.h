@@ -1,0 +1,59 @@
+#pragma once
+// The rules of the message display, without the widget: the text as lines
+// of cp932 bytes, the 2,000-line bound and the 30,000-byte capacity. Each
+// change is mirrored to the view, so the widget only ever appends at the
+// end, drops its first line, or (once per halving) takes a new text.
+
+#include "core/MainWindow.h"
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+
+class CDisplayModel {
+public:
+    static constexpr std::size_t kCapacity = 30000;
+    static constexpr std::size_t kLineBound = 2000;
+
+    explicit CDisplayModel(IDisplayView* view = nullptr) : m_view(view) {}
+    void SetView(IDisplayView* view) { m_view = view; }
+
+    // Lines as the edit control counts them: a text ending in CR LF has one
+    // more, empty, line; an empty text has one line.
+    std::size_t LineCount() const { return m_lineStarts.size(); }
+    std::size_t Length() const { return m_text.size() - m_begin; }
+    std::string Text() const { return m_text.substr(m_begin); }
+
+    // One printed line: the line bound, then the line with CR LF appended.
+    // False when the display could not take it.
+    bool PrintLine(std::string_view line);
+
+    // Appends at the end, halving the text first when it would outgrow the
+    // capacity. A text larger than the capacity is not shown.
+    bool AppendText(std::string_view text);
+    void RemoveFirstLine();
+    void Clear();
+
+    // Takes a new text without telling the view: after the user edited the
+    // widget, or when a file replaced its content.
+    void Reset(std::string_view text);
+    // Takes a new text and shows it.
+    void Replace(std::string_view text);
+
+private:
+    bool Append(std::string_view text, const std::string* forView);
+    void Take(std::string_view text);
+    void DropBefore(std::size_t cut, bool compact);
+
+    IDisplayView* m_view;
+    // Bytes before m_begin have left the display; dropping lines only moves
+    // m_begin, and the dead front is cut off once it outweighs the text.
+    std::string m_text;
+    std::size_t m_begin = 0;
+    std::deque<std::size_t> m_lineStarts{0}; // indices into m_text, first = m_begin
+    std::string m_lineBuffer;                // a printed line with its CR LF, reused
+};
+
+// The local wall-clock time as HH:MM:SS, as chat lines are stamped.
+std::string LocalTimeStamp();

@@ -1,0 +1,54 @@
+#include "core/TextFileLoad.h"
+
+#include <cstdio>
+#include <memory>
+#include <sys/stat.h>
+
+std::optional<std::string> ReadTextForDisplay(const std::string& path, std::size_t capacity) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         std::fclose);
+    if (!file)
+        return std::nullopt;
+    struct stat info {};
+    if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<unsigned long long>(info.st_size) > capacity)
+        return std::nullopt;
+
+    constexpr std::size_t kPiece = 8191; // a line buffer of 8,192 bytes
+    std::string result;
+    result.reserve(2 * (static_cast<std::size_t>(info.st_size) + 1));
+    std::string piece;
+    int c;
+    auto finishPiece = [&] {
+        if (!piece.empty() && piece.back() == '\r') // CR LF counts as one line feed
+            piece.pop_back();
+        result += piece;
+        result += "\r\n";
+        piece.clear();
+    };
+    while ((c = std::fgetc(file.get())) != EOF) {
+        if (c == '\n') {
+            finishPiece();
+            continue;
+        }
+        piece.push_back(static_cast<char>(c));
+        if (piece.size() == kPiece) {
+            // A CR that ends a full piece may belong to the CR LF that follows.
+            if (piece.back() == '\r') {
+                int next = std::fgetc(file.get());
+                if (next == '\n') {
+                    finishPiece();
+                    continue;
+                }
+                if (next != EOF)
+                    std::ungetc(next, file.get());
+            }
+            result += piece;
+            result += "\r\n";
+            piece.clear();
+        }
+    }
+    if (!piece.empty())
+        finishPiece();
+    return result;
+}

@@ -1,0 +1,310 @@
+#include "net/ChatSocket.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace {
+
+constexpr std::size_t kMaxLoginName = 15;
+constexpr int kMulticastTtl = 7;
+// Bursts (a roster reload answered by a whole segment at once) must not
+// overflow the queue between two main-loop turns.
+constexpr int kReceiveQueueBytes = 16 * 1024 * 1024;
+
+bool IsLoopback(std::uint32_t networkOrder) {
+    return (ntohl(networkOrder) >> 24) == 127;
+}
+
+// Closes on scope exit unless released; keeps the early returns of Open
+// from leaking descriptors.
+class FdGuard {
+public:
+    explicit FdGuard(int fd) : m_fd(fd) {}
+    ~FdGuard() {
+        if (m_fd >= 0) {
+            close(m_fd);
+        }
+    }
+    FdGuard(const FdGuard&) = delete;
+    FdGuard& operator=(const FdGuard&) = delete;
+    int Get() const { return m_fd; }
+    int Release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+// The address the routing table picks to reach the group. Connecting a UDP
+// socket only selects a route and a source address; nothing is sent.
+std::uint32_t RouteSourceAddress(const std::string& groupAddress) {
+    sockaddr_in group{};
+    group.sin_family = AF_INET;
+    group.sin_port = htons(kDefaultPort); // any port: only the route matters
+    if (inet_aton(groupAddress.c_str(), &group.sin_addr) == 0) {
+        return 0;
+    }
+    FdGuard probe(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (probe.Get() < 0) {
+        return 0;
+    }
+    if (connect(probe.Get(), reinterpret_cast<const sockaddr*>(&group), sizeof group) != 0) {
+        return 0;
+    }
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    if (getsockname(probe.Get(), reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+        return 0;
+    }
+    return local.sin_addr.s_addr;
+}
+
+// Linux host names commonly resolve to 127.0.x.x, so only a non-loopback
+// result of the lookup is of use.
+std::uint32_t HostNameAddress() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) {
+        return 0;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* result = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &result) != 0) {
+        return 0;
+    }
+    std::uint32_t found = 0;
+    for (const addrinfo* ai = result; ai != nullptr; ai = ai->ai_next) {
+        const auto* in = reinterpret_cast<const sockaddr_in*>(ai->ai_addr);
+        if (!IsLoopback(in->sin_addr.s_addr) && in->sin_addr.s_addr != 0) {
+            found = in->sin_addr.s_addr;
+            break;
+        }
+    }
+    freeaddrinfo(result);
+    return found;
+}
+
+// A dotted address, else the first IPv4 address the name resolves to.
+bool ResolveIpv4(std::string_view text, in_addr& out) {
+    const std::string name(text);
+    if (inet_aton(name.c_str(), &out) != 0) {
+        return true;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* result = nullptr;
+    if (name.empty() || getaddrinfo(name.c_str(), nullptr, &hints, &result) != 0) {
+        return false;
+    }
+    out = reinterpret_cast<const sockaddr_in*>(result->ai_addr)->sin_addr;
+    freeaddrinfo(result);
+    return true;
+}
+
+int SendTo(int fd, const void* buffer, std::size_t length, in_addr address, std::uint16_t port) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr = address;
+    const ssize_t sent =
+        sendto(fd, buffer, length, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    return sent < 0 ? -1 : static_cast<int>(sent);
+}
+
+} // namespace
+
+std::uint32_t FindOwnAddress(const std::string& groupAddress) {
+    const std::uint32_t routed = RouteSourceAddress(groupAddress);
+    if (routed != 0 && !IsLoopback(routed)) {
+        return routed;
+    }
+    return HostNameAddress();
+}
+
+std::string FindLoginName(std::uint32_t ownAddress) {
+    const passwd* user = getpwuid(geteuid());
+    if (user != nullptr && user->pw_name != nullptr && user->pw_name[0] != '\0') {
+        return std::string(user->pw_name, strnlen(user->pw_name, kMaxLoginName));
+    }
+    char dotted[INET_ADDRSTRLEN] = {};
+    in_addr address{};
+    address.s_addr = ownAddress;
+    inet_ntop(AF_INET, &address, dotted, sizeof dotted);
+    return dotted;
+}
+
+CChatSocket::CChatSocket(std::uint16_t port, std::string groupAddress)
+    : m_port(port), m_groupAddress(std::move(groupAddress)) {}
+
+CChatSocket::~CChatSocket() {
+    if (m_receiveGone != nullptr) {
+        *m_receiveGone = true;
+    }
+    if (m_fd >= 0) {
+        close(m_fd);
+    }
+}
+
+bool CChatSocket::Open(ReceiveCallback callback) {
+    m_callback = std::move(callback);
+    if (m_hostAddress != 0) {
+        return false;
+    }
+    const std::uint32_t own = FindOwnAddress(m_groupAddress);
+    if (own == 0) {
+        return false;
+    }
+    m_hostAddress = own;
+    m_loginName = FindLoginName(own);
+    if (!OpenSocket()) {
+        // A half-made endpoint must never put anything on the wire.
+        m_hostAddress = 0;
+        return false;
+    }
+    return true;
+}
+
+bool CChatSocket::OpenSocket() {
+    in_addr group{};
+    if (inet_aton(m_groupAddress.c_str(), &group) == 0) {
+        return false;
+    }
+    FdGuard fd(socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (fd.Get() < 0) {
+        return false;
+    }
+    // A burst must wait in the kernel while the main thread is busy drawing.
+    // The system's ceiling for ordinary users is small; where the program may
+    // go beyond it, it does.
+    const int queueBytes = kReceiveQueueBytes;
+    if (setsockopt(fd.Get(), SOL_SOCKET, SO_RCVBUFFORCE, &queueBytes, sizeof queueBytes) != 0)
+        setsockopt(fd.Get(), SOL_SOCKET, SO_RCVBUF, &queueBytes, sizeof queueBytes);
+
+    // No address reuse yet: a second instance on this port must fail to bind
+    // here, which is how it learns that it should hand over.
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(m_port);
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (bind(fd.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        return false;
+    }
+    if (m_port == 0) {
+        socklen_t length = sizeof local;
+        if (getsockname(fd.Get(), reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+            return false;
+        }
+        m_port = ntohs(local.sin_port);
+    }
+
+    ip_mreq membership{};
+    membership.imr_multiaddr = group;
+    membership.imr_interface.s_addr = htonl(INADDR_ANY);
+    if (setsockopt(fd.Get(), IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) != 0) {
+        return false;
+    }
+    const int reuse = 1;
+    if (setsockopt(fd.Get(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0) {
+        return false;
+    }
+    m_groupNet = group.s_addr;
+    m_fd = fd.Release();
+    return true;
+}
+
+int CChatSocket::SendToGroup(const void* buffer, std::size_t length, std::uint16_t port) {
+    if (m_hostAddress == 0) {
+        return -1;
+    }
+    if (port == 0) {
+        port = m_port;
+    }
+    const int ttl = kMulticastTtl;
+    if (setsockopt(m_fd, IPPROTO_IP, IP_MULTICAST_TTL, &ttl, sizeof ttl) != 0) {
+        return -1;
+    }
+    in_addr group{};
+    group.s_addr = m_groupNet;
+    return SendTo(m_fd, buffer, length, group, port);
+}
+
+int CChatSocket::SendToHost(const void* buffer, std::size_t length, std::uint16_t port,
+                            std::string_view address) {
+    if (m_hostAddress == 0) {
+        return -1;
+    }
+    if (port == 0) {
+        port = m_port;
+    }
+    in_addr to{};
+    if (!ResolveIpv4(address, to)) {
+        return -1;
+    }
+    return SendTo(m_fd, buffer, length, to, port);
+}
+
+std::uint32_t CChatSocket::GetHostAddressText(std::string& out) const {
+    char dotted[INET_ADDRSTRLEN] = {};
+    in_addr address{};
+    address.s_addr = m_hostAddress;
+    inet_ntop(AF_INET, &address, dotted, sizeof dotted);
+    out = dotted;
+    return m_hostAddress;
+}
+
+void CChatSocket::OnReceive() {
+    if (m_fd < 0) {
+        return;
+    }
+    // The callback may run a nested event loop (a message box) that reads
+    // further datagrams or even destroys this endpoint; each frame learns of
+    // the destruction through its own flag and passes it outwards.
+    bool gone = false;
+    bool* const outer = std::exchange(m_receiveGone, &gone);
+    for (;;) {
+        sockaddr_in from{};
+        socklen_t fromLength = sizeof from;
+        const ssize_t received = recvfrom(m_fd, m_buffer.data(), m_buffer.size(), 0,
+                                          reinterpret_cast<sockaddr*>(&from), &fromLength);
+        if (received < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            // EAGAIN: drained. Any other error is consumed by this read; the
+            // watcher reports the descriptor again if data is still pending.
+            break;
+        }
+        if (received == 0) {
+            continue;
+        }
+        // Multicast loopback hands every group datagram back to its sender.
+        if (from.sin_addr.s_addr == m_hostAddress && ntohs(from.sin_port) == m_port) {
+            continue;
+        }
+        if (!m_callback) {
+            continue;
+        }
+        DatagramSource source;
+        source.address = from.sin_addr.s_addr;
+        source.port = ntohs(from.sin_port);
+        inet_ntop(AF_INET, &from.sin_addr, source.text, sizeof source.text);
+        m_callback(m_buffer.data(), static_cast<std::size_t>(received), source);
+        if (gone) {
+            if (outer != nullptr) {
+                *outer = true;
+            }
+            return;
+        }
+    }
+    m_receiveGone = outer;
+}

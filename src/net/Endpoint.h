@@ -1,0 +1,55 @@
+#pragma once
+// The network endpoint as the core sees it. CChatSocket implements it on
+// POSIX sockets; tests use a fake that records every send.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+constexpr const char* kGroupAddress = "224.0.0.199";
+constexpr std::uint16_t kDefaultPort = 29969;
+constexpr std::size_t kReceiveBufferSize = 8192;
+
+// The source of a received datagram: address in network byte order, port,
+// and the address as dotted text.
+struct DatagramSource {
+    std::uint32_t address = 0;
+    std::uint16_t port = 0;
+    char text[16] = {};
+};
+
+// Called for every accepted datagram, on the main thread. The buffer is the
+// endpoint's receive buffer; the callee may normalise it in place.
+using ReceiveCallback =
+    std::function<void(std::uint8_t* buffer, std::size_t length, const DatagramSource& source)>;
+
+class IEndpoint {
+public:
+    virtual ~IEndpoint() = default;
+
+    // Opens once: finds the own address and login name, binds the port on
+    // every local address, joins the group, then sets address reuse. False
+    // leaves the endpoint unusable; its owner destroys it.
+    virtual bool Open(ReceiveCallback callback) = 0;
+
+    // Byte count sent, or -1. Port 0 means the endpoint's own port. Both
+    // refuse (-1) before a successful Open.
+    virtual int SendToHost(const void* buffer, std::size_t length, std::uint16_t port,
+                           std::string_view address) = 0;
+    virtual int SendToGroup(const void* buffer, std::size_t length, std::uint16_t port) = 0;
+
+    virtual std::uint32_t GetHostAddress() const = 0; // network order, 0 before Open
+    virtual std::uint32_t GetHostAddressText(std::string& out) const = 0;
+    virtual void GetLoginName(std::string& out) const = 0;
+};
+
+// Makes endpoints for going online and for the hand-over. The program's
+// factory also hooks the socket into the main loop.
+class IEndpointFactory {
+public:
+    virtual ~IEndpointFactory() = default;
+    virtual std::unique_ptr<IEndpoint> Make(std::uint16_t port, const std::string& group) = 0;
+};

@@ -1,0 +1,115 @@
+// The normal and the unread icon, each at 32 x 32 and 16 x 16. Both show
+// two computers in opposite corners; between them the normal icon has a
+// ringed globe, the unread one a speech balloon and an arrow, so that the
+// two differ in colour and shape even at 16 x 16 in a tray.
+#include "ui/mainwindow/Pictures.h"
+
+#include "ui/mainwindow/PictureKit.h"
+
+using namespace pic;
+
+namespace {
+
+// A computer whose monitor is w pixels wide; big ones get a keyboard.
+void Computer(QPainter& p, int x, int y, int w) {
+    const int h = w * 2 / 3;
+    Box(p, x, y, w, h, kBlack, kSilver);
+    Fill(p, x + 2, y + 2, w - 4, h - 4, kTeal);
+    if (w >= 10) {
+        Fill(p, x + 3, y + 3, 2, 1, kAqua); // a glint on the screen
+        Fill(p, x + w / 2 - 1, y + h, 2, 1, kGray);
+        Box(p, x + 1, y + h + 1, w - 2, 3, kBlack, kSilver);
+        Fill(p, x + 3, y + h + 2, w - 6, 1, kGray);
+    } else {
+        Fill(p, x + 1, y + h, w - 2, 2, kBlack);
+        Fill(p, x + 2, y + h, w - 4, 1, kSilver);
+    }
+}
+
+void NormalPicture(QPainter& p, int size) {
+    if (size >= 32) {
+        // The back of the ring first, so that the globe covers it.
+        Ring(p, 2, 12, 28, 9, kOlive);
+        p.save();
+        p.setClipRegion(QRegion(QRect(9, 8, 15, 15), QRegion::Ellipse));
+        Fill(p, 9, 8, 15, 15, kBlue);
+        Oval(p, 11, 9, 7, 6, kGreen, kGreen);
+        Oval(p, 16, 16, 8, 6, kGreen, kGreen);
+        p.restore();
+        Ring(p, 9, 8, 15, 15, kNavy);
+        p.setPen(QPen(kYellow, 2));
+        p.drawArc(QRect(2, 12, 27, 8), 190 * 16, 160 * 16);
+        Computer(p, 0, 20, 12);
+        Computer(p, 20, 0, 12);
+    } else {
+        Ring(p, 1, 6, 14, 5, kOlive);
+        Oval(p, 4, 4, 8, 8, kNavy, kBlue);
+        Fill(p, 6, 6, 2, 2, kGreen);
+        Fill(p, 8, 8, 2, 2, kGreen);
+        Line(p, 2, 9, 5, 10, kYellow);
+        Line(p, 6, 11, 10, 11, kYellow);
+        Line(p, 11, 10, 13, 9, kYellow);
+        Computer(p, 0, 10, 6);
+        Computer(p, 10, 0, 6);
+    }
+}
+
+void UnreadPicture(QPainter& p, int size) {
+    if (size >= 32) {
+        Computer(p, 0, 20, 12);
+        Computer(p, 20, 0, 12);
+        // The balloon in the free corner, its tail towards the computers.
+        Oval(p, 0, 0, 19, 13, kBlack, kWhite);
+        Shape(p, {{9, 11}, {14, 11}, {15, 16}}, kBlack, kWhite);
+        Fill(p, 10, 11, 4, 1, kWhite);
+        for (int x : {4, 8, 12})
+            Fill(p, x, 5, 2, 2, kBlack);
+        // The arrow: from the left computer over to the right one.
+        p.setPen(QPen(kRed, 3, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(12, 26, 24, 18);
+        Shape(p, {{21, 13}, {29, 13}, {26, 21}}, kRed, kRed);
+    } else {
+        Computer(p, 0, 10, 6);
+        Computer(p, 10, 0, 6);
+        Oval(p, 0, 0, 10, 7, kBlack, kWhite);
+        Shape(p, {{4, 6}, {7, 6}, {8, 9}}, kBlack, kWhite);
+        Fill(p, 5, 6, 2, 1, kWhite);
+        Fill(p, 2, 3, 1, 1, kBlack);
+        Fill(p, 4, 3, 1, 1, kBlack);
+        Fill(p, 6, 3, 1, 1, kBlack);
+        Line(p, 7, 13, 11, 10, kRed, 2);
+        Shape(p, {{10, 7}, {14, 7}, {13, 11}}, kRed, kRed);
+    }
+}
+
+QPixmap Picture(int size, bool unread) {
+    QPixmap pixmap = Blank(size, size);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (unread)
+        UnreadPicture(painter, size);
+    else
+        NormalPicture(painter, size);
+    return pixmap;
+}
+
+QIcon AppIcon(bool unread) {
+    QIcon icon;
+    icon.addPixmap(Picture(16, unread));
+    icon.addPixmap(Picture(32, unread));
+    return icon;
+}
+
+} // namespace
+
+QPixmap IconPixmap(bool unread, int size) {
+    return Picture(size, unread);
+}
+
+QIcon NormalIcon() {
+    return AppIcon(false);
+}
+
+QIcon UnreadIcon() {
+    return AppIcon(true);
+}

@@ -1,0 +1,253 @@
+// Building the main window and placing its controls.
+#include "ui/mainwindow/CChatDlg.h"
+
+#include "core/ChatApp.h"
+#include "core/ColorTable.h"
+#include "core/Commands.h"
+#include "core/TextFileLoad.h"
+#include "resources/MenuTables.h"
+#include "ui/mainwindow/CInputLine.h"
+#include "ui/mainwindow/CMemberPane.h"
+#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/DialogUnits.h"
+#include "ui/mainwindow/Pictures.h"
+#include "ui/platform/InputMethod.h"
+#include "ui/platform/LogFont.h"
+#include "ui/platform/QtText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPainter>
+#include <QSystemTrayIcon>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kToolBarHeight = 28;
+constexpr QSize kButtonSize(23, 22);
+constexpr QSize kImageSize(16, 15);
+
+// The client area of template 102 and the room it leaves above the display
+// for the closed input line, in dialog units.
+constexpr int kTemplateWidth = 330;
+constexpr int kTemplateHeight = 254;
+constexpr int kTemplateInputHeight = 14;
+constexpr int kTemplateMemberWidth = 52;
+
+// The tool bar with a border line along its bottom edge, which sets it off
+// from the input line right below.
+class CBorderedToolBar : public QToolBar {
+public:
+    using QToolBar::QToolBar;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QToolBar::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(0, height() - 1, width() - 1, height() - 1);
+    }
+};
+
+} // namespace
+
+// The resources live in a static library; nothing would pull them into the
+// program unless they are asked for by name.
+static void InitResources() {
+    Q_INIT_RESOURCE(velto);
+}
+
+CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
+    InitResources();
+    setWindowTitle(Tr("ポルカミン"));
+    m_normalIcon = NormalIcon();
+    m_unreadIcon = UnreadIcon();
+    setWindowIcon(m_normalIcon);
+    setFont(TemplateFont());
+
+    m_client = new QWidget(this);
+    setCentralWidget(m_client);
+    m_client->installEventFilter(this);
+
+    BuildMenus();
+    BuildToolBar();
+    m_display = new CMessageEdit(m_client);
+    m_display->onFileDropped = [this](const QString& path) { LoadDroppedFile(path); };
+    m_display->onUserEdit = [this](const std::string& text) { m_app.Display().Reset(text); };
+    m_members = new CMemberPane(m_client);
+    m_input = new CInputLine(m_client);
+    m_input->onEnter = [this] { m_app.EnterAction(); };
+    m_input->onFocusChanged = [this](bool focused) { SetInputMethodOpen(m_app.FEPFLAG, focused); };
+    connect(m_members, &QListWidget::itemSelectionChanged, this,
+            [this] { m_input->setFocus(Qt::OtherFocusReason); });
+    connect(m_members, &QListWidget::itemDoubleClicked, this, [this] { AddressSelectedMember(); });
+    // Right clicks on the list, the tool bar and the background reach the
+    // window's popup menu; the edit fields keep their own edit menus.
+    m_members->setContextMenuPolicy(Qt::NoContextMenu);
+    menuBar()->setContextMenuPolicy(Qt::PreventContextMenu);
+    setTabOrder(m_input, m_display);
+    setTabOrder(m_display, m_members);
+
+    MeasureTemplate();
+    const DialogUnits units(font());
+    resize(units.ToPixelsX(kTemplateWidth),
+           units.ToPixelsY(kTemplateHeight) + menuBar()->sizeHint().height());
+    RestorePlacement();
+    m_menuActions.value(Command::ToolBar)->setChecked(m_toolBarFlag != 0);
+
+    BuildTray();
+    SetTrayIcon(TrayOp::Add, TrayPicture::Normal, m_app.ProgramTitle());
+    ApplyDisplaySettings();
+    m_display->SetReadOnlyState(true);
+    if (!m_app.fileArgument.empty()) {
+        if (auto text = ReadTextForDisplay(m_app.fileArgument, CDisplayModel::kCapacity))
+            m_app.Display().Replace(*text);
+    }
+    qApp->installEventFilter(this);
+    LayOutControls(m_client->width(), m_client->height());
+    m_input->setFocus(Qt::OtherFocusReason);
+}
+
+CChatDlg::~CChatDlg() {
+    qApp->removeEventFilter(this);
+    delete m_help;
+}
+
+void CChatDlg::ConnectCommand(QAction* action, Command command) {
+    connect(action, &QAction::triggered, this, [this, action, command] {
+        // Qt has already flipped the mark; the command sets it from the
+        // state it changes, so the click itself must not count.
+        if (action->isCheckable())
+            action->setChecked(!action->isChecked());
+        RunCommand(command);
+    });
+}
+
+void CChatDlg::BuildMenus() {
+    for (const MenuEntry& entry : kMainMenu) {
+        QMenu* menu = menuBar()->addMenu(Tr(entry.title));
+        for (int i = 0; i < entry.count; ++i) {
+            const MenuItemEntry& item = entry.items[i];
+            if (item.command == Command::None) {
+                menu->addSeparator();
+                continue;
+            }
+            // Qt shows what follows the tab as the shortcut column; the keys
+            // themselves are caught by the window's key filter.
+            QAction* action = menu->addAction(Tr(item.text));
+            ConnectCommand(action, item.command);
+            m_menuActions.insert(item.command, action);
+        }
+    }
+    for (Command command :
+         {Command::ToolBar, Command::Away, Command::EditPermit, Command::SeeThrough})
+        m_menuActions.value(command)->setCheckable(true);
+}
+
+void CChatDlg::BuildToolBar() {
+    m_toolBar = new CBorderedToolBar(m_client);
+    m_toolBar->setIconSize(kImageSize);
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setContextMenuPolicy(Qt::NoContextMenu);
+    const int margin = (kToolBarHeight - kButtonSize.height()) / 2;
+    m_toolBar->layout()->setContentsMargins(margin, margin, margin, margin);
+    m_toolBar->layout()->setSpacing(0);
+    int image = 0;
+    for (const MenuItemEntry& item : kToolBar) {
+        if (item.command == Command::None) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        QAction* action = m_toolBar->addAction(ToolBarImage(image++), QString());
+        action->setToolTip(Tr(item.text));
+        // These are shown pressed while their state is on.
+        if (item.command == Command::Away || item.command == Command::EditPermit ||
+            item.command == Command::SeeThrough)
+            action->setCheckable(true);
+        ConnectCommand(action, item.command);
+        if (QWidget* button = m_toolBar->widgetForAction(action))
+            button->setFixedSize(kButtonSize);
+        m_toolActions.insert(item.command, action);
+    }
+}
+
+void CChatDlg::BuildTray() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_tray = new QSystemTrayIcon(m_normalIcon, this);
+    auto* menu = new QMenu(this);
+    for (const MenuItemEntry& item : kTrayMenu) {
+        if (item.command == Command::None) {
+            menu->addSeparator();
+            continue;
+        }
+        ConnectCommand(menu->addAction(Tr(item.text)), item.command);
+    }
+    m_tray->setContextMenu(menu);
+    connect(m_tray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick)
+                    m_app.RestoreFromTray();
+            });
+}
+
+void CChatDlg::ApplyDisplaySettings() {
+    m_display->SetColors(ColorTable[m_app.ForeColorIndex()], ColorTable[m_app.BackColorIndex()]);
+    if (auto chosen = FontFromLogFont(m_app.LFLOGF))
+        m_display->setFont(*chosen);
+    else
+        m_display->setFont(TemplateFont());
+}
+
+void CChatDlg::MeasureTemplate() {
+    const DialogUnits units(font());
+    m_memberWidth = units.ToPixelsX(kTemplateMemberWidth);
+    // A font whose combo box needs more than the template's room gets it.
+    m_inputHeight =
+        std::max(units.ToPixelsY(kTemplateInputHeight), m_input->minimumSizeHint().height());
+}
+
+void CChatDlg::RestorePlacement() {
+    if (m_app.WINSAVE != 1)
+        return;
+    m_toolBarFlag = m_app.TOOLVIEW;
+    setGeometry(m_app.WIN_X, m_app.WIN_Y, m_app.WIN_W, m_app.WIN_H);
+}
+
+void CChatDlg::LayOutControls(int cx, int cy) {
+    const int t = m_toolBarFlag != 0 ? kToolBarHeight : 0;
+    const int h = m_inputHeight;
+    const int l = m_app.MEMBERVIEW == 1 ? m_memberWidth : 0;
+    // A client area too small for the fixed parts leaves them at size 0.
+    auto clamp = [](int v) { return v < 0 ? 0 : v; };
+    m_toolBar->setGeometry(0, 0, cx, t);
+    m_toolBar->setVisible(t > 0);
+    if (m_app.EDITPOS == 0) {
+        m_display->setGeometry(0, t + h, clamp(cx - l), clamp(cy - t - h));
+        m_members->setGeometry(cx - l, t + h, l, clamp(cy - t - h));
+        m_input->setGeometry(0, t, cx, h);
+    } else {
+        m_display->setGeometry(0, t, clamp(cx - l), clamp(cy - t - h));
+        m_members->setGeometry(cx - l, t, l, clamp(cy - t - h));
+        m_input->setGeometry(0, cy - h, cx, h);
+    }
+    // Hidden, the zero-width list also leaves the Tab order; it keeps its
+    // entries and selection.
+    m_members->setVisible(l > 0);
+}
+
+void CChatDlg::OnClientResized() {
+    LayOutControls(m_client->width(), m_client->height());
+    if (isMinimized())
+        return;
+    if (m_seeThroughFlag == 1) {
+        RunCommand(Command::SeeThrough);
+        RunCommand(Command::SeeThrough);
+    }
+    SetTrayIcon(TrayOp::Modify, TrayPicture::Normal, m_app.ProgramTitle());
+}

@@ -1,0 +1,139 @@
+#pragma once
+// The main window: menu bar, and a client area holding the tool bar, the
+// display, the member list and the input line, placed by LayOutControls.
+// It carries out what the core asks (IMainWindow) and turns every user
+// action into a command number.
+
+#include "core/MainWindow.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QIcon>
+#include <QMainWindow>
+#include <functional>
+
+class CChatApp;
+class CMessageEdit;
+class CInputLine;
+class CMemberPane;
+class QAction;
+class QListWidget;
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+class QToolBar;
+class QTextBrowser;
+
+class CChatDlg : public QMainWindow, public IMainWindow {
+    Q_OBJECT
+public:
+    explicit CChatDlg(CChatApp& app);
+    ~CChatDlg() override;
+
+    // IMainWindow
+    void SetTitle(const std::string& title) override;
+    void EnableCommand(Command command, bool enabled) override;
+    void CheckCommand(Command command, bool checked) override;
+    void PressButton(Command command, bool pressed) override;
+    void StartTimer(int id, int milliseconds) override;
+    void StopTimer(int id) override;
+    bool IsMinimized() const override;
+    bool IsVisible() const override;
+    void ShowNormal() override;
+    void ShowMinimized() override;
+    void Hide() override;
+    void BringToForeground() override;
+    WindowRect RestoredRect() const override;
+    bool ToolBarShown() const override { return m_toolBarFlag != 0; }
+    void SetTrayIcon(TrayOp op, TrayPicture picture, const std::string& tip) override;
+    BoxResult MessageBox(const std::string& text, const std::string& caption, BoxIcon icon,
+                         BoxButtons buttons) override;
+    void RefreshMemberList() override;
+    std::vector<const MemberRecord*> SelectedMembers(std::size_t limit) const override;
+    std::size_t SelectedCount() const override;
+    IDisplayView& Display() override;
+    IInputLine& Input() override;
+    void CloseHelp() override;
+    void Quit() override;
+
+    // Places tool bar, display, member list and input line for a client
+    // area of the given size.
+    void LayOutControls(int width, int height);
+    // Runs a command by number, as the menu, tool bar, keys and tray do.
+    void RunCommand(Command command);
+    void ExitProgram();
+    // The end of the run without asking: signals and the session manager.
+    void ExitWithoutConfirmation();
+
+    // Ends the main loop with the given code once the run is over; a test
+    // replaces it, as an ended loop would end every later dialog at once.
+    std::function<void(int)> endLoop = [](int code) { QApplication::exit(code); };
+
+    CMessageEdit* DisplayWidget() const { return m_display; }
+    CInputLine* InputLine() const { return m_input; }
+    CMemberPane* MemberPane() const { return m_members; }
+    QToolBar* ToolBarWidget() const { return m_toolBar; }
+    QWidget* ClientArea() const { return m_client; }
+    QTextBrowser* HelpWindow() const { return m_help; }
+    // The menu item and the tool bar button of a command, or nullptr.
+    QAction* MenuAction(Command command) const { return m_menuActions.value(command); }
+    QAction* ToolAction(Command command) const { return m_toolActions.value(command); }
+    bool IsCommandEnabled(Command command) const;
+    bool IsCommandChecked(Command command) const;
+    // The interval of a running window timer, 0 while it is stopped.
+    int TimerInterval(int id) const;
+    int InputLineHeight() const { return m_inputHeight; }
+    int MemberListWidth() const { return m_memberWidth; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildTray();
+    void ApplyDisplaySettings();
+    void MeasureTemplate();
+    void RestorePlacement();
+    void InstallKeyFilter(QWidget* widget);
+    bool HandleInterceptedKey(int key, Qt::KeyboardModifiers modifiers);
+    void CancelAction();
+    void ClosePath();
+    void ToggleToolBar();
+    void ToggleEditPermission();
+    void ShowHelp();
+    void ShowPlaceholder(Command command);
+    void ShowAbout();
+    void ConnectCommand(QAction* action, Command command);
+    void LoadDroppedFile(const QString& path);
+    void OpenFile(bool append);
+    void SaveFile();
+    void ShowLoadFailure(QWidget* owner);
+    void ShowMemberPopup(const QPoint& globalPosition);
+    void AddressSelectedMember();
+    void OnClientResized();
+
+    CChatApp& m_app;
+    QWidget* m_client = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    CMessageEdit* m_display = nullptr;
+    CMemberPane* m_members = nullptr;
+    CInputLine* m_input = nullptr;
+    QHash<Command, QAction*> m_menuActions;
+    QHash<Command, QAction*> m_toolActions;
+    QHash<int, QTimer*> m_timers;
+    QSystemTrayIcon* m_tray = nullptr;
+    QIcon m_normalIcon;
+    QIcon m_unreadIcon;
+    QTextBrowser* m_help = nullptr;
+    int m_inputHeight = 0;
+    int m_memberWidth = 0;
+    int m_toolBarFlag = 1;
+    int m_readOnlyFlag = 1;
+    int m_seeThroughFlag = 0;
+    bool m_exiting = false;
+    bool m_aboutOpen = false;
+};

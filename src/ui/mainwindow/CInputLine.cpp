@@ -1,0 +1,59 @@
+#include "ui/mainwindow/CInputLine.h"
+
+#include "ui/platform/QtText.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+CInputLine::CInputLine(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(15);
+    setDuplicatesEnabled(true);
+    lineEdit()->installEventFilter(this);
+    installEventFilter(this);
+}
+
+std::string CInputLine::EditText() const {
+    return FromQt(lineEdit()->text());
+}
+
+void CInputLine::ClearEdit() {
+    lineEdit()->selectAll();
+    lineEdit()->del();
+}
+
+void CInputLine::SetHistory(const std::vector<std::string>& entries) {
+    const QString typed = lineEdit()->text();
+    clear();
+    for (const std::string& entry : entries)
+        addItem(ToQt(entry));
+    setCurrentIndex(-1);
+    lineEdit()->setText(typed);
+}
+
+bool CInputLine::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !view()->isVisible()) {
+            if (onEnter)
+                onEnter();
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        if (watched == lineEdit() && onFocusChanged)
+            onFocusChanged(true);
+        break;
+    case QEvent::FocusOut:
+        if (watched == lineEdit() && onFocusChanged)
+            onFocusChanged(false);
+        break;
+    default:
+        break;
+    }
+    return QComboBox::eventFilter(watched, event);
+}

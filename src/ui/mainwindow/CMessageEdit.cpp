@@ -1,0 +1,181 @@
+#include "ui/mainwindow/CMessageEdit.h"
+
+#include "ui/platform/QtText.h"
+
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+
+namespace {
+
+// Only CR LF breaks a line in the display; a lone CR or LF from the network
+// would otherwise make a line the rules do not know of.
+QString ForDisplay(const std::string& text) {
+    QString shown = ToQt(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\u2029"));
+    shown.replace(u'\r', u' ');
+    shown.replace(u'\n', u' ');
+    shown.replace(QChar(0x2029), u'\n');
+    return shown;
+}
+
+} // namespace
+
+QColor ColorFromRef(unsigned colorRef) {
+    return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
+}
+
+CMessageEdit::CMessageEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setUndoRedoEnabled(false);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setReadOnly(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!m_applying && !isReadOnly() && onUserEdit)
+            onUserEdit(Cp932Text());
+    });
+    UpdateCaret();
+}
+
+void CMessageEdit::AppendText(const std::string& text) {
+    m_pendingAppend += text;
+    ScheduleFlush();
+}
+
+void CMessageEdit::RemoveFirstLine() {
+    if (m_pendingReplace || !m_pendingAppend.empty()) {
+        // The line may still be waiting: drop it from what waits.
+        const std::size_t lineBreak = m_pendingAppend.find("\r\n");
+        if (m_pendingReplace || m_pendingRemovals >= document()->blockCount() - 1) {
+            m_pendingAppend.erase(0, lineBreak == std::string::npos ? std::string::npos
+                                                                    : lineBreak + 2);
+            ScheduleFlush();
+            return;
+        }
+    }
+    ++m_pendingRemovals;
+    ScheduleFlush();
+}
+
+void CMessageEdit::ReplaceText(const std::string& text) {
+    m_pendingRemovals = 0;
+    m_pendingAppend = text;
+    m_pendingReplace = true;
+    ScheduleFlush();
+}
+
+void CMessageEdit::ScheduleFlush() {
+    if (m_flushScheduled)
+        return;
+    m_flushScheduled = true;
+    // A line after a quiet spell is drawn on the next turn of the event
+    // loop. While lines keep coming, the display is redrawn at most once a
+    // frame: a redraw costs far more than taking a line, and a steady stream
+    // would otherwise redraw for every datagram.
+    const qint64 wait = m_lastFlush.isValid() ? kFrameMs - m_lastFlush.elapsed() : 0;
+    if (wait <= 0)
+        QMetaObject::invokeMethod(this, &CMessageEdit::Flush, Qt::QueuedConnection);
+    else
+        QTimer::singleShot(wait, Qt::PreciseTimer, this, &CMessageEdit::Flush);
+}
+
+void CMessageEdit::Flush() {
+    m_flushScheduled = false;
+    if (!m_pendingReplace && m_pendingRemovals == 0 && m_pendingAppend.empty())
+        return;
+    m_lastFlush.start();
+    m_applying = true;
+    if (m_pendingReplace) {
+        setPlainText(ForDisplay(m_pendingAppend));
+    } else {
+        QTextCursor cursor(document());
+        if (m_pendingRemovals > 0) {
+            cursor.movePosition(QTextCursor::Start);
+            cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, m_pendingRemovals);
+            cursor.removeSelectedText();
+        }
+        if (!m_pendingAppend.empty()) {
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(ForDisplay(m_pendingAppend));
+        }
+    }
+    m_pendingRemovals = 0;
+    m_pendingAppend.clear();
+    m_pendingReplace = false;
+    // Prints always move the caret to the end and show the newest line.
+    moveCursor(QTextCursor::End);
+    m_applying = false;
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    UpdateCaret();
+}
+
+std::string CMessageEdit::Cp932Text() {
+    Flush();
+    QString plain = toPlainText();
+    plain.replace(u'\n', QStringLiteral("\r\n"));
+    return FromQt(plain);
+}
+
+void CMessageEdit::SetColors(unsigned textColor, unsigned backgroundColor) {
+    QPalette colors = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colors.setColor(group, QPalette::Text, ColorFromRef(textColor));
+        colors.setColor(group, QPalette::Base, ColorFromRef(backgroundColor));
+    }
+    setPalette(colors);
+    viewport()->update();
+}
+
+void CMessageEdit::SetReadOnlyState(bool readOnly) {
+    Flush();
+    setReadOnly(readOnly);
+    UpdateCaret();
+}
+
+void CMessageEdit::UpdateCaret() {
+    // A read-only display never shows a blinking caret.
+    setCursorWidth(isReadOnly() ? 0 : 1);
+    setTextInteractionFlags(isReadOnly() ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                         : Qt::TextEditorInteraction);
+}
+
+void CMessageEdit::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    UpdateCaret();
+}
+
+void CMessageEdit::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    UpdateCaret();
+}
+
+void CMessageEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        QPlainTextEdit::dragEnterEvent(event);
+}
+
+void CMessageEdit::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        QPlainTextEdit::dragMoveEvent(event);
+}
+
+void CMessageEdit::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty()) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    if (onFileDropped)
+        onFileDropped(urls.first().toLocalFile());
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The message display: a plain-text widget that shows what the core's
+// display rules decide. It is read-only with the caret hidden unless the
+// user allows editing; what the user edits is handed back to the rules.
+
+#include "core/MainWindow.h"
+
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <functional>
+
+class CMessageEdit : public QPlainTextEdit, public IDisplayView {
+    Q_OBJECT
+public:
+    explicit CMessageEdit(QWidget* parent = nullptr);
+
+    // IDisplayView
+    void AppendText(const std::string& text) override;
+    void RemoveFirstLine() override;
+    void ReplaceText(const std::string& text) override;
+
+    // Colours as 0x00BBGGRR values of the colour table.
+    void SetColors(unsigned textColor, unsigned backgroundColor);
+    void SetReadOnlyState(bool readOnly);
+    void UpdateCaret();
+    // The text as cp932 with CR LF line breaks.
+    std::string Cp932Text();
+    // Puts the changes of the display rules on screen. They are collected
+    // and applied together once the event loop runs again (at most once a
+    // frame while lines keep coming), so a burst of received lines costs one
+    // edit of the document, not one per line.
+    void Flush();
+
+    // Called with the new text after the user edited the display.
+    std::function<void(const std::string&)> onUserEdit;
+    // Called with the path of the first file dropped onto the display.
+    std::function<void(const QString&)> onFileDropped;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void ScheduleFlush();
+
+    bool m_applying = false; // the change comes from the rules, not the user
+    bool m_flushScheduled = false;
+    // At most about 30 redraws a second while lines keep coming.
+    static constexpr qint64 kFrameMs = 33;
+    QElapsedTimer m_lastFlush;     // when changes were last applied
+    int m_pendingRemovals = 0;     // first lines to drop, before the appends
+    std::string m_pendingAppend;   // cp932, appended at the end
+    bool m_pendingReplace = false; // m_pendingAppend is the whole new text
+};
+
+// 0x00BBGGRR to QColor.
+class QColor;
+QColor ColorFromRef(unsigned colorRef);

@@ -1,0 +1,283 @@
+// What the main window does with commands, keys, Esc, the close box and
+// the context menu.
+#include "core/ChatApp.h"
+#include "core/Commands.h"
+#include "resources/MenuTables.h"
+#include "ui/dialogs/CAboutDlg.h"
+#include "ui/mainwindow/CChatDlg.h"
+#include "ui/mainwindow/CInputLine.h"
+#include "ui/mainwindow/CMemberPane.h"
+#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/platform/QtText.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTextBrowser>
+
+void CChatDlg::RunCommand(Command command) {
+    switch (command) {
+    case Command::Exit:
+        ClosePath();
+        return;
+    case Command::HelpContents:
+        ShowHelp();
+        return;
+    case Command::ToolBar:
+        ToggleToolBar();
+        return;
+    case Command::FileOpen:
+        OpenFile(false);
+        return;
+    case Command::FileAppend:
+        OpenFile(true);
+        return;
+    case Command::FileSave:
+        SaveFile();
+        return;
+    case Command::ClearDisplay:
+        m_app.Display().Clear();
+        m_display->UpdateCaret();
+        return;
+    case Command::EditPermit:
+        ToggleEditPermission();
+        return;
+    case Command::SendSelected:
+        m_app.SendToSelected();
+        return;
+    case Command::SendAll:
+        m_app.SendToAll();
+        return;
+    case Command::ClearSelection:
+        m_members->ClearSelection();
+        return;
+    case Command::Reload:
+        m_app.ReloadMembers();
+        return;
+    case Command::UserInfo:
+        m_app.RequestUserInfo();
+        return;
+    case Command::Away:
+        m_app.ToggleAway();
+        return;
+    case Command::Connect:
+        m_app.Connect();
+        return;
+    case Command::Disconnect:
+        m_app.Disconnect();
+        return;
+    case Command::Restore:
+        m_app.RestoreFromTray();
+        return;
+    case Command::About:
+        ShowAbout();
+        return;
+    default:
+        ShowPlaceholder(command);
+        return;
+    }
+}
+
+void CChatDlg::ShowAbout() {
+    std::string address;
+    if (m_app.endpoint)
+        m_app.endpoint->GetHostAddressText(address);
+    CAboutDlg about(address, m_normalIcon, this);
+    // The tray menu stays usable while the box is open; one copy is enough.
+    if (m_aboutOpen)
+        return;
+    m_aboutOpen = true;
+    about.exec();
+    m_aboutOpen = false;
+}
+
+void CChatDlg::ShowPlaceholder(Command command) {
+    QString name;
+    for (const MenuItemEntry& item : kToolBar)
+        if (item.command == command)
+            name = Tr(item.text);
+    QMessageBox::information(
+        this, ToQt(m_app.ProgramTitle()),
+        Tr("「%1」はまだありません。")
+            .arg(name.isEmpty() ? QString::number(CommandNumber(command)) : name));
+}
+
+void CChatDlg::ToggleToolBar() {
+    m_toolBarFlag = 1 - m_toolBarFlag;
+    m_menuActions.value(Command::ToolBar)->setChecked(m_toolBarFlag == 1);
+    LayOutControls(m_client->width(), m_client->height());
+}
+
+void CChatDlg::ToggleEditPermission() {
+    m_readOnlyFlag = 1 - m_readOnlyFlag;
+    const bool editable = m_readOnlyFlag == 0;
+    CheckCommand(Command::EditPermit, editable);
+    PressButton(Command::EditPermit, editable);
+    m_display->SetReadOnlyState(!editable);
+}
+
+void CChatDlg::ShowHelp() {
+    if (!m_help) {
+        m_help = new QTextBrowser;
+        m_help->setWindowTitle(ToQt(m_app.ProgramTitle()) + Tr(" ヘルプ"));
+        m_help->setWindowIcon(m_normalIcon);
+        m_help->setOpenExternalLinks(false);
+        m_help->resize(600, 520);
+    }
+    // Every help request opens the contents, whatever page was shown last.
+    m_help->setSource(QUrl(QStringLiteral("qrc:/help/index.html")));
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}
+
+void CChatDlg::AddressSelectedMember() {
+    const QString name = m_members->SingleSelectedName();
+    if (!name.isEmpty()) {
+        QLineEdit* edit = m_input->lineEdit();
+        edit->setText(edit->text() + Tr("　>") + name + Tr("さん"));
+    }
+    m_input->setFocus(Qt::OtherFocusReason);
+}
+
+void CChatDlg::ShowMemberPopup(const QPoint& globalPosition) {
+    // Built anew each time, so none of its items is ever greyed.
+    QMenu menu(this);
+    for (const MenuItemEntry& item : kMemberPopup) {
+        if (item.command == Command::None) {
+            menu.addSeparator();
+            continue;
+        }
+        const Command command = item.command;
+        connect(menu.addAction(Tr(item.text)), &QAction::triggered, this,
+                [this, command] { RunCommand(command); });
+    }
+    menu.exec(globalPosition);
+}
+
+void CChatDlg::contextMenuEvent(QContextMenuEvent* event) {
+    QPoint position = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        position = m_client->mapToGlobal(QPoint(5, 5));
+    ShowMemberPopup(position);
+}
+
+namespace {
+
+// The command of a key that the window takes before any control sees it.
+Command InterceptedCommand(const QKeyEvent& key) {
+    const bool ctrl = key.modifiers() & Qt::ControlModifier;
+    switch (key.key()) {
+    case Qt::Key_O:
+        return ctrl ? Command::FileOpen : Command::None;
+    case Qt::Key_A:
+        return ctrl ? Command::FileAppend : Command::None;
+    case Qt::Key_S:
+        return ctrl ? Command::FileSave : Command::None;
+    case Qt::Key_F1:
+        return Command::HelpContents;
+    case Qt::Key_F2:
+        return Command::ClearDisplay;
+    case Qt::Key_F5:
+        return Command::SendSelected;
+    case Qt::Key_F6:
+        return Command::SendAll;
+    case Qt::Key_F9:
+        return Command::ClearSelection;
+    default:
+        return Command::None;
+    }
+}
+
+} // namespace
+
+bool CChatDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_client && event->type() == QEvent::Resize) {
+        OnClientResized();
+        return false;
+    }
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // Only keys meant for this window's own controls: menus, the open
+    // history list and dialogs keep theirs, and so does the menu bar while
+    // the user walks it with the keyboard.
+    if (!widget || widget->window() != this || widget == menuBar())
+        return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool escape = key->key() == Qt::Key_Escape;
+    const Command command = InterceptedCommand(*key);
+    if (command == Command::None && !escape)
+        return QMainWindow::eventFilter(watched, event);
+    if (type == QEvent::ShortcutOverride) {
+        // Claim the key, so that no control's own shortcut (Ctrl+A selects
+        // all) takes it; the key press then comes here.
+        event->accept();
+        return true;
+    }
+    if (escape)
+        CancelAction();
+    else
+        RunCommand(command);
+    return true;
+}
+
+void CChatDlg::CancelAction() {
+    switch (m_app.ESCMODE) {
+    case 0:
+        showMinimized();
+        break;
+    case 1:
+        Hide();
+        m_app.hiddenInTray = 1;
+        break;
+    case 2:
+        ExitProgram();
+        break;
+    default:
+        break;
+    }
+}
+
+void CChatDlg::ClosePath() {
+    if (m_app.ENDCONFIRM == 1 &&
+        MessageBox(std::string(text::Sjis("本当に終了してよろしいですか？")), m_app.ProgramTitle(),
+                   BoxIcon::Warning, BoxButtons::YesNo) != BoxResult::Yes)
+        return;
+    ExitProgram();
+}
+
+void CChatDlg::ExitProgram() {
+    if (m_exiting)
+        return;
+    m_app.ExitProgram();
+}
+
+void CChatDlg::ExitWithoutConfirmation() {
+    ExitProgram();
+}
+
+void CChatDlg::closeEvent(QCloseEvent* event) {
+    if (m_exiting) {
+        event->accept();
+        return;
+    }
+    // The window closes only if the close path ended the run; the nested
+    // close() of that end is refused while this event is being handled.
+    ClosePath();
+    event->setAccepted(m_exiting);
+}
+
+void CChatDlg::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        SetTrayIcon(TrayOp::Modify, TrayPicture::Normal, m_app.ProgramTitle());
+}

@@ -1,0 +1,101 @@
+// Saving the display to a text file, and opening or append-opening one.
+#include "core/ChatApp.h"
+#include "core/TextFileLoad.h"
+#include "ui/mainwindow/CChatDlg.h"
+#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/platform/QtText.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+// The longest piece of a display line that goes into a saved file.
+constexpr std::size_t kSavedLineBound = 4094;
+
+QStringList FileFilters() {
+    return {Tr("ﾃｷｽﾄﾌｧｲﾙ (*.txt)"), Tr("全てのﾌｧｲﾙ (*)")};
+}
+
+// The path of the chosen file, or empty after Cancel.
+QString ChooseFile(QWidget* owner, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                       : QFileDialog::ExistingFile);
+    dialog.setNameFilters(FileFilters());
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (mode == QFileDialog::AcceptSave)
+        dialog.selectFile(QStringLiteral("Velto.txt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+// Every line of the display but the last, which follows the final line
+// break and holds only what the user may have typed there.
+std::string SavedText(const std::string& display) {
+    std::string saved;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t lineBreak = display.find("\r\n", start);
+        if (lineBreak == std::string::npos)
+            break;
+        saved.append(display, start, std::min(lineBreak - start, kSavedLineBound));
+        saved += "\r\n";
+        start = lineBreak + 2;
+    }
+    return saved;
+}
+
+} // namespace
+
+void CChatDlg::SaveFile() {
+    const QString path = ChooseFile(this, QFileDialog::AcceptSave);
+    if (path.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QFile file(path);
+    // A target that cannot be written is left alone without a word.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const std::string saved = SavedText(m_app.Display().Text());
+        file.write(saved.data(), static_cast<qint64>(saved.size()));
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void CChatDlg::OpenFile(bool append) {
+    const QString path = ChooseFile(this, QFileDialog::AcceptOpen);
+    if (path.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto text =
+        ReadTextForDisplay(QFile::encodeName(path).toStdString(), CDisplayModel::kCapacity);
+    if (text && append)
+        m_app.Display().AppendText(*text);
+    else if (text)
+        m_app.Display().Replace(*text);
+    QApplication::restoreOverrideCursor();
+    if (!text)
+        ShowLoadFailure(this);
+}
+
+void CChatDlg::LoadDroppedFile(const QString& path) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // File names are the system's bytes, not cp932.
+    const auto text =
+        ReadTextForDisplay(QFile::encodeName(path).toStdString(), CDisplayModel::kCapacity);
+    if (text)
+        m_app.Display().Replace(*text);
+    QApplication::restoreOverrideCursor();
+    if (!text)
+        ShowLoadFailure(m_display);
+}
+
+void CChatDlg::ShowLoadFailure(QWidget* owner) {
+    QMessageBox::warning(owner, ToQt(m_app.ProgramTitle()),
+                         Tr("ファイルの読み込みに失敗しました\n"
+                            "ファイルサイズが制限値を超えている可能性があります"));
+}

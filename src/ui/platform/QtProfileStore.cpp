@@ -1,0 +1,65 @@
+#include "ui/platform/QtProfileStore.h"
+
+#include "ui/platform/QtText.h"
+
+namespace {
+QString KeyPath(std::string_view section, std::string_view key) {
+    return QString::fromLatin1(section.data(), static_cast<qsizetype>(section.size())) + u'/' +
+           QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()));
+}
+} // namespace
+
+CQtProfileStore::CQtProfileStore(const QString& applicationName)
+    : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Nubelic SOFT"),
+                 applicationName) {}
+
+int CQtProfileStore::GetProfileInt(std::string_view section, std::string_view key,
+                                   int defaultValue) {
+    const QVariant value = m_settings.value(KeyPath(section, key));
+    if (!value.isValid())
+        return defaultValue;
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    return ok ? number : defaultValue;
+}
+
+std::string CQtProfileStore::GetProfileString(std::string_view section, std::string_view key,
+                                              std::string_view defaultValue) {
+    const QVariant value = m_settings.value(KeyPath(section, key));
+    if (!value.isValid())
+        return std::string(defaultValue);
+    return FromQt(value.toString());
+}
+
+std::optional<std::vector<std::uint8_t>> CQtProfileStore::GetProfileBinary(std::string_view section,
+                                                                           std::string_view key) {
+    const QVariant value = m_settings.value(KeyPath(section, key));
+    if (!value.isValid())
+        return std::nullopt;
+    const QByteArray bytes = value.toByteArray();
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+void CQtProfileStore::WriteProfileInt(std::string_view section, std::string_view key, int value) {
+    m_settings.setValue(KeyPath(section, key), value);
+}
+
+void CQtProfileStore::WriteProfileString(std::string_view section, std::string_view key,
+                                         std::string_view value) {
+    m_settings.setValue(KeyPath(section, key), ToQt(value));
+}
+
+void CQtProfileStore::WriteProfileBinary(std::string_view section, std::string_view key,
+                                         const std::vector<std::uint8_t>& value) {
+    m_settings.setValue(KeyPath(section, key),
+                        QByteArray(reinterpret_cast<const char*>(value.data()),
+                                   static_cast<qsizetype>(value.size())));
+}
+
+bool CQtProfileStore::DeleteValue(std::string_view section, std::string_view key) {
+    const QString path = KeyPath(section, key);
+    if (!m_settings.contains(path))
+        return false;
+    m_settings.remove(path);
+    return true;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Endpoints for the program: CChatSocket with its descriptor watched by a
+// QSocketNotifier on the main thread, so datagrams arrive between other
+// events, one handler at a time.
+
+#include "net/Endpoint.h"
+
+class CWatchedEndpointFactory : public IEndpointFactory {
+public:
+    std::unique_ptr<IEndpoint> Make(std::uint16_t port, const std::string& group) override;
+};
