@@ -1,176 +1,296 @@
 #include "core/ChatApp.h"
 
-#include "core/Commands.h"
-#include "core/ConversationLog.h"
+#include "core/SettingsTable.h"
+#include "core/Title.h"
+#include "wire/Address.h"
 #include "wire/Cp932.h"
-#include "wire/Format.h"
 
-#include <cstdarg>
-
-namespace {
-constexpr std::size_t kPrintLineBound = 1200; // 1,199 bytes and the terminator
-constexpr std::size_t kSystemLineBound = 128; // 127 bytes and the terminator
-
-// Whether the byte at `at` of a text that starts on a character boundary
-// begins a double-byte character. Scanning forward from the start would
-// step over every character; only the run of lead-range bytes just before
-// `at` matters: a byte outside the lead range always ends a character (a
-// single byte, or the second byte of a pair), so that run starts on a
-// boundary and its bytes pair up from there.
-bool StartsDoubleByte(std::string_view s, std::size_t at) {
-    if (!text::IsLeadByte(static_cast<unsigned char>(s[at])))
-        return false;
-    std::size_t run = 0;
-    while (run < at && text::IsLeadByte(static_cast<unsigned char>(s[at - 1 - run])))
-        ++run;
-    return run % 2 == 0;
-}
-} // namespace
-
-CChatApp::CChatApp(IProfileStore& store, IEndpointFactory& endpoints, ISound* sound)
-    : m_store(store), m_endpoints(endpoints), m_sound(sound) {
-    RESMESSAGE = DefaultAwayMessage();
-    VERSIONURL = kDefaultVersionUrl;
-    ChooseTitleMode();
-}
+CChatApp::CChatApp(IProfileStore& store, IEndpointFactory& endpoints, IScheduler& scheduler,
+                   ISound* sound, CNoticeLimiter::Clock clock)
+    : m_store(store), m_scheduler(scheduler), m_settings(DefaultSettings()), m_link(endpoints),
+      m_transcript(m_settings), m_residence(m_settings, sound), m_proven(store),
+      m_notices(std::move(clock)), m_sync(scheduler, [this] { OnSyncTick(); }),
+      m_dispatcher(ReceiveParts{m_settings, m_roster, m_link, m_presence, m_loveCall, m_transcript,
+                                m_residence, m_proven, m_sync, m_notices, *this}),
+      m_sender(SendParts{m_settings, m_roster, m_link, m_presence, m_loveCall, m_history,
+                         m_transcript, *this}),
+      m_members(MemberCommandParts{m_roster, m_presence, m_transcript, scheduler, *this}) {}
 
 CChatApp::~CChatApp() {
-    if (m_sound)
-        m_sound->Stop();
-    endpoint.reset();
-    roster.RemoveAll();
+    DetachWindow();
+    m_link.Close();
+    m_roster.RemoveAll();
 }
 
 void CChatApp::LoadSettings() {
-    LoadSettingsFromStore(m_store, *this);
+    LoadSettingsFromStore(m_store, m_settings);
 }
 
-void CChatApp::ChooseTitleMode() {
-    if (TITLEMODE == 1) {
-        m_programTitle = &text::Sjis("Velto for Win32");
-        m_roomNames = &RoomNamesEnglish();
-    } else {
-        m_programTitle = &text::Sjis("ポルカミン");
-        m_roomNames = &RoomNamesJapanese();
-    }
+void CChatApp::ApplySettings(const CSettings& settings) {
+    m_settings = settings;
+    m_history.Trim(m_settings.RIREKINUM);
+    UpdateTitle();
+}
+
+const std::string& CChatApp::ProgramTitle() const {
+    return ::ProgramTitle(m_settings.TITLEMODE);
+}
+
+const std::array<std::string, kRoomCount>& CChatApp::RoomNames() const {
+    return ::RoomNames(m_settings.TITLEMODE);
+}
+
+CoreCommandState CChatApp::CommandState() const {
+    return {m_link.IsOnline(), m_loveCall.IsSet(), m_presence.IsAway(), m_members.CoolingDown()};
+}
+
+void CChatApp::AttachWindow(IMainWindow* window) {
+    m_window = window;
+    m_residence.Attach(window);
+    m_sender.Attach(window);
+    m_members.Attach(window);
+    m_transcript.Display().SetView(window ? &window->Display() : nullptr);
+    m_stateShown = false;
+}
+
+void CChatApp::DetachWindow() {
+    m_members.Detach();
+    AttachWindow(nullptr);
 }
 
 bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost& host) {
     LoadSettings();
 
-    CommandLine line = ParseCommandLine(
+    const CommandLine line = ParseCommandLine(
         arguments, [&host](const std::string& path) { return host.PathExists(path); });
-    sendPort = line.sendPort;
-    receivePort = line.receivePort;
-    fileArgument = line.fileArgument;
-    addressArgument = line.addressArgument;
+    m_link.SetPorts(line.sendPort, line.receivePort);
+    m_fileArgument = line.fileArgument;
+    const std::string& address = line.addressArgument;
 
-    if (NAMEFLAG == 1)
-        nickname = NAMESTR;
-    ChooseTitleMode();
+    if (m_settings.NAMEFLAG == 1)
+        m_presence.SetNickname(m_settings.NAMESTR);
 
-    mainWindow = host.CreateMainWindow(*this);
-    m_display.SetView(&mainWindow->Display());
+    AttachWindow(host.CreateMainWindow(*this));
 
-    if (!addressArgument.empty() || (COMSTLINE == 1 && fileArgument.empty())) {
+    if (!address.empty() || (m_settings.COMSTLINE == 1 && m_fileArgument.empty())) {
         if (!GoOnline()) {
-            if (!HandOver(addressArgument))
-                mainWindow->MessageBox(
-                    text::Sjis(
-                        "ソケットの初期化に失敗しました。TCP/IPが利用可能でない可能性があります"),
-                    ProgramTitle(), BoxIcon::Warning, BoxButtons::Ok);
-            mainWindow->SetTrayIcon(TrayOp::Delete, TrayPicture::Normal, {});
-            m_display.SetView(nullptr);
-            mainWindow = nullptr;
+            if (!HandOver(address))
+                m_window->ShowNotice(text::Sjis("ソケットの初期化に失敗しました。"
+                                                "TCP/IPが利用可能でない可能性があります"),
+                                     ProgramTitle());
+            m_window->SetTrayIcon(TrayOp::Delete, TrayPicture::Normal, {});
+            DetachWindow();
             host.DestroyMainWindow();
             return false;
         }
-        if (!addressArgument.empty())
-            SendRosterReply(addressArgument, sendPort);
+        if (!address.empty())
+            m_dispatcher.SendRosterReply(address, m_link.SendPort());
     } else {
         GoOffline();
     }
 
-    const bool argumentGiven = !fileArgument.empty() || !addressArgument.empty();
-    if (OPENMODE == 0 || argumentGiven) {
-        mainWindow->ShowNormal();
-    } else if (OPENMODE == 1) {
-        mainWindow->ShowMinimized();
-    } else {
-        mainWindow->Hide();
-        hiddenInTray = 1;
-    }
+    const bool argumentGiven = !m_fileArgument.empty() || !address.empty();
+    if (m_settings.OPENMODE == 0 || argumentGiven)
+        m_window->ShowNormal();
+    else if (m_settings.OPENMODE == 1)
+        m_window->ShowMinimized();
+    else
+        m_residence.HideIntoTray();
 
-    if (fileArgument.empty())
-        PrintLine("<支配人> ようこそ！！　「%s」 ワールドへ", ProgramTitle().c_str());
+    if (m_fileArgument.empty())
+        m_transcript.PrintLine("<支配人> ようこそ！！　「%s」 ワールドへ", ProgramTitle().c_str());
     return true;
 }
 
 void CChatApp::SaveWindowPlacement() {
-    if (WINSAVE != 1 || !mainWindow)
+    if (m_settings.WINSAVE != 1 || !m_window)
         return;
-    const WindowRect rect = mainWindow->RestoredRect();
-    m_store.WriteProfileInt(kSectionWin, "WIN_X", rect.x);
-    m_store.WriteProfileInt(kSectionWin, "WIN_Y", rect.y);
-    m_store.WriteProfileInt(kSectionWin, "WIN_W", rect.width);
-    m_store.WriteProfileInt(kSectionWin, "WIN_H", rect.height);
-    m_store.WriteProfileInt(kSectionWin, "TOOLVIEW", mainWindow->ToolBarShown() ? 1 : 0);
+    const WindowRect rect = m_window->RestoredRect();
+    CSettings placed = m_settings;
+    placed.WIN_X = rect.x;
+    placed.WIN_Y = rect.y;
+    placed.WIN_W = rect.width;
+    placed.WIN_H = rect.height;
+    placed.TOOLVIEW = m_window->ToolBarShown() ? 1 : 0;
+    static constexpr const char* kPlacementKeys[] = {"WIN_X", "WIN_Y", "WIN_W", "WIN_H",
+                                                     "TOOLVIEW"};
+    StoreSettings(m_store, placed, kPlacementKeys);
 }
 
 void CChatApp::ExitProgram() {
     SaveWindowPlacement();
     GoOffline();
-    if (!mainWindow)
+    IMainWindow* window = m_window;
+    DetachWindow();
+    if (!window)
         return;
-    mainWindow->SetTrayIcon(TrayOp::Delete, TrayPicture::Normal, {});
-    mainWindow->CloseHelp();
-    mainWindow->Quit();
+    window->SetTrayIcon(TrayOp::Delete, TrayPicture::Normal, {});
+    window->CloseHelp();
+    window->Quit();
 }
 
-// ---- display -----------------------------------------------------------
+// ---- online and offline -------------------------------------------------
 
-void CChatApp::PrintLine(const char* utf8Format, ...) {
-    va_list args;
-    va_start(args, utf8Format);
-    std::string line = text::FormatV(kPrintLineBound, utf8Format, args);
-    va_end(args);
-    PrintText(line);
+bool CChatApp::OpenLink() {
+    return m_link.Open([this](std::uint8_t* buffer, std::size_t length,
+                              const DatagramSource& source) { OnDatagram(buffer, length, source); });
 }
 
-void CChatApp::PrintSystemLine(const char* utf8Format, ...) {
-    if (NOSYSTEMMES != 0)
-        return;
-    va_list args;
-    va_start(args, utf8Format);
-    std::string body = text::FormatV(kSystemLineBound, utf8Format, args);
-    va_end(args);
-    std::string line = text::Sjis("<支配人> ") + body;
-    if (line.size() > kSystemLineBound - 1)
-        line.resize(kSystemLineBound - 1);
-    PrintText(line);
-}
-
-void CChatApp::PrintText(std::string_view line) {
-    if (line.size() > kPrintLineBound - 1)
-        line = line.substr(0, kPrintLineBound - 1);
-    // A width below 1 would never end the wrapping; such a stored value is
-    // taken as the narrowest width instead.
-    const std::size_t width = ORIKAESI < 1 ? 1 : static_cast<std::size_t>(ORIKAESI);
-    while (line.size() > width) {
-        std::size_t pieceLength = StartsDoubleByte(line, width - 1) ? width - 1 : width;
-        if (pieceLength == 0) // width 1 and a double-byte character: keep it whole
-            pieceLength = 2;
-        PrintPiece(line.substr(0, pieceLength));
-        line.remove_prefix(pieceLength);
-        // Only that keeping-whole can use up the line; no empty line follows.
-        if (line.empty())
-            return;
+bool CChatApp::GoOnline() {
+    if (m_link.IsOnline())
+        return false;
+    if (!OpenLink()) {
+        UpdateTitle();
+        PublishCommandStates();
+        return false;
     }
-    PrintPiece(line);
+    if (m_settings.COMLIMIT == 1 && m_settings.COMCOMP == 1)
+        m_sync.Start();
+    if (m_settings.NAMEFLAG == 0)
+        m_presence.SetNickname(m_link.LoginName());
+    PublishCommandStates();
+    UpdateTitle();
+    m_link.SendToGroup(BuildControl(CMD_JOIN, m_presence.WireRoom(), 0, m_presence.Nickname()));
+    return true;
 }
 
-void CChatApp::PrintPiece(std::string_view piece) {
-    m_display.PrintLine(piece);
-    if (LOGFLAG == 1 && !LOGNAME.empty())
-        AppendLogLine(LOGNAME, piece);
+void CChatApp::GoOffline() {
+    if (m_link.IsOnline()) {
+        SendToEveryone(BuildControl(CMD_LEAVE, m_presence.WireRoom(), 0, m_presence.Nickname()),
+                       false);
+        m_link.Close();
+        m_loveCall.Release();
+        m_presence.Reset();
+        m_sync.Reset();
+        m_members.StopCooldown();
+    }
+    PublishCommandStates();
+    UpdateTitle();
+}
+
+bool CChatApp::Reinitialise() {
+    m_link.Close();
+    if (OpenLink())
+        return true;
+    // The link is gone: everything that needs it is greyed and the title
+    // says offline.
+    UpdateTitle();
+    PublishCommandStates();
+    return false;
+}
+
+SendOutcome CChatApp::SendToEveryone(const Datagram& datagram, bool ownRoomOnly) {
+    const int room = m_presence.Room();
+    return m_link.SendToEveryone(datagram, m_settings.COMLIMIT != 0, m_roster,
+                                 ownRoomOnly ? &room : nullptr);
+}
+
+bool CChatApp::HandOver(const std::string& address) {
+    return m_link.HandOver(address);
+}
+
+void CChatApp::UpdateTitle() {
+    if (!m_window)
+        return;
+    const std::optional<LoveCallPartner>& partner = m_loveCall.Partner();
+    m_window->SetTitle(ComposeTitle({m_settings.TITLEMODE, m_link.IsOnline(),
+                                     m_presence.Nickname(), m_presence.Room(),
+                                     partner ? &partner->name : nullptr, m_presence.IsAway()}));
+}
+
+void CChatApp::PublishCommandStates() {
+    if (!m_window)
+        return;
+    const CoreCommandState state = CommandState();
+    if (m_stateShown && state == m_shownState)
+        return;
+    m_shownState = state;
+    m_stateShown = true;
+    m_window->ShowCommandStates(state);
+}
+
+// ---- receiving ------------------------------------------------------------
+
+void CChatApp::OnDatagram(std::uint8_t* buffer, std::size_t length, const DatagramSource& source) {
+    m_dispatcher.OnDatagram(buffer, length, source);
+}
+
+void CChatApp::MembersChanged() {
+    if (m_window)
+        m_window->RefreshMemberList();
+}
+
+void CChatApp::EndLoveCall(const std::string& reason) {
+    if (m_window)
+        m_window->ShowNotice(reason, ProgramTitle());
+    m_loveCall.Release();
+    PublishCommandStates();
+    UpdateTitle();
+}
+
+void CChatApp::OnSyncTick() {
+    if (!m_link.IsOnline())
+        return;
+    const SyncStep step = m_sync.Tick(m_settings.COMADDR, m_settings.COMFUZZY != 0);
+    if (step.announceStart)
+        m_transcript.PrintLine("<支配人> %sとのシンクロを開始します", m_settings.COMADDR.c_str());
+    if (step.announceFailure)
+        m_transcript.PrintLine("<支配人> %sとのシンクロに失敗しました", m_settings.COMADDR.c_str());
+    if (step.probe)
+        m_link.SendToHost(BuildControl(CMD_ROSTER_QUERY, m_presence.WireRoom(), 0,
+                                       m_presence.Nickname()),
+                          m_link.SendPort(), DottedAddress(*step.probe));
+}
+
+// ---- commands ---------------------------------------------------------------
+
+void CChatApp::SetAway(bool away) {
+    m_presence.SetAway(away);
+    PublishCommandStates();
+    UpdateTitle();
+}
+
+void CChatApp::RestoreFromTray() {
+    m_residence.RestoreFromTray(ProgramTitle());
+}
+
+void CChatApp::MoveToRoom(int room) {
+    if (room == m_presence.Room() || room < 0 || room >= kRoomCount)
+        return;
+    const int left = m_presence.Room();
+    m_presence.SetRoom(room);
+    SendToEveryone(BuildControl(CMD_ROOM_MOVE, m_presence.WireRoom(),
+                                static_cast<std::uint16_t>(left), m_presence.Nickname()),
+                   false);
+    UpdateTitle();
+    MembersChanged();
+}
+
+bool CChatApp::SetLoveCall(const MemberKey& key) {
+    const MemberRecord* member = m_roster.Find(key);
+    if (!member)
+        return false;
+    m_loveCall.Set({key, std::string(member->Name())});
+    PublishCommandStates();
+    m_link.SendToMember(BuildControl(CMD_LOVE_CALL, m_presence.WireRoom(), 0,
+                                     m_presence.Nickname()),
+                        key);
+    UpdateTitle();
+    m_transcript.PrintLine("<支配人> %sさんに対して、ラブコール状態になりました",
+                           m_loveCall.Partner()->name.c_str());
+    return true;
+}
+
+void CChatApp::ReleaseLoveCall() {
+    const std::optional<LoveCallPartner> partner = m_loveCall.Partner();
+    if (!partner)
+        return;
+    m_loveCall.Release();
+    PublishCommandStates();
+    m_transcript.PrintLine("<支配人> %sさんに対しての、ラブコールが解除されました",
+                           partner->name.c_str());
+    m_link.SendToMember(BuildControl(CMD_LOVE_CALL, m_presence.WireRoom(), 1,
+                                     m_presence.Nickname()),
+                        partner->key);
+    UpdateTitle();
 }

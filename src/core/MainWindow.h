@@ -1,17 +1,24 @@
 #pragma once
 // What the core asks of the main window. The Qt window implements it; tests
 // pass a fake that records the calls. Texts are cp932.
+//
+// No operation waits for the user: a notice is shown and forgotten, and a
+// question answers through its continuation once the user has chosen, so
+// the core is never inside a window call while other events are handled.
 
-#include "core/Commands.h"
+#include "core/CommandStates.h"
+#include "core/MemberList.h"
+#include "core/Sound.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 enum class TrayOp { Add, Modify, Delete };
 enum class TrayPicture { Normal, Unread };
 enum class BoxIcon { Warning, Information };
-enum class BoxButtons { Ok, YesNo, OkCancel };
+enum class BoxButtons { YesNo, OkCancel };
 enum class BoxResult { Ok, Cancel, Yes, No };
 
 struct WindowRect {
@@ -41,8 +48,6 @@ public:
     virtual void SetHistory(const std::vector<std::string>& entries) = 0;
 };
 
-struct MemberRecord;
-
 class IMainWindow {
 public:
     virtual ~IMainWindow() = default;
@@ -50,21 +55,16 @@ public:
     // The caption of the window.
     virtual void SetTitle(const std::string& title) = 0;
 
-    // Command states of the main menu and the tool bar: greyed, check mark,
-    // and the pressed look of a tool bar button.
-    virtual void EnableCommand(Command command, bool enabled) = 0;
-    virtual void CheckCommand(Command command, bool checked) = 0;
-    virtual void PressButton(Command command, bool pressed) = 0;
-
-    // Window timers by number; a running timer is restarted.
-    virtual void StartTimer(int id, int milliseconds) = 0;
-    virtual void StopTimer(int id) = 0;
+    // The core's part of the command states changed: the window recomputes
+    // greyed, checked and pressed states with ComputeCommandStates.
+    virtual void ShowCommandStates(const CoreCommandState& state) = 0;
 
     // Window state.
     virtual bool IsMinimized() const = 0;
     virtual bool IsVisible() const = 0;
     virtual void ShowNormal() = 0;
     virtual void ShowMinimized() = 0;
+    // Hides into the notification area (or minimizes where there is none).
     virtual void Hide() = 0;
     virtual void BringToForeground() = 0;
     // The restored (normal) rectangle, also while minimized or maximized.
@@ -73,17 +73,20 @@ public:
 
     virtual void SetTrayIcon(TrayOp op, TrayPicture picture, const std::string& tip) = 0;
 
-    // A modal box owned by the main window; datagrams keep being handled
-    // while it is open.
-    virtual BoxResult MessageBox(const std::string& text, const std::string& caption, BoxIcon icon,
-                                 BoxButtons buttons) = 0;
+    // A warning box owned by the main window; returns at once.
+    virtual void ShowNotice(const std::string& text, const std::string& caption) = 0;
+    // A question owned by the main window; returns at once, and `answered`
+    // runs with the user's choice later (never if the window goes first).
+    virtual void Ask(const std::string& text, const std::string& caption, BoxIcon icon,
+                     BoxButtons buttons, std::function<void(BoxResult)> answered) = 0;
 
-    // Rebuild the member list from the roster (members of the own room).
+    // The roster or the own room changed: rebuild the member list from the
+    // application's roster (members of the own room).
     virtual void RefreshMemberList() = 0;
 
-    // The records attached to the selected member entries, in list order,
-    // at most `limit`; a record may have left the roster since.
-    virtual std::vector<const MemberRecord*> SelectedMembers(std::size_t limit) const = 0;
+    // The selected member entries, in list order, at most `limit`; a member
+    // may have left the roster since.
+    virtual std::vector<MemberKey> SelectedMembers(std::size_t limit) const = 0;
     virtual std::size_t SelectedCount() const = 0;
 
     virtual IDisplayView& Display() = 0;
@@ -92,14 +95,4 @@ public:
     // Close the help window if one is open, and end the main loop.
     virtual void CloseHelp() = 0;
     virtual void Quit() = 0;
-};
-
-// Sound for incoming messages.
-class ISound {
-public:
-    virtual ~ISound() = default;
-    virtual void Stop() = 0;
-    virtual void Beep() = 0;
-    // Plays asynchronously; a file that cannot be played gives the beep.
-    virtual void PlayWave(const std::string& path) = 0;
 };

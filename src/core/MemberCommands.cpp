@@ -1,77 +1,81 @@
-// The commands of the member pane that act on membership and connection.
-#include "core/ChatApp.h"
-#include "core/Commands.h"
+#include "core/MemberCommands.h"
+
 #include "wire/Cp932.h"
 
-namespace {
-constexpr int kCooldownMilliseconds = 10000;
+CMemberCommands::CMemberCommands(const MemberCommandParts& parts) : m(parts) {
+    m_cooldown = m.scheduler.CreateTimer("reload cooldown", [this] {
+        m_cooldown->Stop();
+        m.actions.StateChanged();
+    });
 }
 
-void CChatApp::StartCooldown() {
-    if (!mainWindow)
-        return;
-    mainWindow->EnableCommand(Command::Reload, false);
-    mainWindow->EnableCommand(Command::UserInfo, false);
-    mainWindow->StartTimer(TIMER_COOLDOWN, kCooldownMilliseconds);
+Datagram CMemberCommands::Query(std::uint16_t command) const {
+    return BuildControl(command, m.presence.WireRoom(), 0, m.presence.Nickname());
 }
 
-void CChatApp::ReloadMembers() {
-    const Datagram query =
-        BuildControl(CMD_ROSTER_QUERY, static_cast<std::uint16_t>(room), 0, nickname);
-    if (SendToEveryone(query, false) == -1) {
-        PrintLine("<支配人> ユーザ情報のリロードで異常を検出しました。再初期化を行います");
-        endpoint.reset();
-        std::unique_ptr<IEndpoint> renewed = OpenReceivingEndpoint();
-        if (!renewed) {
-            PrintLine("<支配人> 再初期化に失敗しました");
-            online = 0;
-            UpdateTitle();
+void CMemberCommands::StartCooldown() {
+    m_cooldown->Start(kCooldownMilliseconds);
+    m.actions.StateChanged();
+}
+
+void CMemberCommands::ReloadMembers() {
+    const Datagram query = Query(CMD_ROSTER_QUERY);
+    if (m.actions.SendToEveryone(query, false).AllFailed()) {
+        m.transcript.PrintLine(
+            "<支配人> ユーザ情報のリロードで異常を検出しました。再初期化を行います");
+        if (!m.actions.Reinitialise()) {
+            m.transcript.PrintLine("<支配人> 再初期化に失敗しました");
             return;
         }
-        endpoint = std::move(renewed);
-        SendToEveryone(query, false);
-        PrintLine("<支配人> 通信環境の再初期化が完了しました");
+        m.actions.SendToEveryone(query, false);
+        m.transcript.PrintLine("<支配人> 通信環境の再初期化が完了しました");
         return;
     }
-    roster.RemoveAll();
-    if (mainWindow)
-        mainWindow->RefreshMemberList();
+    m.roster.RemoveAll();
+    m.actions.MembersChanged();
     StartCooldown();
 }
 
-void CChatApp::RequestUserInfo() {
-    const Datagram query =
-        BuildControl(CMD_INFO_QUERY, static_cast<std::uint16_t>(room), 0, nickname);
-    SendToEveryone(query, false);
+void CMemberCommands::RequestUserInfo() {
+    m.actions.SendToEveryone(Query(CMD_INFO_QUERY), false);
     StartCooldown();
 }
 
-void CChatApp::ToggleAway() {
-    SetAway(away == 0);
-}
-
-void CChatApp::Connect() {
-    if (GoOnline()) {
-        PrintLine("<支配人> 回線を接続しました");
+void CMemberCommands::Connect() {
+    if (m.actions.GoOnline()) {
+        m.transcript.PrintLine("<支配人> 回線を接続しました");
         return;
     }
-    if (!HandOver(std::string()) && mainWindow)
-        mainWindow->MessageBox(
+    if (!m.actions.HandOver(std::string()) && m_window)
+        m_window->ShowNotice(
             text::Sjis("ソケットの初期化に失敗しました。TCP/IPが利用可能でない可能性があります"),
-            ProgramTitle(), BoxIcon::Warning, BoxButtons::Ok);
+            m.actions.ProgramTitle());
 }
 
-void CChatApp::Disconnect() {
-    if (!mainWindow)
+void CMemberCommands::Disconnect() {
+    if (!m_window || m_asking)
         return;
-    const BoxResult answer = mainWindow->MessageBox(
+    m_asking = true;
+    const unsigned asked = m_generation;
+    m_window->Ask(
         text::Sjis("回線を切断しオフラインに移行します\n"
                    "回線を切断すると全ての人に終了通知が送信され、あらゆる通信が不通となります"),
-        text::Sjis("ポルカミン"), BoxIcon::Information, BoxButtons::OkCancel);
-    if (answer != BoxResult::Ok)
-        return;
-    GoOffline();
-    roster.RemoveAll();
-    mainWindow->RefreshMemberList();
-    PrintLine("<支配人> 回線を切断しました");
+        text::Sjis("ポルカミン"), BoxIcon::Information, BoxButtons::OkCancel,
+        [this, asked](BoxResult answer) {
+            if (asked != m_generation)
+                return;
+            m_asking = false;
+            if (answer != BoxResult::Ok)
+                return;
+            m.actions.GoOffline();
+            m.roster.RemoveAll();
+            m.actions.MembersChanged();
+            m.transcript.PrintLine("<支配人> 回線を切断しました");
+        });
+}
+
+void CMemberCommands::Detach() {
+    ++m_generation;
+    m_asking = false;
+    m_window = nullptr;
 }

@@ -11,6 +11,14 @@
 #include <unordered_map>
 #include <vector>
 
+// A participant as the window names it: the pair that identifies a roster
+// member, looked up again whenever it is used.
+struct MemberKey {
+    std::uint32_t address = 0; // network byte order
+    std::uint32_t port = 0;
+    bool operator==(const MemberKey&) const = default;
+};
+
 struct MemberRecord {
     std::uint32_t address = 0; // network byte order
     std::uint32_t port = 0;
@@ -18,6 +26,7 @@ struct MemberRecord {
     char name[16] = {}; // NUL-terminated, at most 15 bytes
 
     std::string_view Name() const;
+    MemberKey Key() const { return {address, port}; }
 };
 
 class CMemberList {
@@ -27,6 +36,7 @@ public:
                      std::string_view nickname);
     void Remove(std::uint32_t address, std::uint32_t port);
     MemberRecord* Find(std::uint32_t address, std::uint32_t port) const;
+    const MemberRecord* Find(const MemberKey& key) const { return Find(key.address, key.port); }
     bool GetCopy(std::size_t index, MemberRecord& out) const;
     MemberRecord* GetAt(std::size_t index) const;
     bool Contains(const MemberRecord* record) const;

@@ -1,8 +1,7 @@
 #pragma once
-// Every user setting, named as its key in the store, with its default.
-// Loaded once at start; later writes go through the settings pages.
-
-#include "core/ProfileStore.h"
+// Every user setting, named as its key in the store. The values are held by
+// the application and read by every part of it; the table in
+// SettingsTable.h says where each is stored and what its default is.
 
 #include <array>
 #include <cstdint>
@@ -32,7 +31,7 @@ struct CSettings {
     int ORIKAESI = 160;
     int LOGFLAG = 0;
     std::string LOGNAME;
-    std::string RESMESSAGE; // default set by LoadSettings (cp932 text)
+    std::string RESMESSAGE; // default from the table (cp932 text)
     int NOENTER = 0;
     int NOSYSTEMMES = 0;
     int RINGFLAG = 0;
@@ -68,7 +67,3 @@ struct CSettings {
 // The default away reply, cp932.
 const std::string& DefaultAwayMessage();
 constexpr const char* kDefaultVersionUrl = "https://velto.example.org/download/";
-
-// Reads every key with its default, in the fixed order, then removes the
-// values of the old settings layout once (marked by ICONFLAG).
-void LoadSettingsFromStore(IProfileStore& store, CSettings& settings);

@@ -1,6 +1,5 @@
-// The proven-address list: where participants were actually heard from,
-// most recent first, kept as one 1,001-byte value of 50 slots.
-#include "core/ChatApp.h"
+#include "core/ProvenAddressBook.h"
+#include "core/Settings.h"
 #include "wire/LittleEndian.h"
 
 #include <algorithm>
@@ -12,7 +11,7 @@ constexpr std::size_t kProvenSlots = 50;
 constexpr std::size_t kProvenStoredSize = 1001;
 } // namespace
 
-void CChatApp::RecordProvenAddress(std::uint32_t address, std::string_view name) {
+void CProvenAddressBook::Record(std::uint32_t address, std::string_view name) {
     std::optional<std::vector<std::uint8_t>> stored =
         m_store.GetProfileBinary(kSectionCom, "COMPERFLIST");
     // Nothing is recorded until the list has been written once by the user.

@@ -1,0 +1,67 @@
+#pragma once
+// The link to the others: the endpoint on the receive port, which exists
+// exactly while online, the two ports, and the sends that every part of the
+// program makes through it.
+
+#include "core/MemberList.h"
+#include "net/Endpoint.h"
+#include "wire/Packet.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// How a send to everybody went: one send to the group, or one per member.
+struct SendOutcome {
+    int sent = 0;
+    int failed = 0;
+    // Nothing could go out although something was to be sent: the endpoint
+    // itself is at fault.
+    bool AllFailed() const { return failed > 0 && sent == 0; }
+};
+
+class CLink {
+public:
+    explicit CLink(IEndpointFactory& endpoints) : m_endpoints(endpoints) {}
+
+    void SetPorts(std::uint16_t sendPort, std::uint16_t receivePort) {
+        m_sendPort = sendPort;
+        m_receivePort = receivePort;
+    }
+    std::uint16_t SendPort() const { return m_sendPort; }
+    std::uint16_t ReceivePort() const { return m_receivePort; }
+
+    bool IsOnline() const { return m_endpoint != nullptr; }
+    // Opens the endpoint on the receive port; false when it cannot be opened
+    // (another instance holds the port, or there is no network).
+    bool Open(ReceiveCallback onDatagram);
+    void Close() { m_endpoint.reset(); }
+
+    // Everybody: the group, or in the wide range each roster member by
+    // unicast (only those of `room` when it is given).
+    SendOutcome SendToEveryone(const Datagram& datagram, bool wideRange, const CMemberList& roster,
+                               const int* room);
+    // Byte count or -1; -1 also while offline. Port 0 means the receive port.
+    int SendToHost(const Datagram& datagram, std::uint16_t port, std::string_view address);
+    int SendToMember(const Datagram& datagram, const MemberKey& member);
+    int SendToGroup(const Datagram& datagram);
+
+    // Tells the instance on this host that holds the receive port to come to
+    // the front (and link with `address` when one is given). False when not
+    // even a temporary endpoint could be made.
+    bool HandOver(const std::string& address);
+
+    // 0 while offline.
+    std::uint32_t HostAddress() const;
+    std::string HostAddressText() const;
+    std::string LoginName() const;
+    // Whether an address is one of this host's own.
+    bool IsOwnAddress(std::uint32_t address) const;
+
+private:
+    IEndpointFactory& m_endpoints;
+    std::unique_ptr<IEndpoint> m_endpoint;
+    std::uint16_t m_sendPort = kDefaultPort;
+    std::uint16_t m_receivePort = kDefaultPort;
+};

@@ -1,0 +1,277 @@
+#include "core/ReceiveDispatcher.h"
+
+#include "wire/Address.h"
+#include "wire/Cp932.h"
+#include "wire/Format.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The notice is a datagram of its own kind: answering it with another
+// notice is how two instances would lock each other into a loop.
+bool IsLegacyNotice(const std::uint8_t* buffer, std::size_t length) {
+    static const Datagram notice = BuildLegacyNotice();
+    return length == notice.size() && std::memcmp(buffer, notice.data(), length) == 0;
+}
+
+} // namespace
+
+void CReceiveDispatcher::OnDatagram(std::uint8_t* buffer, std::size_t length,
+                                    const DatagramSource& from) {
+    if (!NormaliseHeader(buffer, length)) {
+        OnForeign(buffer, length, from);
+        return;
+    }
+    const PacketHeader header = ReadHeader(buffer, length);
+    const Received r{buffer, length, header, from,
+                     header.room == static_cast<std::uint16_t>(m.presence.Room())};
+    switch (header.command) {
+    case CMD_JOIN:
+        OnJoin(r, false);
+        return;
+    case CMD_JOIN_REPLY:
+        OnJoin(r, true);
+        return;
+    case CMD_LEAVE:
+        OnLeave(r);
+        return;
+    case CMD_PROFILE:
+        UpdateMember(r);
+        m.actions.MembersChanged();
+        return;
+    case CMD_ROOM_MOVE:
+        OnRoomMove(r);
+        return;
+    case CMD_LOVE_CALL:
+        OnLoveCall(r);
+        return;
+    case CMD_MESSAGE:
+        OnMessage(r);
+        return;
+    case CMD_INFO_QUERY:
+        OnInfoQuery(r);
+        return;
+    case CMD_INFO_REPLY:
+        OnInfoReply(r);
+        return;
+    case CMD_ROSTER_QUERY:
+        SendRosterReply(from.text, from.port);
+        UpdateIfRefreshing(r);
+        m.proven.Record(from.address, header.Name());
+        return;
+    case CMD_ROSTER_REPLY:
+        OnRosterReply(r);
+        return;
+    case CMD_HANDOVER:
+        OnHandover(r);
+        return;
+    default:
+        return;
+    }
+}
+
+void CReceiveDispatcher::OnForeign(const std::uint8_t* buffer, std::size_t length,
+                                   const DatagramSource& from) {
+    if (IsLegacyNotice(buffer, length) || !m.notices.Allow(from.address, from.port))
+        return;
+    ReplyTo(from, BuildLegacyNotice());
+}
+
+bool CReceiveDispatcher::UpdateMember(const Received& r) {
+    return m.roster.AddOrUpdate(r.from.address, r.from.port, r.header.room, r.header.Name());
+}
+
+void CReceiveDispatcher::UpdateIfRefreshing(const Received& r) {
+    if (m.settings.COMREFRESH != 1)
+        return;
+    UpdateMember(r);
+    m.actions.MembersChanged();
+}
+
+void CReceiveDispatcher::OnJoin(const Received& r, bool isReply) {
+    if (r.header.version < kPacketVersion)
+        SendVersionNotice(r.from);
+    const bool isNew = UpdateMember(r);
+    m.proven.Record(r.from.address, r.header.Name());
+    if (!isReply) {
+        ReplyTo(r.from, BuildControl(CMD_JOIN_REPLY, m.presence.WireRoom(), 0,
+                                     m.presence.Nickname()));
+        if (r.ownRoom && isNew)
+            m.transcript.PrintSystemLine("%sさんが参加登録しました",
+                                         std::string(r.header.Name()).c_str());
+    }
+    m.actions.MembersChanged();
+}
+
+void CReceiveDispatcher::OnLeave(const Received& r) {
+    m.roster.Remove(r.from.address, r.from.port);
+    if (r.ownRoom || m.presence.Room() == 0) {
+        m.transcript.PrintSystemLine("%sの%sさんが参加登録を抹消しました",
+                                     m.actions.RoomNames()[r.header.room].c_str(),
+                                     std::string(r.header.Name()).c_str());
+        if (m.loveCall.IsPartner(r.from.address, r.from.port))
+            m.actions.EndLoveCall(
+                text::Sjis("ラブコールの相手が登録を抹消したため、ラブコール状態は解除されます"));
+    }
+    m.actions.MembersChanged();
+}
+
+void CReceiveDispatcher::OnRoomMove(const Received& r) {
+    UpdateMember(r);
+    const std::uint16_t left = r.header.arg > 9 ? 9 : r.header.arg;
+    const std::string name(r.header.Name());
+    if (r.ownRoom) {
+        m.transcript.PrintSystemLine("%sさんが%sに入室しました", name.c_str(),
+                                     m.actions.RoomNames()[r.header.room].c_str());
+    } else if (left == m.presence.WireRoom()) {
+        m.transcript.PrintSystemLine("%sさんが%sから退室しました", name.c_str(),
+                                     m.actions.RoomNames()[left].c_str());
+        if (m.loveCall.IsPartner(r.from.address, r.from.port))
+            m.actions.EndLoveCall(
+                text::Sjis("ラブコールの相手が退出したため、ラブコール状態は解除されます"));
+    }
+    m.actions.MembersChanged();
+}
+
+void CReceiveDispatcher::OnLoveCall(const Received& r) {
+    UpdateMember(r);
+    const std::string name(r.header.Name());
+    if (r.header.arg == 0)
+        m.transcript.PrintLine("<支配人> %sさんが、あなたに対してラブコール状態になりました",
+                               name.c_str());
+    else if (r.header.arg == 1)
+        m.transcript.PrintLine("<支配人> %sさんが、あなたに対してのラブコールを解除しました",
+                               name.c_str());
+    if (m.settings.COMREFRESH == 1)
+        m.actions.MembersChanged();
+}
+
+void CReceiveDispatcher::OnMessage(const Received& r) {
+    UpdateIfRefreshing(r);
+    const bool shown = r.ownRoom && (!m.loveCall.IsSet() ||
+                                     m.loveCall.IsPartner(r.from.address, r.from.port));
+    if (!shown)
+        return;
+    ShowMessage(r);
+    if (r.header.arg == 1 && m.presence.IsAway())
+        SendAwayReply(r.from);
+}
+
+void CReceiveDispatcher::ShowMessage(const Received& r) {
+    m.residence.OnMessageShown(m.presence.IsAway(), m.actions.ProgramTitle());
+    // The line "%s %s" of prefix and text, composed in place: neither part
+    // can hold a NUL, and every chat line takes this path.
+    char line[1199];
+    std::size_t used = 0;
+    auto put = [&](std::string_view part) {
+        const std::size_t n = std::min(part.size(), sizeof line - used);
+        if (n != 0) // an empty text may come without any storage
+            std::memcpy(line + used, part.data(), n);
+        used += n;
+    };
+    const std::uint16_t arg = r.header.arg;
+    if (m.settings.TIMEVIEW == 1) {
+        put(LocalTimeStamp());
+        put(" ");
+    }
+    put(arg == 1 ? "[" : arg == 2 ? "#" : "(");
+    put(r.header.Name());
+    put(arg == 1 ? "] " : arg == 2 ? "# " : ") ");
+    put(TextAt(r.buffer, r.length, kTextOffset));
+    m.transcript.PrintText(std::string_view(line, used));
+}
+
+void CReceiveDispatcher::OnInfoQuery(const Received& r) {
+    UpdateIfRefreshing(r);
+    if (!m.link.IsOnline())
+        return;
+    ReplyTo(r.from, BuildInfoReply(m.presence.WireRoom(), m.presence.Nickname(),
+                                   m.loveCall.PartnerAddress(), m.presence.IsAway(),
+                                   m.link.LoginName()));
+}
+
+void CReceiveDispatcher::OnInfoReply(const Received& r) {
+    const InfoReplyBlock info = ReadInfoReply(r.buffer, r.length);
+    const std::uint32_t own = m.link.HostAddress();
+    const char* love = info.partnerAddress == 0     ? "NON"
+                       : info.partnerAddress == own ? "YOU"
+                                                    : "OTHER";
+    const char* breakText = info.away != 0 ? "ON" : "OFF";
+    const std::uint16_t version = r.header.version;
+    const char* versionText = version < kPacketVersion    ? "OLD"
+                              : version == kPacketVersion ? "SAME"
+                                                          : "NEW";
+    const std::string login(info.loginName);
+    m.transcript.PrintLine("<状態> NAME=%s(%s), IP=%s, LOVE=%s, BREAK=%s, ROOM=%d, VER=%s",
+                           std::string(r.header.Name()).c_str(), login.c_str(), r.from.text, love,
+                           breakText, static_cast<int>(r.header.room), versionText);
+    UpdateIfRefreshing(r);
+}
+
+void CReceiveDispatcher::OnRosterReply(const Received& r) {
+    if (const std::optional<double> rate = m.sync.OnRosterReply()) {
+        m.transcript.PrintLine("<支配人> %sとのシンクロに成功しました [シンクロ確率 : %3.3f(%%)]",
+                               r.from.text, *rate);
+        m.proven.Record(r.from.address, r.header.Name());
+    }
+    JoinListedAddresses(ReadRosterAddresses(r.buffer, r.length));
+    UpdateIfRefreshing(r);
+}
+
+void CReceiveDispatcher::OnHandover(const Received& r) {
+    // Only a second instance on this very host may hand its start over.
+    if (!m.link.IsOnline() || r.from.address != m.link.HostAddress())
+        return;
+    m.actions.RestoreFromTray();
+    const std::string_view target = TextAt(r.buffer, r.length, kTextOffset);
+    if (!target.empty())
+        SendRosterReply(std::string(target), m.link.SendPort());
+}
+
+void CReceiveDispatcher::SendRosterReply(const std::string& address, std::uint16_t port) {
+    if (!m.link.IsOnline())
+        return;
+    std::vector<std::uint32_t> members;
+    MemberRecord member;
+    for (std::size_t i = 0; members.size() < kRosterMaxMembers && m.roster.GetCopy(i, member); ++i)
+        members.push_back(member.address);
+    m.link.SendToHost(BuildRosterReply(m.presence.WireRoom(), m.presence.Nickname(),
+                                       m.link.HostAddress(), members),
+                      port, address);
+}
+
+void CReceiveDispatcher::JoinListedAddresses(const std::vector<std::uint32_t>& addresses) {
+    if (!m.link.IsOnline())
+        return;
+    const Datagram join = BuildControl(CMD_JOIN, m.presence.WireRoom(), 0, m.presence.Nickname());
+    // A join to this host's own port would make the program its own member.
+    const bool ownPort = m.link.SendPort() == m.link.ReceivePort();
+    for (std::uint32_t address : addresses)
+        if (!m.roster.HasAddress(address) && !(ownPort && m.link.IsOwnAddress(address)))
+            m.link.SendToHost(join, m.link.SendPort(), DottedAddress(address));
+}
+
+void CReceiveDispatcher::SendVersionNotice(const DatagramSource& to) {
+    if (!m.link.IsOnline())
+        return;
+    const std::string lines[] = {
+        text::Sjis("バージョンが古くなっています。この版では動作に問題はありませんが、"),
+        text::Sjis("最新版を入手することを強く推奨します"),
+        text::Format(kHandoverBufferSize, "尚、最新版は %s で入手できます",
+                     m.settings.VERSIONURL.c_str()),
+    };
+    for (const std::string& line : lines)
+        ReplyTo(to, BuildMessage(m.presence.WireRoom(), 0, text::Sjis("闇の支配人"),
+                                 text::CutBytes(line, kReplyMaxText)));
+}
+
+void CReceiveDispatcher::SendAwayReply(const DatagramSource& to) {
+    ReplyTo(to, BuildMessage(m.presence.WireRoom(), 0, m.presence.Nickname(),
+                             text::CutBytes(m.settings.RESMESSAGE, kReplyMaxText)));
+}
+
+int CReceiveDispatcher::ReplyTo(const DatagramSource& to, const Datagram& datagram) {
+    return m.link.SendToHost(datagram, to.port, to.text);
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The receive path: every datagram from another participant is checked,
+// normalised and acted on, one short handler per command that first
+// decides and then acts.
+
+#include "core/Link.h"
+#include "core/LoveCall.h"
+#include "core/MemberList.h"
+#include "core/NoticeLimiter.h"
+#include "core/Presence.h"
+#include "core/ProvenAddressBook.h"
+#include "core/Residence.h"
+#include "core/Settings.h"
+#include "core/SyncSearch.h"
+#include "core/Transcript.h"
+#include "net/Endpoint.h"
+#include "wire/Packet.h"
+
+#include <string>
+
+// What a received datagram can make the application do beyond the parts
+// the dispatcher holds.
+class IReceiveActions {
+public:
+    virtual ~IReceiveActions() = default;
+    virtual void MembersChanged() = 0;
+    // The partner left or moved away: the love call ends with this notice.
+    virtual void EndLoveCall(const std::string& reason) = 0;
+    virtual void RestoreFromTray() = 0;
+    virtual const std::string& ProgramTitle() const = 0;
+    virtual const std::array<std::string, kRoomCount>& RoomNames() const = 0;
+};
+
+struct ReceiveParts {
+    const CSettings& settings;
+    CMemberList& roster;
+    CLink& link;
+    const CPresence& presence;
+    const CLoveCall& loveCall;
+    CTranscript& transcript;
+    CResidence& residence;
+    CProvenAddressBook& proven;
+    CSyncSearch& sync;
+    CNoticeLimiter& notices;
+    IReceiveActions& actions;
+};
+
+class CReceiveDispatcher {
+public:
+    explicit CReceiveDispatcher(const ReceiveParts& parts) : m(parts) {}
+
+    // Every datagram the endpoint accepted, normalised in place and acted on.
+    void OnDatagram(std::uint8_t* buffer, std::size_t length, const DatagramSource& from);
+
+    // The roster reply: the own address and every member's, to one host.
+    void SendRosterReply(const std::string& address, std::uint16_t port);
+    // Joins every listed host that is not known yet (and never this one).
+    void JoinListedAddresses(const std::vector<std::uint32_t>& addresses);
+
+private:
+    struct Received {
+        const std::uint8_t* buffer;
+        std::size_t length;
+        const PacketHeader& header;
+        const DatagramSource& from;
+        bool ownRoom;
+    };
+
+    void OnForeign(const std::uint8_t* buffer, std::size_t length, const DatagramSource& from);
+    void OnJoin(const Received& r, bool isReply);
+    void OnLeave(const Received& r);
+    void OnRoomMove(const Received& r);
+    void OnLoveCall(const Received& r);
+    void OnMessage(const Received& r);
+    void OnInfoQuery(const Received& r);
+    void OnInfoReply(const Received& r);
+    void OnRosterReply(const Received& r);
+    void OnHandover(const Received& r);
+
+    bool UpdateMember(const Received& r);
+    // COMREFRESH: the roster also follows datagrams that are not joins,
+    // leaves or room moves.
+    void UpdateIfRefreshing(const Received& r);
+    void ShowMessage(const Received& r);
+    void SendVersionNotice(const DatagramSource& to);
+    void SendAwayReply(const DatagramSource& to);
+    int ReplyTo(const DatagramSource& to, const Datagram& datagram);
+
+    ReceiveParts m;
+};

@@ -1,0 +1,90 @@
+#include "core/Sender.h"
+
+#include "wire/Cp932.h"
+
+std::optional<std::string> CSender::TakeInputText() {
+    std::string message = m_window->Input().EditText();
+    if (message.empty())
+        return std::nullopt;
+    if (message.size() > kMessageLimit) {
+        m_window->ShowNotice(text::Sjis("メッセージは1024バイト以内で入力してください"),
+                             m.actions.ProgramTitle());
+        return std::nullopt;
+    }
+    return message;
+}
+
+void CSender::SendText(const std::string& message, const Addressee& to) {
+    m.history.Add(message, m.settings.RIREKINUM);
+    m_window->Input().SetHistory(m.history.Entries());
+
+    if (m.presence.IsAway())
+        m.actions.EndAway();
+
+    const std::string& nickname = m.presence.Nickname();
+    if (m.link.IsOnline()) {
+        if (to)
+            m.link.SendToMember(BuildMessage(m.presence.WireRoom(), 1, nickname, message), to->key);
+        else
+            m.actions.SendToEveryone(BuildMessage(m.presence.WireRoom(), 0, nickname, message), true);
+    }
+
+    const bool stamped = m.settings.TIMEVIEW == 1;
+    const std::string stamp = stamped ? LocalTimeStamp() : std::string();
+    CTranscript& t = m.transcript;
+    if (!to) {
+        if (stamped)
+            t.PrintLine("%s (%s) %s", stamp.c_str(), nickname.c_str(), message.c_str());
+        else
+            t.PrintLine("(%s) %s", nickname.c_str(), message.c_str());
+    } else if (stamped) {
+        t.PrintLine("%s [%s->%s] %s", stamp.c_str(), nickname.c_str(), to->name.c_str(),
+                    message.c_str());
+    } else {
+        t.PrintLine("[%s->%s] %s", nickname.c_str(), to->name.c_str(), message.c_str());
+    }
+}
+
+void CSender::SendToAll() {
+    if (!m_window)
+        return;
+    if (const std::optional<std::string> message = TakeInputText())
+        SendText(*message, m.loveCall.Partner());
+    m_window->Input().ClearEdit();
+}
+
+void CSender::SendToSelected() {
+    if (!m_window)
+        return;
+    const std::vector<MemberKey> selected = m_window->SelectedMembers(kMaxSelected);
+    if (selected.empty())
+        return;
+    if (const std::optional<std::string> message = TakeInputText()) {
+        for (const MemberKey& key : selected) {
+            const MemberRecord* member = m.roster.Find(key);
+            if (!member)
+                break;
+            SendText(*message, LoveCallPartner{key, std::string(member->Name())});
+        }
+    }
+    m_window->Input().ClearEdit();
+}
+
+void CSender::EnterAction() {
+    switch (m.settings.NOENTER) {
+    case 0:
+        SendToAll();
+        break;
+    case 1:
+        SendToSelected();
+        break;
+    case 2:
+        if (m_window && m_window->SelectedCount() != 0)
+            SendToSelected();
+        else
+            SendToAll();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,36 @@
+#include "core/Title.h"
+
+#include "wire/Cp932.h"
+#include "wire/Format.h"
+
+const std::string& ProgramTitle(int titleMode) {
+    return titleMode == 1 ? text::Sjis("Velto for Win32") : text::Sjis("ポルカミン");
+}
+
+const std::array<std::string, kRoomCount>& RoomNames(int titleMode) {
+    return titleMode == 1 ? RoomNamesEnglish() : RoomNamesJapanese();
+}
+
+std::string ComposeTitle(const TitleState& s) {
+    const bool english = s.titleMode == 1;
+    const char* program = ProgramTitle(s.titleMode).c_str();
+    constexpr std::size_t kTitleBound = 256;
+    std::string title;
+    if (!s.online) {
+        title = english ? text::Format(kTitleBound, "%s - [Off Line]", program)
+                        : text::Format(kTitleBound, "%s - [ｵﾌﾗｲﾝ]", program);
+    } else if (s.partnerName) {
+        const char* partner = s.partnerName->c_str();
+        title = english ? text::Format(kTitleBound, "%s - %s - [Love Call(%s)]", program,
+                                       s.nickname.c_str(), partner)
+                        : text::Format(kTitleBound, "%s - %s - [ラブコール中(%s)]", program,
+                                       s.nickname.c_str(), partner);
+    } else {
+        const int shownRoom = s.room >= 0 && s.room < kRoomCount ? s.room : 0;
+        title = text::Format(kTitleBound, "%s - %s - [%s]", program, s.nickname.c_str(),
+                             RoomNames(s.titleMode)[shownRoom].c_str());
+    }
+    if (s.away)
+        title += english ? text::Sjis(" - Break Out") : text::Sjis(" - 離席中");
+    return title;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Everything shown in the display: lines formatted, wrapped at ORIKAESI
+// bytes without splitting a double-byte character, kept within the
+// display's bounds and copied to the conversation log.
+
+#include "core/DisplayModel.h"
+#include "core/Settings.h"
+
+#include <string_view>
+
+class CTranscript {
+public:
+    explicit CTranscript(const CSettings& settings) : m_settings(settings) {}
+
+    // Formats one line (at most 1,199 bytes), wraps it, shows it and copies
+    // it to the conversation log.
+    void PrintLine(const char* utf8Format, ...) __attribute__((format(printf, 2, 3)));
+    // The same with "<支配人> " in front (at most 127 bytes in all), unless
+    // NOSYSTEMMES is set.
+    void PrintSystemLine(const char* utf8Format, ...) __attribute__((format(printf, 2, 3)));
+    // A finished line, taken literally.
+    void PrintText(std::string_view line);
+
+    CDisplayModel& Display() { return m_display; }
+    const CDisplayModel& Display() const { return m_display; }
+
+private:
+    void PrintPiece(std::string_view piece);
+
+    const CSettings& m_settings;
+    CDisplayModel m_display;
+};
