@@ -1,5 +1,6 @@
 // Layout, tool bar, command states and window placement of the main window.
 #include "WindowFixture.h"
+#include "core/window/Layout.h"
 #include "resources/MenuTables.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
@@ -12,25 +13,19 @@
 
 namespace {
 
-// What the arithmetic gives for one client size.
-struct Expected {
-    QRect toolBar, display, members, input;
-};
-
-Expected Arithmetic(int cx, int cy, int t, int h, int l, bool inputBelow) {
-    const int y = inputBelow ? t : t + h;
-    const int rest = std::max(0, cy - t - h);
-    return {QRect(0, 0, cx, t), QRect(0, y, std::max(0, cx - l), rest), QRect(cx - l, y, l, rest),
-            QRect(0, inputBelow ? cy - h : t, cx, h)};
+QRect ToQRect(const window::Rect& r) {
+    return QRect(r.x, r.y, r.width, r.height);
 }
 
-void ExpectLayout(CChatDlg& dlg, const Expected& e) {
-    EXPECT_EQ(dlg.ToolBarWidget()->geometry(), e.toolBar);
-    EXPECT_EQ(dlg.DisplayWidget()->geometry(), e.display);
-    EXPECT_EQ(dlg.MemberPane()->geometry(), e.members);
-    EXPECT_EQ(dlg.InputLine()->geometry(), e.input);
-    EXPECT_EQ(dlg.ToolBarWidget()->isVisible(), e.toolBar.height() > 0);
-    EXPECT_EQ(dlg.MemberPane()->isVisible(), e.members.width() > 0);
+// The controls stand where the layout rules put them for the client area's
+// size, and only the controls with a size are shown.
+void ExpectLayout(CChatDlg& dlg, const window::Layout& e) {
+    EXPECT_EQ(dlg.ToolBarWidget()->geometry(), ToQRect(e.toolBar));
+    EXPECT_EQ(dlg.DisplayWidget()->geometry(), ToQRect(e.display));
+    EXPECT_EQ(dlg.MemberPane()->geometry(), ToQRect(e.members));
+    EXPECT_EQ(dlg.InputLine()->geometry(), ToQRect(e.input));
+    EXPECT_EQ(dlg.ToolBarWidget()->isVisible(), e.toolBarVisible);
+    EXPECT_EQ(dlg.MemberPane()->isVisible(), e.membersVisible);
 }
 
 // EDITPOS, MEMBERVIEW, tool bar shown.
@@ -46,14 +41,18 @@ TEST_P(Layout, ControlsFollowTheSettingsAtEverySize) {
         Dlg().RunCommand(Command::ToolBar);
     EXPECT_EQ(Dlg().IsCommandChecked(Command::ToolBar), toolBarShown);
 
-    const int t = toolBarShown ? 28 : 0;
-    const int h = Dlg().InputLineHeight();
-    const int l = memberView == 1 ? Dlg().MemberListWidth() : 0;
     for (QSize size : {QSize(640, 480), QSize(331, 207), QSize(60, 40)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         Dlg().resize(size);
-        const QSize client = Dlg().ClientArea()->size();
-        ExpectLayout(Dlg(), Arithmetic(client.width(), client.height(), t, h, l, editPos == 1));
+        window::LayoutInput in;
+        in.clientWidth = Dlg().ClientArea()->width();
+        in.clientHeight = Dlg().ClientArea()->height();
+        in.inputHeight = Dlg().InputLineHeight();
+        in.memberWidth = Dlg().MemberListWidth();
+        in.EDITPOS = editPos;
+        in.MEMBERVIEW = memberView;
+        in.toolBarShown = toolBarShown;
+        ExpectLayout(Dlg(), window::LayOutControls(in));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/ColorTable.h"
 #include "core/Commands.h"
 #include "core/TextFileLoad.h"
+#include "core/window/Layout.h"
 #include "resources/MenuTables.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kToolBarHeight = 28;
 constexpr QSize kButtonSize(23, 22);
 constexpr QSize kImageSize(16, 15);
 
@@ -37,6 +37,10 @@ constexpr int kTemplateWidth = 330;
 constexpr int kTemplateHeight = 254;
 constexpr int kTemplateInputHeight = 14;
 constexpr int kTemplateMemberWidth = 52;
+
+QRect ToQRect(const window::Rect& r) {
+    return QRect(r.x, r.y, r.width, r.height);
+}
 
 // The tool bar with a border line along its bottom edge, which sets it off
 // from the input line right below.
@@ -154,7 +158,7 @@ void CChatDlg::BuildToolBar() {
     m_toolBar->setMovable(false);
     m_toolBar->setFloatable(false);
     m_toolBar->setContextMenuPolicy(Qt::NoContextMenu);
-    const int margin = (kToolBarHeight - kButtonSize.height()) / 2;
+    const int margin = (window::kToolBarHeight - kButtonSize.height()) / 2;
     m_toolBar->layout()->setContentsMargins(margin, margin, margin, margin);
     m_toolBar->layout()->setSpacing(0);
     int image = 0;
@@ -220,25 +224,21 @@ void CChatDlg::RestorePlacement() {
 }
 
 void CChatDlg::LayOutControls(int cx, int cy) {
-    const int t = m_toolBarFlag != 0 ? kToolBarHeight : 0;
-    const int h = m_inputHeight;
-    const int l = m_app.MEMBERVIEW == 1 ? m_memberWidth : 0;
-    // A client area too small for the fixed parts leaves them at size 0.
-    auto clamp = [](int v) { return v < 0 ? 0 : v; };
-    m_toolBar->setGeometry(0, 0, cx, t);
-    m_toolBar->setVisible(t > 0);
-    if (m_app.EDITPOS == 0) {
-        m_display->setGeometry(0, t + h, clamp(cx - l), clamp(cy - t - h));
-        m_members->setGeometry(cx - l, t + h, l, clamp(cy - t - h));
-        m_input->setGeometry(0, t, cx, h);
-    } else {
-        m_display->setGeometry(0, t, clamp(cx - l), clamp(cy - t - h));
-        m_members->setGeometry(cx - l, t, l, clamp(cy - t - h));
-        m_input->setGeometry(0, cy - h, cx, h);
-    }
-    // Hidden, the zero-width list also leaves the Tab order; it keeps its
-    // entries and selection.
-    m_members->setVisible(l > 0);
+    window::LayoutInput in;
+    in.clientWidth = cx;
+    in.clientHeight = cy;
+    in.inputHeight = m_inputHeight;
+    in.memberWidth = m_memberWidth;
+    in.EDITPOS = m_app.EDITPOS;
+    in.MEMBERVIEW = m_app.MEMBERVIEW;
+    in.toolBarShown = m_toolBarFlag != 0;
+    const window::Layout layout = window::LayOutControls(in);
+    m_toolBar->setGeometry(ToQRect(layout.toolBar));
+    m_toolBar->setVisible(layout.toolBarVisible);
+    m_display->setGeometry(ToQRect(layout.display));
+    m_members->setGeometry(ToQRect(layout.members));
+    m_input->setGeometry(ToQRect(layout.input));
+    m_members->setVisible(layout.membersVisible);
 }
 
 void CChatDlg::OnClientResized() {

@@ -1,5 +1,6 @@
 #include "ui/mainwindow/CMessageEdit.h"
 
+#include "core/window/WindowText.h"
 #include "ui/platform/QtText.h"
 
 #include <QDragEnterEvent>
@@ -11,14 +12,11 @@
 
 namespace {
 
-// Only CR LF breaks a line in the display; a lone CR or LF from the network
-// would otherwise make a line the rules do not know of.
+// The document breaks lines at LF alone; after the normalisation every CR
+// is the first half of a CR LF.
 QString ForDisplay(const std::string& text) {
-    QString shown = ToQt(text);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\u2029"));
-    shown.replace(u'\r', u' ');
-    shown.replace(u'\n', u' ');
-    shown.replace(QChar(0x2029), u'\n');
+    QString shown = ToQt(window::NormaliseLineBreaks(text));
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return shown;
 }
 

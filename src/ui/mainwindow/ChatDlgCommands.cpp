@@ -2,6 +2,8 @@
 // the context menu.
 #include "core/ChatApp.h"
 #include "core/Commands.h"
+#include "core/window/KeyMap.h"
+#include "core/window/WindowText.h"
 #include "resources/MenuTables.h"
 #include "ui/dialogs/CAboutDlg.h"
 #include "ui/mainwindow/CChatDlg.h"
@@ -21,6 +23,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTextBrowser>
+#include <utility>
 
 void CChatDlg::RunCommand(Command command) {
     switch (command) {
@@ -142,7 +145,7 @@ void CChatDlg::AddressSelectedMember() {
     const QString name = m_members->SingleSelectedName();
     if (!name.isEmpty()) {
         QLineEdit* edit = m_input->lineEdit();
-        edit->setText(edit->text() + Tr("　>") + name + Tr("さん"));
+        edit->setText(ToQt(window::AddressedText(FromQt(edit->text()), FromQt(name))));
     }
     m_input->setFocus(Qt::OtherFocusReason);
 }
@@ -171,29 +174,22 @@ void CChatDlg::contextMenuEvent(QContextMenuEvent* event) {
 
 namespace {
 
+// Qt's keys that the window's key map knows.
+constexpr std::pair<int, window::WindowKey> kWindowKeys[] = {
+    {Qt::Key_O, window::WindowKey::O},   {Qt::Key_A, window::WindowKey::A},
+    {Qt::Key_S, window::WindowKey::S},   {Qt::Key_F1, window::WindowKey::F1},
+    {Qt::Key_F2, window::WindowKey::F2}, {Qt::Key_F5, window::WindowKey::F5},
+    {Qt::Key_F6, window::WindowKey::F6}, {Qt::Key_F9, window::WindowKey::F9},
+};
+
 // The command of a key that the window takes before any control sees it.
 Command InterceptedCommand(const QKeyEvent& key) {
-    const bool ctrl = key.modifiers() & Qt::ControlModifier;
-    switch (key.key()) {
-    case Qt::Key_O:
-        return ctrl ? Command::FileOpen : Command::None;
-    case Qt::Key_A:
-        return ctrl ? Command::FileAppend : Command::None;
-    case Qt::Key_S:
-        return ctrl ? Command::FileSave : Command::None;
-    case Qt::Key_F1:
-        return Command::HelpContents;
-    case Qt::Key_F2:
-        return Command::ClearDisplay;
-    case Qt::Key_F5:
-        return Command::SendSelected;
-    case Qt::Key_F6:
-        return Command::SendAll;
-    case Qt::Key_F9:
-        return Command::ClearSelection;
-    default:
-        return Command::None;
-    }
+    window::KeyPress press;
+    press.ctrl = key.modifiers() & Qt::ControlModifier;
+    for (const auto& [qtKey, windowKey] : kWindowKeys)
+        if (key.key() == qtKey)
+            press.key = windowKey;
+    return window::InterceptedCommand(press);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Saving the display to a text file, and opening or append-opening one.
 #include "core/ChatApp.h"
 #include "core/TextFileLoad.h"
+#include "core/window/WindowText.h"
 #include "ui/mainwindow/CChatDlg.h"
 #include "ui/mainwindow/CMessageEdit.h"
 #include "ui/platform/QtText.h"
@@ -11,9 +12,6 @@
 #include <QMessageBox>
 
 namespace {
-
-// The longest piece of a display line that goes into a saved file.
-constexpr std::size_t kSavedLineBound = 4094;
 
 QStringList FileFilters() {
     return {Tr("ﾃｷｽﾄﾌｧｲﾙ (*.txt)"), Tr("全てのﾌｧｲﾙ (*)")};
@@ -34,22 +32,6 @@ QString ChooseFile(QWidget* owner, QFileDialog::AcceptMode mode) {
     return dialog.selectedFiles().first();
 }
 
-// Every line of the display but the last, which follows the final line
-// break and holds only what the user may have typed there.
-std::string SavedText(const std::string& display) {
-    std::string saved;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t lineBreak = display.find("\r\n", start);
-        if (lineBreak == std::string::npos)
-            break;
-        saved.append(display, start, std::min(lineBreak - start, kSavedLineBound));
-        saved += "\r\n";
-        start = lineBreak + 2;
-    }
-    return saved;
-}
-
 } // namespace
 
 void CChatDlg::SaveFile() {
@@ -60,7 +42,7 @@ void CChatDlg::SaveFile() {
     QFile file(path);
     // A target that cannot be written is left alone without a word.
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const std::string saved = SavedText(m_app.Display().Text());
+        const std::string saved = window::SavedFileText(m_app.Display().Text());
         file.write(saved.data(), static_cast<qint64>(saved.size()));
     }
     QApplication::restoreOverrideCursor();

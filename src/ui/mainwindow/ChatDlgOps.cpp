@@ -1,5 +1,6 @@
 // What the core asks of the main window.
 #include "core/ChatApp.h"
+#include "core/window/WindowText.h"
 #include "ui/mainwindow/CChatDlg.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
@@ -119,7 +120,7 @@ void CChatDlg::SetTrayIcon(TrayOp op, TrayPicture picture, const std::string& ti
         return;
     }
     m_tray->setIcon(picture == TrayPicture::Unread ? m_unreadIcon : m_normalIcon);
-    m_tray->setToolTip(ToQt(tip.substr(0, 63)));
+    m_tray->setToolTip(ToQt(window::TrayTip(tip)));
     if (op == TrayOp::Add)
         m_tray->show();
 }
