@@ -103,8 +103,8 @@ void BM_DispatchMessage(benchmark::State& state) {
     CNullWindow window;
     app.mainWindow = &window;
     app.Display().SetView(&window.view);
-    app.TIMEVIEW = static_cast<int>(state.range(1));
-    app.COMREFRESH = static_cast<int>(state.range(2));
+    SetSetting(app, &CSettings::TIMEVIEW, static_cast<int>(state.range(1)));
+    SetSetting(app, &CSettings::COMREFRESH, static_cast<int>(state.range(2)));
     if (!app.GoOnline()) {
         state.SkipWithError("could not go online");
         return;
@@ -114,7 +114,7 @@ void BM_DispatchMessage(benchmark::State& state) {
     from.address = inet_addr("192.168.1.30");
     from.port = 29969;
     std::snprintf(from.text, sizeof from.text, "192.168.1.30");
-    app.roster.AddOrUpdate(from.address, from.port, 0, text::Sjis("はなこ"));
+    app.Roster().AddOrUpdate(from.address, from.port, 0, text::Sjis("はなこ"));
 
     std::string body;
     const std::string& word = text::Sjis("こんにちは");

@@ -2,6 +2,7 @@
 #include "core/ChatApp.h"
 #include "ui/mainwindow/CChatDlg.h"
 #include "ui/platform/QtProfileStore.h"
+#include "ui/platform/QtScheduler.h"
 #include "ui/platform/QtSound.h"
 #include "ui/platform/SignalWatcher.h"
 #include "ui/platform/WatchedEndpoints.h"
@@ -44,7 +45,8 @@ int main(int argc, char* argv[]) {
     CQtProfileStore store(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
     CWatchedEndpointFactory endpoints;
     CQtSound sound;
-    CChatApp app(store, endpoints, &sound);
+    CQtScheduler scheduler;
+    CChatApp app(store, endpoints, scheduler, &sound);
     CAppHost host;
 
     std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -60,8 +62,7 @@ int main(int argc, char* argv[]) {
                      [&](QSessionManager&) { endWithoutAsking(); });
 
     const int code = QApplication::exec();
-    app.mainWindow = nullptr;
-    app.Display().SetView(nullptr);
+    app.DetachWindow();
     host.window.reset();
     return code;
 }

@@ -1,6 +1,7 @@
 #include "core/ChatApp.h"
 
 #include "core/SettingsTable.h"
+#include "core/TextFileLoad.h"
 #include "core/Title.h"
 #include "wire/Address.h"
 #include "wire/Cp932.h"
@@ -28,6 +29,8 @@ void CChatApp::LoadSettings() {
 
 void CChatApp::ApplySettings(const CSettings& settings) {
     m_settings = settings;
+    if (m_settings.NAMEFLAG == 1)
+        m_presence.SetNickname(m_settings.NAMESTR);
     m_history.Trim(m_settings.RIREKINUM);
     UpdateTitle();
 }
@@ -71,6 +74,11 @@ bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost&
         m_presence.SetNickname(m_settings.NAMESTR);
 
     AttachWindow(host.CreateMainWindow(*this));
+    // The file is shown once the display follows the model, so that what the
+    // user sees is what the model holds.
+    if (!m_fileArgument.empty())
+        if (auto text = ReadTextForDisplay(m_fileArgument, CDisplayModel::kCapacity))
+            m_transcript.Display().Replace(*text);
 
     if (!address.empty() || (m_settings.COMSTLINE == 1 && m_fileArgument.empty())) {
         if (!GoOnline()) {

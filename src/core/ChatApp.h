@@ -61,9 +61,15 @@ public:
     // The window is going away: nothing may reach it any more.
     void DetachWindow();
 
+    // The ports of the command line; they take effect when going online.
+    void UsePorts(std::uint16_t sendPort, std::uint16_t receivePort) {
+        m_link.SetPorts(sendPort, receivePort);
+    }
+
     // ---- settings -----------------------------------------------------
     const CSettings& Settings() const { return m_settings; }
-    // New values take effect: title and room names, history length.
+    // New values take effect: nickname, title and room names, history
+    // length.
     void ApplySettings(const CSettings& settings);
     IProfileStore& Store() { return m_store; }
 

@@ -11,7 +11,7 @@ std::vector<CommandState> ComputeCommandStates(const CoreCommandState& core,
         // A love call binds the user to the partner's room.
         {Command::RoomMove, online && !core.loveCallSet, false, false},
         {Command::LoveCall, online, false, false},
-        {Command::Away, online, online && core.away, online && core.away},
+        {Command::Away, online, core.away, core.away},
         {Command::ToolBar, true, window.toolBarShown, false},
         {Command::EditPermit, true, window.editPermitted, window.editPermitted},
         {Command::SeeThrough, true, window.seeThrough, window.seeThrough},

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static bool online = [] {
         app.mainWindow = &window;
         app.Display().SetView(&window.display);
-        app.COMREFRESH = 1;
+        SetSetting(app, &CSettings::COMREFRESH, 1);
         return app.GoOnline();
     }();
     if (!online || size > kReceiveBufferSize)
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     net.callback(datagram.data(), datagram.size(), source);
     net.sent.clear();
     window.display.appended.clear();
-    if (app.roster.GetCount() > 1000)
-        app.roster.RemoveAll();
+    if (app.Roster().GetCount() > 1000)
+        app.Roster().RemoveAll();
     return 0;
 }

@@ -1,15 +1,34 @@
 #pragma once
-// A CChatApp wired to fakes: in-memory settings, a recording endpoint and
-// main window. Online() brings it online the way start-up does.
+// A CChatApp wired to fakes: in-memory settings, a recording endpoint, main
+// window and scheduler. State is arranged the way the program reaches it:
+// through settings, commands and datagrams.
 
 #include "FakeEndpoint.h"
 #include "FakeMainWindow.h"
+#include "FakeScheduler.h"
 #include "core/ChatApp.h"
 #include "core/MemoryProfileStore.h"
 #include "wire/Cp932.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <gtest/gtest.h>
+
+// Changes one setting as the settings sheet would.
+template <class T, class V> void SetSetting(CChatApp& app, T CSettings::*field, V value) {
+    CSettings s = app.Settings();
+    s.*field = value;
+    app.ApplySettings(s);
+}
+
+// A datagram from a peer, delivered through the callback the app gave its
+// endpoint.
+void DeliverTo(FakeNetwork& net, std::vector<std::uint8_t> bytes, const char* address,
+               std::uint16_t port);
+
+// A peer makes itself known with a join.
+void Join(FakeNetwork& net, const char* name, const char* address, std::uint16_t port = 29969,
+          std::uint16_t room = 0);
 
 class AppFixture : public ::testing::Test {
 protected:
@@ -17,12 +36,33 @@ protected:
     FakeNetwork net;
     CFakeEndpointFactory factory{net};
     CFakeSound sound;
-    CChatApp app{store, factory, &sound};
+    CFakeScheduler scheduler;
+    std::chrono::steady_clock::time_point now{};
+    CChatApp app{store, factory, scheduler, &sound, [this] { return now; }};
     CFakeMainWindow window;
 
+    // The window as start-up makes it, without going online.
+    class CHost : public IAppHost {
+    public:
+        explicit CHost(CFakeMainWindow& w) : window(w) {}
+        IMainWindow* CreateMainWindow(CChatApp&) override { return &window; }
+        void DestroyMainWindow() override {}
+        bool PathExists(const std::string&) override { return false; }
+        CFakeMainWindow& window;
+    };
+
     void SetUp() override {
-        app.mainWindow = &window;
-        app.Display().SetView(&window.display);
+        // Offline start: the window is attached, nothing is sent.
+        store.WriteProfileInt(kSectionCom, "COMSTLINE", 0);
+        CHost host(window);
+        ASSERT_TRUE(app.InitInstance({}, host));
+        store.DeleteValue(kSectionCom, "COMSTLINE");
+        SetSetting(app, &CSettings::COMSTLINE, 1);
+        window.display.appended.clear();
+    }
+
+    template <class T, class V> void Set(T CSettings::*field, V value) {
+        SetSetting(app, field, value);
     }
 
     void GoOnline() {
@@ -30,16 +70,51 @@ protected:
         net.Clear();
     }
 
-    // A datagram from a peer, delivered through the callback the app gave
-    // its endpoint.
     void Deliver(std::vector<std::uint8_t> bytes, const char* address = "192.168.1.30",
                  std::uint16_t port = 29969) {
-        DatagramSource source;
-        source.address = inet_addr(address);
-        source.port = port;
-        std::snprintf(source.text, sizeof source.text, "%s", address);
-        ASSERT_TRUE(net.callback) << "not online";
-        net.callback(bytes.data(), bytes.size(), source);
+        DeliverTo(net, std::move(bytes), address, port);
+    }
+
+    // Runs an arrangement without leaving traces in what the test checks:
+    // the sends and the lines shown.
+    template <class F> void Quietly(F arrange) {
+        const std::vector<SentDatagram> sent = net.sent;
+        const std::vector<std::string> lines = window.display.appended;
+        const int refreshes = window.refreshes;
+        arrange();
+        net.sent = sent;
+        window.display.appended = lines;
+        window.refreshes = refreshes;
+    }
+
+    // A member known from its join.
+    MemberKey AddMember(const char* address, std::uint16_t port, const char* name,
+                        std::uint16_t room = 0) {
+        Quietly([&] { Join(net, name, address, port, room); });
+        return {inet_addr(address), port};
+    }
+
+    // A love call with a member, which is known from its join first.
+    void SetPartner(const char* address, std::uint16_t port, const char* name,
+                    std::uint16_t room = 0) {
+        AddMember(address, port, name, room);
+        Quietly([&] { ASSERT_TRUE(app.SetLoveCall({inet_addr(address), port})); });
+    }
+
+    void MoveTo(int room) {
+        Quietly([&] { app.MoveToRoom(room); });
+    }
+
+    // Forgets what the arrangement did to the window and the network.
+    void ForgetArrangement() {
+        net.Clear();
+        window.display.appended.clear();
+        window.boxes.clear();
+        window.boxCaptions.clear();
+        window.refreshes = 0;
+        window.trayCalls.clear();
+        window.shownNormal = 0;
+        window.foreground = 0;
     }
 
     // The lines shown, each without its CR LF, in UTF-8 for readable checks.

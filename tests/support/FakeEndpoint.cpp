@@ -43,3 +43,21 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
     }
     return out;
 }
+
+#include "AppFixture.h"
+#include "wire/Packet.h"
+
+void DeliverTo(FakeNetwork& net, std::vector<std::uint8_t> bytes, const char* address,
+               std::uint16_t port) {
+    DatagramSource source;
+    source.address = inet_addr(address);
+    source.port = port;
+    std::snprintf(source.text, sizeof source.text, "%s", address);
+    ASSERT_TRUE(net.callback) << "not online";
+    net.callback(bytes.data(), bytes.size(), source);
+}
+
+void Join(FakeNetwork& net, const char* name, const char* address, std::uint16_t port,
+          std::uint16_t room) {
+    DeliverTo(net, BuildControl(CMD_JOIN, room, 0, text::Utf8ToCp932(name)), address, port);
+}

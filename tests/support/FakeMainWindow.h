@@ -8,7 +8,6 @@
 #include <deque>
 #include <map>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -34,11 +33,16 @@ public:
 class CFakeMainWindow : public IMainWindow {
 public:
     void SetTitle(const std::string& t) override { title = t; }
-    void EnableCommand(Command command, bool enabled) override { this->enabled[command] = enabled; }
-    void CheckCommand(Command command, bool checked) override { this->checked[command] = checked; }
-    void PressButton(Command command, bool pressed) override { this->pressed[command] = pressed; }
-    void StartTimer(int id, int ms) override { timers[id] = ms; }
-    void StopTimer(int id) override { timers.erase(id); }
+    // The states as the real window would show them, with the window's own
+    // part at its start-up values.
+    void ShowCommandStates(const CoreCommandState& state) override {
+        ++stateUpdates;
+        for (const CommandState& s : ComputeCommandStates(state, WindowCommandState{})) {
+            enabled[s.command] = s.enabled;
+            checked[s.command] = s.checked;
+            pressed[s.command] = s.pressed;
+        }
+    }
     bool IsMinimized() const override { return minimized; }
     bool IsVisible() const override { return visible; }
     void ShowNormal() override {
@@ -57,17 +61,28 @@ public:
     void SetTrayIcon(TrayOp op, TrayPicture picture, const std::string& tip) override {
         trayCalls.push_back({op, picture, tip});
     }
-    BoxResult MessageBox(const std::string& text, const std::string& caption, BoxIcon,
-                         BoxButtons) override {
+    void ShowNotice(const std::string& text, const std::string& caption) override {
         boxes.push_back(text);
         boxCaptions.push_back(caption);
-        if (onBox)
-            onBox();
-        return boxAnswer;
+    }
+    void Ask(const std::string& text, const std::string& caption, BoxIcon, BoxButtons,
+             std::function<void(BoxResult)> answered) override {
+        boxes.push_back(text);
+        boxCaptions.push_back(caption);
+        questions.push_back(std::move(answered));
+    }
+    // Answers the oldest open question; false if none is open.
+    bool Answer(BoxResult result) {
+        if (questions.empty())
+            return false;
+        auto answered = std::move(questions.front());
+        questions.pop_front();
+        answered(result);
+        return true;
     }
     void RefreshMemberList() override { ++refreshes; }
-    std::vector<const MemberRecord*> SelectedMembers(std::size_t limit) const override {
-        std::vector<const MemberRecord*> out(selected.begin(), selected.end());
+    std::vector<MemberKey> SelectedMembers(std::size_t limit) const override {
+        std::vector<MemberKey> out(selected.begin(), selected.end());
         if (out.size() > limit)
             out.resize(limit);
         return out;
@@ -86,7 +101,7 @@ public:
 
     std::string title;
     std::map<Command, bool> enabled, checked, pressed;
-    std::map<int, int> timers;
+    int stateUpdates = 0;
     bool minimized = false;
     bool visible = true;
     int shownNormal = 0;
@@ -95,10 +110,9 @@ public:
     bool toolBar = true;
     std::vector<TrayCall> trayCalls;
     std::vector<std::string> boxes, boxCaptions;
-    BoxResult boxAnswer = BoxResult::Ok;
-    std::function<void()> onBox;
+    std::deque<std::function<void(BoxResult)>> questions;
     int refreshes = 0;
-    std::vector<const MemberRecord*> selected;
+    std::vector<MemberKey> selected;
     CFakeDisplayView display;
     CFakeInputLine input;
     int helpClosed = 0;

@@ -58,6 +58,7 @@ struct World {
     FakeNetwork& net;
     CFakeSound& sound;
     CMemoryProfileStore& store;
+    CFakeScheduler& scheduler;
 };
 
 struct Send {
@@ -86,21 +87,29 @@ std::vector<Send> None(World&) {
 
 void Nothing(World&) {}
 
-void PeerKnownIn(World& w, std::uint32_t room) {
-    w.app.roster.AddOrUpdate(inet_addr(kPeer), kPeerPort, room, "hanako");
+void PeerKnownIn(World& w, std::uint16_t room) {
+    Join(w.net, "hanako", kPeer, kPeerPort, room);
+}
+
+void MoveTo(World& w, int room) {
+    w.app.MoveToRoom(room);
+}
+
+void PartnerAt(World& w, const char* address, std::uint16_t port, std::uint16_t room = 0) {
+    Join(w.net, "hanako", address, port, room);
+    ASSERT_TRUE(w.app.SetLoveCall({inet_addr(address), port}));
 }
 
 void PartnerIsPeer(World& w) {
-    PeerKnownIn(w, 0);
-    w.app.loveCall = 1;
-    w.app.partnerAddress = inet_addr(kPeer);
-    w.app.partnerPort = kPeerPort;
-    w.app.partnerName = "hanako";
-    w.app.UpdateTitle();
+    PartnerAt(w, kPeer, kPeerPort);
+}
+
+void HideIntoTray(World& w) {
+    w.app.HideIntoTray();
 }
 
 const MemberRecord* Peer(World& w) {
-    return w.app.roster.Find(inet_addr(kPeer), kPeerPort);
+    return w.app.Roster().Find(inet_addr(kPeer), kPeerPort);
 }
 
 void ExpectLoveCallReleased(World& w, const char* reason) {
@@ -108,9 +117,9 @@ void ExpectLoveCallReleased(World& w, const char* reason) {
     EXPECT_EQ(text::Cp932ToUtf8(w.window.boxes[0]), reason);
     EXPECT_EQ(w.window.boxCaptions[0], w.app.ProgramTitle());
     EXPECT_TRUE(w.window.enabled[Command::RoomMove]);
-    EXPECT_EQ(w.app.loveCall, 0);
-    EXPECT_EQ(w.app.partnerAddress, 0u);
-    EXPECT_TRUE(w.app.partnerName.empty());
+    EXPECT_EQ(w.app.LoveCall().IsSet(), 0);
+    EXPECT_EQ(w.app.LoveCall().PartnerAddress(), 0u);
+    EXPECT_FALSE(w.app.LoveCall().Partner().has_value());
     EXPECT_EQ(text::Cp932ToUtf8(w.window.title), "ポルカミン - taro - [出会いの広場]");
 }
 
@@ -135,7 +144,7 @@ const std::vector<Case>& Cases() {
          {},
          [](World& w) { EXPECT_EQ(w.window.refreshes, 1); }},
         {"JoinNewOtherRoom",
-         [](World& w) { w.app.room = 4; },
+         [](World& w) { MoveTo(w, 4); },
          [](World&) { return Control(CMD_JOIN, 3); },
          kPeer,
          [](World&) { return std::vector<Send>{{BuildControl(CMD_JOIN_REPLY, 4, 0, "taro")}}; },
@@ -146,12 +155,12 @@ const std::vector<Case>& Cases() {
              EXPECT_EQ(w.window.refreshes, 1);
          }},
         {"JoinOldVersionGetsNoticeThenReply",
-         [](World& w) { w.app.room = 2; },
+         [](World& w) { MoveTo(w, 2); },
          [](World&) { return WithVersion(Control(CMD_JOIN, 2), 12888); },
          kPeer,
          [](World& w) {
              std::vector<Send> out;
-             for (const Datagram& d : VersionNotice(2, w.app.VERSIONURL))
+             for (const Datagram& d : VersionNotice(2, w.app.Settings().VERSIONURL))
                  out.push_back({d});
              out.push_back({BuildControl(CMD_JOIN_REPLY, 2, 0, "taro")});
              return out;
@@ -166,7 +175,7 @@ const std::vector<Case>& Cases() {
          {"<支配人> hanakoさんが参加登録しました"},
          Nothing},
         {"JoinFromRoomTwelveCountsAsRoomNine",
-         [](World& w) { w.app.room = 9; },
+         [](World& w) { MoveTo(w, 9); },
          [](World&) { return Control(CMD_JOIN, 12); },
          kPeer,
          [](World&) { return std::vector<Send>{{BuildControl(CMD_JOIN_REPLY, 9, 0, "taro")}}; },
@@ -188,7 +197,7 @@ const std::vector<Case>& Cases() {
          kPeer,
          [](World& w) {
              std::vector<Send> out;
-             for (const Datagram& d : VersionNotice(0, w.app.VERSIONURL))
+             for (const Datagram& d : VersionNotice(0, w.app.Settings().VERSIONURL))
                  out.push_back({d});
              return out;
          },
@@ -206,7 +215,7 @@ const std::vector<Case>& Cases() {
          }},
         {"LeaveFromRoom3WhileInRoom5IsSilent",
          [](World& w) {
-             w.app.room = 5;
+             MoveTo(w, 5);
              PeerKnownIn(w, 3);
          },
          [](World&) { return Control(CMD_LEAVE, 3); },
@@ -219,7 +228,7 @@ const std::vector<Case>& Cases() {
          }},
         {"LeaveFromOwnRoom5IsAnnounced",
          [](World& w) {
-             w.app.room = 5;
+             MoveTo(w, 5);
              PeerKnownIn(w, 5);
          },
          [](World&) { return Control(CMD_LEAVE, 5); },
@@ -239,8 +248,8 @@ const std::vector<Case>& Cases() {
          }},
         {"LeaveFromPartnerAddressOtherPortKeepsLoveCall",
          [](World& w) {
-             PartnerIsPeer(w);
-             w.app.partnerPort = 4000;
+             PeerKnownIn(w, 0);
+             PartnerAt(w, kPeer, 4000);
          },
          [](World&) { return Control(CMD_LEAVE, 0); },
          kPeer,
@@ -248,7 +257,7 @@ const std::vector<Case>& Cases() {
          {"<支配人> 出会いの広場のhanakoさんが参加登録を抹消しました"},
          [](World& w) {
              EXPECT_TRUE(w.window.boxes.empty());
-             EXPECT_EQ(w.app.loveCall, 1);
+             EXPECT_EQ(w.app.LoveCall().IsSet(), 1);
          }},
         {"ProfileUpdatesNameSilently",
          [](World& w) { PeerKnownIn(w, 0); },
@@ -288,7 +297,7 @@ const std::vector<Case>& Cases() {
          {},
          [](World& w) { EXPECT_EQ(Peer(w)->room, 2u); }},
         {"RoomMoveLeftRoomFortyCountsAsNine",
-         [](World& w) { w.app.room = 9; },
+         [](World& w) { MoveTo(w, 9); },
          [](World&) { return Control(CMD_ROOM_MOVE, 1, 40); },
          kPeer,
          None,
@@ -313,10 +322,10 @@ const std::vector<Case>& Cases() {
          [](World& w) {
              EXPECT_NE(Peer(w), nullptr); // updated even without COMREFRESH
              EXPECT_EQ(w.window.refreshes, 0);
-             EXPECT_EQ(w.app.loveCall, 0); // the own state is not touched
+             EXPECT_EQ(w.app.LoveCall().IsSet(), 0); // the own state is not touched
          }},
         {"LoveCallReleasedRefreshing",
-         [](World& w) { w.app.COMREFRESH = 1; },
+         [](World& w) { SetSetting(w.app, &CSettings::COMREFRESH, 1); },
          [](World&) { return Control(CMD_LOVE_CALL, 0, 1); },
          kPeer,
          None,
@@ -361,7 +370,7 @@ const std::vector<Case>& Cases() {
          {"(hanako) hi"},
          Nothing},
         {"MessageFromOtherRoomNotShownButRefreshing",
-         [](World& w) { w.app.COMREFRESH = 1; },
+         [](World& w) { SetSetting(w.app, &CSettings::COMREFRESH, 1); },
          [](World&) { return Message(3, 0, "hi"); },
          kPeer,
          None,
@@ -373,10 +382,10 @@ const std::vector<Case>& Cases() {
          }},
         {"MessageFromNonPartnerDuringLoveCallIsDropped",
          [](World& w) {
-             PartnerIsPeer(w);
-             w.app.partnerPort = 4000;
-             w.app.COMREFRESH = 1;
-             w.app.RINGFLAG = 3;
+             PeerKnownIn(w, 0);
+             PartnerAt(w, kPeer, 4000);
+             SetSetting(w.app, &CSettings::COMREFRESH, 1);
+             SetSetting(w.app, &CSettings::RINGFLAG, 3);
              w.window.minimized = true;
          },
          [](World&) { return Message(0, 0, "hi"); },
@@ -410,9 +419,9 @@ const std::vector<Case>& Cases() {
          Nothing},
         {"MessageToOnePersonWhileAwayIsAnswered",
          [](World& w) {
-             w.app.room = 6;
-             w.app.away = 1;
-             w.app.RESMESSAGE = S("ただいま留守です");
+             MoveTo(w, 6);
+             w.app.SetAway(true);
+             SetSetting(w.app, &CSettings::RESMESSAGE, S("ただいま留守です"));
          },
          [](World&) { return Message(6, 1, "hi"); },
          kPeer,
@@ -423,8 +432,8 @@ const std::vector<Case>& Cases() {
          Nothing},
         {"AwayReplyIsCutTo482Bytes",
          [](World& w) {
-             w.app.away = 1;
-             w.app.RESMESSAGE = std::string(600, 'r');
+             w.app.SetAway(true);
+             SetSetting(w.app, &CSettings::RESMESSAGE, std::string(600, 'r'));
          },
          [](World&) { return Message(0, 1, "hi"); },
          kPeer,
@@ -434,7 +443,7 @@ const std::vector<Case>& Cases() {
          {"[hanako] hi"},
          Nothing},
         {"MessageToEverybodyWhileAwayIsNotAnswered",
-         [](World& w) { w.app.away = 1; },
+         [](World& w) { w.app.SetAway(true); },
          [](World&) { return Message(0, 0, "hi"); },
          kPeer,
          None,
@@ -442,10 +451,9 @@ const std::vector<Case>& Cases() {
          Nothing},
         {"InfoQueryIsAnswered",
          [](World& w) {
-             w.app.room = 3;
-             w.app.away = 1;
-             w.app.loveCall = 1;
-             w.app.partnerAddress = inet_addr("10.0.0.9");
+             MoveTo(w, 3);
+             w.app.SetAway(true);
+             PartnerAt(w, "10.0.0.9", kPeerPort, 3);
          },
          [](World&) { return Control(CMD_INFO_QUERY, 3); },
          kPeer,
@@ -463,7 +471,7 @@ const std::vector<Case>& Cases() {
          {"<状態> NAME=hanako(hana), IP=192.168.1.30, LOVE=NON, BREAK=OFF, ROOM=4, VER=SAME"},
          [](World& w) { EXPECT_EQ(Peer(w), nullptr); }},
         {"InfoReplyLoveYouAwayOldVersion",
-         [](World& w) { w.app.COMREFRESH = 1; },
+         [](World& w) { SetSetting(w.app, &CSettings::COMREFRESH, 1); },
          [](World&) {
              return WithVersion(BuildInfoReply(0, "hanako", inet_addr(kOwnHost), true, "hana"),
                                 12000);
@@ -485,8 +493,8 @@ const std::vector<Case>& Cases() {
          Nothing},
         {"RosterQueryIsAnswered",
          [](World& w) {
-             w.app.roster.AddOrUpdate(inet_addr("10.0.0.1"), 5000, 0, "a");
-             w.app.roster.AddOrUpdate(inet_addr("10.0.0.2"), 5001, 4, "b");
+             Join(w.net, "a", "10.0.0.1", 5000, 0);
+             Join(w.net, "b", "10.0.0.2", 5001, 4);
          },
          [](World&) { return Control(CMD_ROSTER_QUERY, 0); },
          kPeer,
@@ -498,9 +506,16 @@ const std::vector<Case>& Cases() {
          [](World& w) { EXPECT_EQ(Peer(w), nullptr); }},
         {"RosterReplyWhileSearching",
          [](World& w) {
-             w.app.syncFinished = 0;
-             w.app.probesSent = 2;
-             w.app.roster.AddOrUpdate(inet_addr("10.0.0.1"), 7000, 0, "a");
+             // A fuzzy search that has sent two probes.
+             w.app.GoOffline();
+             SetSetting(w.app, &CSettings::COMLIMIT, 1);
+             SetSetting(w.app, &CSettings::COMCOMP, 1);
+             SetSetting(w.app, &CSettings::COMFUZZY, 1);
+             SetSetting(w.app, &CSettings::COMADDR, std::string("10.1.2.3"));
+             ASSERT_TRUE(w.app.GoOnline());
+             ASSERT_TRUE(w.scheduler.Fire(kSyncTimer));
+             ASSERT_TRUE(w.scheduler.Fire(kSyncTimer));
+             Join(w.net, "a", "10.0.0.1", 7000, 0);
          },
          [](World&) {
              return BuildRosterReply(0, "hanako", inet_addr(kPeer),
@@ -509,25 +524,24 @@ const std::vector<Case>& Cases() {
          kPeer,
          [](World& w) {
              const Datagram join = BuildControl(CMD_JOIN, 0, 0, "taro");
-             return std::vector<Send>{{join, kPeer, w.app.sendPort},
-                                      {join, "10.0.0.2", w.app.sendPort}};
+             return std::vector<Send>{{join, kPeer, w.app.SendPort()},
+                                      {join, "10.0.0.2", w.app.SendPort()}};
          },
          {"<支配人> 192.168.1.30とのシンクロに成功しました [シンクロ確率 : 99.606(%)]"},
-         [](World& w) { EXPECT_EQ(w.app.syncFinished, 1); }},
+         [](World& w) { EXPECT_EQ(w.app.SyncSearchRunning(), false); }},
         {"RosterReplyWithoutSearchOnlyJoins",
-         [](World& w) { w.app.sendPort = 30000; },
+         [](World& w) { w.app.UsePorts(30000, w.app.ReceivePort()); },
          [](World&) { return BuildRosterReply(0, "hanako", inet_addr(kPeer), {}); },
          kPeer,
          [](World&) {
              return std::vector<Send>{{BuildControl(CMD_JOIN, 0, 0, "taro"), kPeer, 30000}};
          },
          {},
-         [](World& w) { EXPECT_EQ(w.app.syncFinished, 1); }},
+         [](World& w) { EXPECT_EQ(w.app.SyncSearchRunning(), false); }},
         {"HandoverFromOwnHostWithAddress",
          [](World& w) {
-             w.app.hiddenInTray = 1;
-             w.window.visible = false;
-             w.app.sendPort = 30000;
+             HideIntoTray(w);
+             w.app.UsePorts(30000, w.app.ReceivePort());
          },
          [](World&) { return BuildHandover("10.0.0.5"); },
          kOwnHost,
@@ -537,7 +551,7 @@ const std::vector<Case>& Cases() {
          },
          {},
          [](World& w) {
-             EXPECT_EQ(w.app.hiddenInTray, 0);
+             EXPECT_EQ(w.app.HiddenInTray(), 0);
              EXPECT_EQ(w.window.shownNormal, 1);
              EXPECT_EQ(w.window.foreground, 1);
              ASSERT_EQ(w.window.trayCalls.size(), 1u);
@@ -546,23 +560,23 @@ const std::vector<Case>& Cases() {
              EXPECT_EQ(w.window.trayCalls[0].tip, w.app.ProgramTitle());
          }},
         {"HandoverFromOwnHostWithoutAddressOnlyRestores",
-         [](World& w) { w.app.hiddenInTray = 1; },
+         HideIntoTray,
          [](World&) { return BuildHandover(""); },
          kOwnHost,
          None,
          {},
          [](World& w) {
-             EXPECT_EQ(w.app.hiddenInTray, 0);
+             EXPECT_EQ(w.app.HiddenInTray(), 0);
              EXPECT_EQ(w.window.foreground, 1);
          }},
         {"HandoverFromOtherHostIsIgnored",
-         [](World& w) { w.app.hiddenInTray = 1; },
+         HideIntoTray,
          [](World&) { return BuildHandover("10.0.0.5"); },
          kPeer,
          None,
          {},
          [](World& w) {
-             EXPECT_EQ(w.app.hiddenInTray, 1);
+             EXPECT_EQ(w.app.HiddenInTray(), 1);
              EXPECT_EQ(w.window.shownNormal, 0);
              EXPECT_TRUE(w.window.trayCalls.empty());
          }},
@@ -592,15 +606,14 @@ const std::vector<Case>& Cases() {
 
 class DispatchTable : public AppFixture, public ::testing::WithParamInterface<Case> {
 protected:
-    World world{app, window, net, sound, store};
+    World world{app, window, net, sound, store, scheduler};
 };
 
 TEST_P(DispatchTable, SendsAndLines) {
     const Case& c = GetParam();
     GoOnline();
     c.arrange(world);
-    net.Clear();
-    window.display.appended.clear();
+    ForgetArrangement();
     Deliver(c.datagram(world), c.from, kPeerPort);
 
     const std::vector<Send> expected = c.sends(world);
@@ -640,7 +653,7 @@ TEST_F(Dispatch, RepliesHaveTheLengthsOfTheirCommands) {
 }
 
 TEST_F(Dispatch, TimeStampedMessageHasTheStampShape) {
-    app.TIMEVIEW = 1;
+    SetSetting(app, &CSettings::TIMEVIEW, 1);
     Deliver(Message(0, 0, "こんにちは", "たろう"));
     Deliver(Message(0, 1, "x"));
     ASSERT_EQ(Lines().size(), 2u);
@@ -711,7 +724,7 @@ TEST_F(Dispatch, ShortDatagramsAreReadOnlyWithinTheirLength) {
         }
     }
     MemberRecord member;
-    for (std::size_t i = 0; app.roster.GetCopy(i, member); ++i)
+    for (std::size_t i = 0; app.Roster().GetCopy(i, member); ++i)
         EXPECT_LE(member.Name().size(), 15u);
 }
 
@@ -767,7 +780,7 @@ TEST_F(Dispatch, InfoReplyWithoutNulReadsLoginToDatagramEnd) {
 }
 
 TEST_F(Dispatch, SystemNoticesHideWithNoSystemMessagesButOtherLinesStay) {
-    app.NOSYSTEMMES = 1;
+    SetSetting(app, &CSettings::NOSYSTEMMES, 1);
     Deliver(Control(CMD_JOIN, 0));
     Deliver(Control(CMD_ROOM_MOVE, 0, 3));
     Deliver(Control(CMD_ROOM_MOVE, 3, 0));

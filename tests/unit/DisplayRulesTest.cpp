@@ -68,8 +68,8 @@ TEST_F(Display, WrapsAtOrikaesiWithoutSplittingDoubleByteCharacters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " " << c.line.size());
         window.display.appended.clear();
-        app.ORIKAESI = c.width;
-        app.PrintText(c.line);
+        SetSetting(app, &CSettings::ORIKAESI, c.width);
+        app.Transcript().PrintText(c.line);
         EXPECT_EQ(RawLines(window.display), c.shown);
     }
 }
@@ -100,13 +100,13 @@ TEST_F(Display, WrapPointsMatchAForwardScan) {
     const unsigned char alphabet[] = {0x41, 0x82, 0xA0, 0xE0, 0x9F, 0xFC, 0x40, 0xB1, 0x80, 0xFD};
     std::mt19937 random(12889);
     for (std::size_t width : {30u, 31u, 160u}) {
-        app.ORIKAESI = static_cast<int>(width);
+        SetSetting(app, &CSettings::ORIKAESI, static_cast<int>(width));
         for (int round = 0; round < 500; ++round) {
             std::string line(random() % 400, '\0');
             for (char& c : line)
                 c = static_cast<char>(alphabet[random() % sizeof alphabet]);
             window.display.appended.clear();
-            app.PrintText(line);
+            app.Transcript().PrintText(line);
             ASSERT_EQ(RawLines(window.display), forwardPieces(line, width))
                 << Hex({line.begin(), line.end()});
         }
@@ -118,43 +118,43 @@ TEST_F(Display, WidthOutsideTheSettingsRangeStillEnds) {
     for (int width : {0, -3, 1}) {
         SCOPED_TRACE(width);
         window.display.appended.clear();
-        app.ORIKAESI = width;
-        app.PrintText("ab" + a);
+        SetSetting(app, &CSettings::ORIKAESI, width);
+        app.Transcript().PrintText("ab" + a);
         EXPECT_EQ(RawLines(window.display), (std::vector<std::string>{"a", "b", a}));
     }
 }
 
 TEST_F(Display, FormattedLinesAreBoundedAndWrapped) {
-    app.PrintLine("%s", std::string(2000, 'x').c_str());
+    app.Transcript().PrintLine("%s", std::string(2000, 'x').c_str());
     std::vector<std::string> expected(7, std::string(160, 'x'));
     expected.push_back(std::string(1199 - 7 * 160, 'x'));
     EXPECT_EQ(RawLines(window.display), expected);
 }
 
 TEST_F(Display, SystemLinesArePrefixedBoundedAndHiddenOnRequest) {
-    app.PrintSystemLine("%sさんが参加登録しました", "%s%n");
-    app.PrintSystemLine("%s", std::string(300, 'n').c_str());
+    app.Transcript().PrintSystemLine("%sさんが参加登録しました", "%s%n");
+    app.Transcript().PrintSystemLine("%s", std::string(300, 'n').c_str());
     const std::string prefix = S("<支配人> ");
     EXPECT_EQ(RawLines(window.display),
               (std::vector<std::string>{prefix + S("%s%nさんが参加登録しました"),
                                         prefix + std::string(127 - prefix.size(), 'n')}));
 
     window.display.appended.clear();
-    app.NOSYSTEMMES = 1;
-    app.PrintSystemLine("%sさんが参加登録しました", "hanako");
-    app.PrintLine("<支配人> 回線を切断しました");
-    app.NOSYSTEMMES = 2; // any value but 0 hides them
-    app.PrintSystemLine("%sさんが参加登録しました", "hanako");
+    SetSetting(app, &CSettings::NOSYSTEMMES, 1);
+    app.Transcript().PrintSystemLine("%sさんが参加登録しました", "hanako");
+    app.Transcript().PrintLine("<支配人> 回線を切断しました");
+    SetSetting(app, &CSettings::NOSYSTEMMES, 2); // any value but 0 hides them
+    app.Transcript().PrintSystemLine("%sさんが参加登録しました", "hanako");
     EXPECT_EQ(Lines(), std::vector<std::string>{"<支配人> 回線を切断しました"});
 }
 
 TEST_F(Display, LineBoundKeepsTwoThousandLines) {
     for (int i = 0; i < 2000; ++i)
-        app.PrintLine("%d", i);
+        app.Transcript().PrintLine("%d", i);
     // 2,000 lines and the empty one after the last line break.
     EXPECT_EQ(app.Display().LineCount(), 2001u);
     EXPECT_EQ(window.display.removedFirstLines, 0);
-    app.PrintLine("next");
+    app.Transcript().PrintLine("next");
     EXPECT_EQ(app.Display().LineCount(), 2001u);
     EXPECT_EQ(window.display.removedFirstLines, 1);
     const std::string text = app.Display().Text();
@@ -170,13 +170,13 @@ TEST_F(Display, CapacityHalvesTheTextOnceAndAppends) {
     };
     std::string all;
     for (int i = 0; i < 303; ++i) {
-        app.PrintText(lineOf(i));
+        app.Transcript().PrintText(lineOf(i));
         all += lineOf(i) + "\r\n";
     }
     ASSERT_EQ(app.Display().Length(), 29997u);
     EXPECT_TRUE(window.display.replaced.empty());
 
-    app.PrintText(lineOf(303));
+    app.Transcript().PrintText(lineOf(303));
     // The older half goes, the cut inside line 151 leaves its tail first.
     const std::string kept = all.substr(29997 / 2);
     ASSERT_EQ(window.display.replaced.size(), 1u);
@@ -189,7 +189,7 @@ TEST_F(Display, CapacityHalvesTheTextOnceAndAppends) {
 }
 
 TEST_F(Display, TextLargerThanTheCapacityIsNotShown) {
-    app.PrintText("kept");
+    app.Transcript().PrintText("kept");
     EXPECT_FALSE(app.Display().AppendText(std::string(CDisplayModel::kCapacity + 1, 'x')));
     EXPECT_EQ(app.Display().Text(), "kept\r\n");
     EXPECT_TRUE(app.Display().AppendText(std::string(CDisplayModel::kCapacity, 'x')));
@@ -208,8 +208,8 @@ class Log : public AppFixture {
 protected:
     TempDir dir;
     void UseLog(const fs::path& path) {
-        app.LOGFLAG = 1;
-        app.LOGNAME = text::Utf8ToCp932(path.string());
+        SetSetting(app, &CSettings::LOGFLAG, 1);
+        SetSetting(app, &CSettings::LOGNAME, text::Utf8ToCp932(path.string()));
     }
 };
 
@@ -217,24 +217,24 @@ TEST_F(Log, LinesAreAppendedAsCp932WithCrLf) {
     const fs::path file = dir.path / "chat.log";
     WriteBytes(file, "earlier\r\n");
     UseLog(file);
-    app.ORIKAESI = 30;
-    app.PrintLine("(%s) %s", S("たろう").c_str(), S("こんにちは").c_str());
-    app.PrintLine("%s", "");
-    app.PrintText(std::string(31, 'w'));
+    SetSetting(app, &CSettings::ORIKAESI, 30);
+    app.Transcript().PrintLine("(%s) %s", S("たろう").c_str(), S("こんにちは").c_str());
+    app.Transcript().PrintLine("%s", "");
+    app.Transcript().PrintText(std::string(31, 'w'));
     EXPECT_EQ(ReadBytes(file), "earlier\r\n" + S("(たろう) こんにちは") + "\r\n\r\n" +
                                    std::string(30, 'w') + "\r\nw\r\n");
 }
 
 TEST_F(Log, OnlyFlagOneWithANameLogs) {
     const fs::path file = dir.path / "chat.log";
-    app.LOGNAME = file.string();
+    SetSetting(app, &CSettings::LOGNAME, file.string());
     for (int flag : {0, 2, -1}) {
-        app.LOGFLAG = flag;
-        app.PrintLine("x");
+        SetSetting(app, &CSettings::LOGFLAG, flag);
+        app.Transcript().PrintLine("x");
     }
-    app.LOGFLAG = 1;
-    app.LOGNAME.clear();
-    app.PrintLine("x");
+    SetSetting(app, &CSettings::LOGFLAG, 1);
+    app.Settings().LOGNAME.clear();
+    app.Transcript().PrintLine("x");
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(Lines().size(), 4u);
 }
@@ -242,10 +242,10 @@ TEST_F(Log, OnlyFlagOneWithANameLogs) {
 TEST_F(Log, MissingDirectoryLogsNothingUntilItExists) {
     const fs::path file = dir.path / "later" / "chat.log";
     UseLog(file);
-    app.PrintLine("lost");
+    app.Transcript().PrintLine("lost");
     EXPECT_FALSE(fs::exists(file));
     fs::create_directory(dir.path / "later");
-    app.PrintLine("kept");
+    app.Transcript().PrintLine("kept");
     EXPECT_EQ(ReadBytes(file), "kept\r\n");
     EXPECT_EQ(Lines(), (std::vector<std::string>{"lost", "kept"}));
 }
@@ -253,20 +253,20 @@ TEST_F(Log, MissingDirectoryLogsNothingUntilItExists) {
 TEST_F(Log, SystemLinesHiddenAreNotLogged) {
     const fs::path file = dir.path / "chat.log";
     UseLog(file);
-    app.NOSYSTEMMES = 1;
-    app.PrintSystemLine("%sさんが参加登録しました", "hanako");
-    app.PrintLine("shown");
+    SetSetting(app, &CSettings::NOSYSTEMMES, 1);
+    app.Transcript().PrintSystemLine("%sさんが参加登録しました", "hanako");
+    app.Transcript().PrintLine("shown");
     EXPECT_EQ(ReadBytes(file), "shown\r\n");
 }
 
 TEST_F(Log, ClearingTheDisplayLeavesTheLog) {
     const fs::path file = dir.path / "chat.log";
     UseLog(file);
-    app.PrintLine("one");
+    app.Transcript().PrintLine("one");
     app.Display().Clear();
     EXPECT_EQ(app.Display().Text(), "");
     EXPECT_EQ(window.display.replaced, std::vector<std::string>{""});
-    app.PrintLine("two");
+    app.Transcript().PrintLine("two");
     EXPECT_EQ(ReadBytes(file), "one\r\ntwo\r\n");
     EXPECT_EQ(app.Display().Text(), "two\r\n");
 }
@@ -275,7 +275,7 @@ TEST_F(Log, JapaneseLogPathNamesTheFileTheUserChose) {
     const fs::path folder = dir.path / "ログ";
     fs::create_directory(folder);
     UseLog(folder / "会話.txt");
-    app.PrintLine("x");
+    app.Transcript().PrintLine("x");
     EXPECT_EQ(ReadBytes(folder / "会話.txt"), "x\r\n");
 }
 

@@ -30,8 +30,8 @@ Bytes Control(std::uint16_t command, std::uint8_t room, const std::string& name)
 class MemberCommands : public AppFixture {
 protected:
     void AddMembers() {
-        app.roster.AddOrUpdate(inet_addr("192.168.1.30"), 29969, 0, "hanako");
-        app.roster.AddOrUpdate(inet_addr("192.168.1.31"), 29969, 2, "jiro");
+        app.Roster().AddOrUpdate(inet_addr("192.168.1.30"), 29969, 0, "hanako");
+        app.Roster().AddOrUpdate(inet_addr("192.168.1.31"), 29969, 2, "jiro");
     }
     bool InCooldown() {
         return window.timers.count(TIMER_COOLDOWN) == 1 && !window.enabled[Command::Reload] &&
@@ -59,12 +59,12 @@ TEST_F(MemberCommands, ReloadAndUserInfoQueryEveryoneAndStartTheCooldown) {
         ASSERT_EQ(net.sent.size(), 1u);
         EXPECT_TRUE(net.sent[0].toGroup);
         EXPECT_EQ(Hex(net.sent[0].bytes), Hex(Control(c.command, 2, "taro")));
-        EXPECT_EQ(app.roster.GetCount(), c.rosterCleared ? 0u : 2u);
+        EXPECT_EQ(app.Roster().GetCount(), c.rosterCleared ? 0u : 2u);
         EXPECT_EQ(window.refreshes, c.rosterCleared ? 1 : 0);
         EXPECT_TRUE(InCooldown());
         EXPECT_EQ(window.timers[TIMER_COOLDOWN], 10000);
 
-        app.OnTimer(TIMER_COOLDOWN);
+        scheduler.Fire(kCooldownTimer);
         EXPECT_EQ(window.timers.count(TIMER_COOLDOWN), 0u);
         EXPECT_TRUE(window.enabled[Command::Reload]);
         EXPECT_TRUE(window.enabled[Command::UserInfo]);
@@ -90,19 +90,19 @@ TEST_F(MemberCommands, ReloadThatCannotSendRenewsTheEndpoint) {
                            "<支配人> ユーザ情報のリロードで異常を検出しました。再初期化を行います",
                            "<支配人> 通信環境の再初期化が完了しました"}));
     EXPECT_EQ(net.made, made + 1);
-    EXPECT_EQ(net.madePorts.back(), app.receivePort);
+    EXPECT_EQ(net.madePorts.back(), app.ReceivePort());
     // The failed query and the one through the new endpoint.
     ASSERT_EQ(net.sent.size(), 2u);
     EXPECT_EQ(Hex(net.sent[1].bytes), Hex(Control(CMD_ROSTER_QUERY, 0, "taro")));
-    EXPECT_EQ(app.online, 1);
+    EXPECT_EQ(app.IsOnline(), 1);
     ASSERT_TRUE(app.endpoint);
-    EXPECT_EQ(app.roster.GetCount(), 2u);
+    EXPECT_EQ(app.Roster().GetCount(), 2u);
     EXPECT_EQ(window.timers.count(TIMER_COOLDOWN), 0u);
 
     // Datagrams arrive through the new endpoint.
     window.display.appended.clear();
     Deliver(Control(CMD_JOIN, 0, "saburo"), "192.168.1.40");
-    EXPECT_TRUE(app.roster.HasAddress(inet_addr("192.168.1.40")));
+    EXPECT_TRUE(app.Roster().HasAddress(inet_addr("192.168.1.40")));
 }
 
 TEST_F(MemberCommands, FailedRenewalLeavesTheProgramOffline) {
@@ -114,7 +114,7 @@ TEST_F(MemberCommands, FailedRenewalLeavesTheProgramOffline) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{
                            "<支配人> ユーザ情報のリロードで異常を検出しました。再初期化を行います",
                            "<支配人> 再初期化に失敗しました"}));
-    EXPECT_EQ(app.online, 0);
+    EXPECT_EQ(app.IsOnline(), 0);
     EXPECT_EQ(app.endpoint, nullptr);
     EXPECT_EQ(text::Cp932ToUtf8(window.title), "ポルカミン - [ｵﾌﾗｲﾝ]");
     EXPECT_EQ(window.timers.count(TIMER_COOLDOWN), 0u);
@@ -124,7 +124,7 @@ TEST_F(MemberCommands, FailedRenewalLeavesTheProgramOffline) {
     net.openFails = false;
     app.Disconnect();
     app.Connect();
-    EXPECT_EQ(app.online, 1);
+    EXPECT_EQ(app.IsOnline(), 1);
     EXPECT_EQ(Lines().back(), "<支配人> 回線を接続しました");
 }
 
@@ -132,12 +132,12 @@ TEST_F(MemberCommands, AwayTwiceReturnsToTheFormerTitle) {
     GoOnline();
     const std::string before = window.title;
     app.ToggleAway();
-    EXPECT_EQ(app.away, 1);
+    EXPECT_EQ(app.Presence().IsAway(), 1);
     EXPECT_TRUE(window.checked[Command::Away]);
     EXPECT_TRUE(window.pressed[Command::Away]);
     EXPECT_EQ(text::Cp932ToUtf8(window.title), text::Cp932ToUtf8(before) + " - 離席中");
     app.ToggleAway();
-    EXPECT_EQ(app.away, 0);
+    EXPECT_EQ(app.Presence().IsAway(), 0);
     EXPECT_FALSE(window.checked[Command::Away]);
     EXPECT_FALSE(window.pressed[Command::Away]);
     EXPECT_EQ(window.title, before);
@@ -151,7 +151,7 @@ TEST_F(MemberCommands, DisconnectAsksFirst) {
     for (BoxResult answer : {BoxResult::Cancel, BoxResult::Ok}) {
         const bool ok = answer == BoxResult::Ok;
         SCOPED_TRACE(ok ? "OK" : "Cancel");
-        app.TITLEMODE = 1; // the caption is the Japanese name all the same
+        SetSetting(app, &CSettings::TITLEMODE, 1); // the caption is the Japanese name all the same
         app.GoOffline();
         GoOnline();
         AddMembers();
@@ -163,8 +163,8 @@ TEST_F(MemberCommands, DisconnectAsksFirst) {
         ASSERT_EQ(window.boxes.size(), 1u);
         EXPECT_EQ(text::Cp932ToUtf8(window.boxes[0]), question);
         EXPECT_EQ(text::Cp932ToUtf8(window.boxCaptions[0]), "ポルカミン");
-        EXPECT_EQ(app.online, ok ? 0 : 1);
-        EXPECT_EQ(app.roster.GetCount(), ok ? 0u : 2u);
+        EXPECT_EQ(app.IsOnline(), ok ? 0 : 1);
+        EXPECT_EQ(app.Roster().GetCount(), ok ? 0u : 2u);
         if (ok) {
             ASSERT_EQ(net.sent.size(), 1u);
             EXPECT_EQ(Hex(net.sent[0].bytes), Hex(Control(CMD_LEAVE, 0, "taro")));
@@ -225,7 +225,7 @@ TEST_F(MemberCommands, ConnectWhilePortIsHeldHandsOverWithoutAWord) {
 TEST_F(MemberCommands, ConnectWithoutAnyEndpointTellsTheUser) {
     net.openFails = true;
     app.Connect();
-    EXPECT_EQ(app.online, 0);
+    EXPECT_EQ(app.IsOnline(), 0);
     EXPECT_TRUE(net.sent.empty());
     ASSERT_EQ(window.boxes.size(), 1u);
     EXPECT_EQ(text::Cp932ToUtf8(window.boxes[0]),

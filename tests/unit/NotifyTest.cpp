@@ -53,9 +53,9 @@ class Notify : public AppFixture, public ::testing::WithParamInterface<Case> {};
 TEST_P(Notify, SoundRestoreAndUnreadMark) {
     const Case& c = GetParam();
     GoOnline();
-    app.RINGFLAG = c.ringFlag;
-    app.FUKUGEN = c.fukugen;
-    app.EXFUKUGEN = c.exFukugen;
+    SetSetting(app, &CSettings::RINGFLAG, c.ringFlag);
+    SetSetting(app, &CSettings::FUKUGEN, c.fukugen);
+    SetSetting(app, &CSettings::EXFUKUGEN, c.exFukugen);
     app.hiddenInTray = c.hiddenInTray;
     app.away = c.away;
     window.minimized = c.window == Window::Minimized;
@@ -68,9 +68,9 @@ TEST_P(Notify, SoundRestoreAndUnreadMark) {
     EXPECT_EQ(window.shownNormal, c.restored ? 1 : 0);
     EXPECT_EQ(window.foreground, c.restored ? 1 : 0);
     if (c.restored)
-        EXPECT_EQ(app.hiddenInTray, 0);
+        EXPECT_EQ(app.HiddenInTray(), 0);
     else
-        EXPECT_EQ(app.hiddenInTray, c.hiddenInTray);
+        EXPECT_EQ(app.HiddenInTray(), c.hiddenInTray);
 
     std::vector<CFakeMainWindow::TrayCall> expected;
     if (c.restored)
@@ -96,13 +96,13 @@ TEST(NotifySound, BeepOrWaveAfterStoppingTheCurrentSound) {
         CFakeEndpointFactory factory(net);
         CFakeSound sound;
         CChatApp app(store, factory, &sound);
-        app.RING = ring;
-        app.WAVEFILE = "/usr/share/sounds/chime.wav";
+        SetSetting(app, &CSettings::RING, ring);
+        SetSetting(app, &CSettings::WAVEFILE, "/usr/share/sounds/chime.wav");
         app.PlayNotifySound();
         EXPECT_EQ(sound.stops, 1);
         EXPECT_EQ(sound.beeps, ring != 0 ? 1 : 0);
         EXPECT_EQ(sound.waves,
-                  ring != 0 ? std::vector<std::string>{} : std::vector<std::string>{app.WAVEFILE});
+                  ring != 0 ? std::vector<std::string>{} : std::vector<std::string>{app.Settings().WAVEFILE});
     }
 }
 

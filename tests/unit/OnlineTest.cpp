@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "core/Commands.h"
+#include "core/Title.h"
 
 namespace {
 
@@ -33,14 +34,14 @@ TEST_F(Online, GoingOnlineSendsJoinWithLoginNameToTheGroup) {
     EXPECT_TRUE(net.sent[0].toGroup);
     EXPECT_EQ(net.sent[0].port, 29969);
     EXPECT_EQ(Hex(net.sent[0].bytes), Hex(Control(CMD_JOIN, 0, "taro")));
-    EXPECT_EQ(app.nickname, "taro");
-    EXPECT_EQ(app.online, 1);
+    EXPECT_EQ(app.Presence().Nickname(), "taro");
+    EXPECT_EQ(app.IsOnline(), 1);
     EXPECT_EQ(text::Cp932ToUtf8(window.title), "ポルカミン - taro - [出会いの広場]");
     EXPECT_FALSE(window.enabled[Command::Connect]);
     for (Command command : {Command::Disconnect, Command::UserInfo, Command::Reload,
                             Command::RoomMove, Command::LoveCall, Command::Away})
         EXPECT_TRUE(window.enabled[command]) << command;
-    EXPECT_EQ(window.timers.count(TIMER_SYNC), 0u);
+    EXPECT_EQ(scheduler.Interval(kSyncTimer), 0);
 }
 
 TEST_F(Online, GoingOnlineTwiceSendsNothing) {
@@ -53,48 +54,48 @@ TEST_F(Online, GoingOnlineTwiceSendsNothing) {
 TEST_F(Online, FailedOpenStaysOffline) {
     net.openFails = true;
     EXPECT_FALSE(app.GoOnline());
-    EXPECT_EQ(app.online, 0);
-    EXPECT_EQ(app.endpoint, nullptr);
+    EXPECT_EQ(app.IsOnline(), 0);
     EXPECT_EQ(text::Cp932ToUtf8(window.title), "ポルカミン - [ｵﾌﾗｲﾝ]");
 }
 
 TEST_F(Online, NicknameFromSettingsIsKept) {
-    app.NAMEFLAG = 1;
-    app.nickname = text::Sjis("たろう");
+    SetSetting(app, &CSettings::NAMESTR, text::Sjis("たろう"));
+    SetSetting(app, &CSettings::NAMEFLAG, 1);
     GoOnline();
-    EXPECT_EQ(app.nickname, text::Sjis("たろう"));
+    EXPECT_EQ(app.Presence().Nickname(), text::Sjis("たろう"));
 }
 
 TEST_F(Online, SyncSearchStartsOnlyWithWideRangeAndSyncChosen) {
-    app.COMLIMIT = 1;
-    app.COMCOMP = 0;
+    SetSetting(app, &CSettings::COMLIMIT, 1);
+    SetSetting(app, &CSettings::COMCOMP, 0);
     GoOnline();
-    EXPECT_EQ(window.timers.count(TIMER_SYNC), 0u);
+    EXPECT_EQ(scheduler.Interval(kSyncTimer), 0);
     app.GoOffline();
-    app.COMCOMP = 1;
+    SetSetting(app, &CSettings::COMCOMP, 1);
     GoOnline();
-    EXPECT_EQ(window.timers[TIMER_SYNC], 200);
+    EXPECT_EQ(scheduler.Interval(kSyncTimer), 200);
 }
 
 TEST_F(Online, GoingOfflineInRoomFiveSaysSoAndResets) {
     GoOnline();
-    app.room = 5;
-    app.loveCall = 1;
-    app.partnerAddress = 7;
-    app.partnerPort = 8;
-    app.away = 1;
-    app.roster.AddOrUpdate(inet_addr("192.168.1.30"), 29969, 5, "hanako");
-    window.timers[TIMER_COOLDOWN] = 10000;
+    app.MoveToRoom(5);
+    Join(net, "hanako", "192.168.1.30", 29969, 5);
+    ASSERT_TRUE(app.SetLoveCall({inet_addr("192.168.1.30"), 29969}));
+    app.SetAway(true);
+    app.RequestUserInfo();
+    ASSERT_NE(scheduler.Interval(kCooldownTimer), 0);
+    net.Clear();
     app.GoOffline();
     ASSERT_EQ(net.sent.size(), 1u); // no love-call release is sent
     EXPECT_EQ(Hex(net.sent[0].bytes), Hex(Control(CMD_LEAVE, 5, "taro")));
-    EXPECT_EQ(app.room, 0);
-    EXPECT_EQ(app.loveCall, 0);
-    EXPECT_EQ(app.partnerAddress, 0u);
-    EXPECT_EQ(app.away, 0);
-    EXPECT_EQ(app.endpoint, nullptr);
-    EXPECT_EQ(app.roster.GetCount(), 1u); // the roster stays
-    EXPECT_TRUE(window.timers.empty());
+    EXPECT_EQ(app.Presence().Room(), 0);
+    EXPECT_EQ(app.LoveCall().IsSet(), 0);
+    EXPECT_EQ(app.LoveCall().PartnerAddress(), 0u);
+    EXPECT_EQ(app.Presence().IsAway(), 0);
+    EXPECT_FALSE(app.IsOnline());
+    EXPECT_EQ(app.Roster().GetCount(), 1u); // the roster stays
+    EXPECT_EQ(scheduler.Interval(kCooldownTimer), 0);
+    EXPECT_EQ(scheduler.Interval(kSyncTimer), 0);
     EXPECT_TRUE(window.enabled[Command::Connect]);
     EXPECT_FALSE(window.enabled[Command::Disconnect]);
     EXPECT_FALSE(window.checked[Command::Away]);
@@ -114,16 +115,19 @@ TEST_F(Online, GoingOfflineWhileOfflineOnlySetsStates) {
 }
 
 TEST_F(Online, WideRangeSendsToEachMemberByRoom) {
-    app.COMLIMIT = 1;
+    SetSetting(app, &CSettings::COMLIMIT, 1);
     GoOnline();
-    EXPECT_EQ(app.SendToEveryone(BuildControl(CMD_PROFILE, 0, 0, "taro"), false),
+    EXPECT_EQ(app.SendToEveryone(BuildControl(CMD_PROFILE, 0, 0, "taro"), false).sent,
               0); // empty roster
     EXPECT_TRUE(net.sent.empty());
 
-    app.roster.AddOrUpdate(inet_addr("10.0.0.1"), 30001, 0, "a");
-    app.roster.AddOrUpdate(inet_addr("10.0.0.2"), 30002, 3, "b");
+    Join(net, "a", "10.0.0.1", 30001, 0);
+    Join(net, "b", "10.0.0.2", 30002, 3);
+    net.Clear();
     const Datagram message = BuildMessage(0, 0, "taro", "hi");
-    EXPECT_EQ(app.SendToEveryone(message, true), static_cast<int>(message.size()));
+    const SendOutcome outcome = app.SendToEveryone(message, true);
+    EXPECT_EQ(outcome.sent, 1);
+    EXPECT_EQ(outcome.failed, 0);
     ASSERT_EQ(net.sent.size(), 1u);
     EXPECT_EQ(net.sent[0].address, "10.0.0.1");
     EXPECT_EQ(net.sent[0].port, 30001);
@@ -137,12 +141,13 @@ TEST_F(Online, WideRangeSendsToEachMemberByRoom) {
 }
 
 TEST_F(Online, SendToEveryoneWhileOfflineSendsNothing) {
-    EXPECT_EQ(app.SendToEveryone(BuildControl(CMD_PROFILE, 0, 0, ""), false), 0);
+    const SendOutcome outcome = app.SendToEveryone(BuildControl(CMD_PROFILE, 0, 0, ""), false);
+    EXPECT_EQ(outcome.sent + outcome.failed, 0);
     EXPECT_TRUE(net.sent.empty());
 }
 
 TEST_F(Online, HandOverSendsTheAddressToThisHostAtTheReceivePort) {
-    app.receivePort = 30001;
+    app.UsePorts(29969, 30001);
     EXPECT_TRUE(app.HandOver("10.0.0.5"));
     ASSERT_EQ(net.sent.size(), 1u);
     EXPECT_EQ(net.sent[0].bytes.size(), 38u);
@@ -163,7 +168,7 @@ struct TitleCase {
     const char* expected;
 };
 
-TEST_F(Online, TitleComposition) {
+TEST(Title, Composition) {
     const TitleCase cases[] = {
         {0, 0, 0, 0, 0, "ポルカミン - [ｵﾌﾗｲﾝ]"},
         {1, 0, 0, 0, 0, "Velto for Win32 - [Off Line]"},
@@ -174,18 +179,14 @@ TEST_F(Online, TitleComposition) {
         {1, 1, 1, 1, 0, "Velto for Win32 - taro - [Love Call(hanako)] - Break Out"},
         {0, 1, 0, 1, 2, "ポルカミン - taro - [会議室Ｂ] - 離席中"},
         {0, 0, 0, 1, 0, "ポルカミン - [ｵﾌﾗｲﾝ] - 離席中"},
+        {0, 1, 0, 0, 12, "ポルカミン - taro - [出会いの広場]"}, // a room out of range
     };
+    const std::string partner = "hanako";
     for (const TitleCase& c : cases) {
-        app.TITLEMODE = c.titleMode;
-        app.online = c.online;
-        app.loveCall = c.loveCall;
-        app.away = c.away;
-        app.room = c.room;
-        app.nickname = "taro";
-        app.partnerName = "hanako";
-        app.UpdateTitle();
-        EXPECT_EQ(text::Cp932ToUtf8(window.title), c.expected);
-        EXPECT_EQ(text::Cp932ToUtf8(app.ProgramTitle()),
+        const TitleState state{c.titleMode, c.online != 0, "taro", c.room,
+                               c.loveCall ? &partner : nullptr, c.away != 0};
+        EXPECT_EQ(text::Cp932ToUtf8(ComposeTitle(state)), c.expected);
+        EXPECT_EQ(text::Cp932ToUtf8(ProgramTitle(c.titleMode)),
                   c.titleMode ? "Velto for Win32" : "ポルカミン");
     }
 }

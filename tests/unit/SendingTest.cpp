@@ -18,31 +18,19 @@ protected:
         GoOnline(); // nickname "taro" from the login name
     }
 
-    const MemberRecord* AddMember(const char* address, std::uint16_t port, const char* name) {
-        app.roster.AddOrUpdate(inet_addr(address), port, 0, name);
-        return app.roster.Find(inet_addr(address), port);
-    }
-
-    void Select(std::initializer_list<const MemberRecord*> members) {
+    void Select(std::initializer_list<MemberKey> members) {
         window.selected.assign(members.begin(), members.end());
-    }
-
-    void SetPartner(const char* address, std::uint16_t port, const char* name) {
-        app.loveCall = 1;
-        app.partnerAddress = inet_addr(address);
-        app.partnerPort = port;
-        app.partnerName = name;
     }
 
     void Type(const std::string& text) { window.input.text = text; }
 
     Datagram OneTo(const std::string& text) {
-        return BuildMessage(static_cast<std::uint16_t>(app.room), 1, "taro", text);
+        return BuildMessage(static_cast<std::uint16_t>(app.Presence().Room()), 1, "taro", text);
     }
 };
 
 TEST_F(Sending, ToEverybodyGoesToTheGroupWithEcho) {
-    app.room = 4;
+    MoveTo(4);
     Type("hello");
     app.SendToAll();
     ASSERT_EQ(net.sent.size(), 1u);
@@ -102,7 +90,7 @@ TEST_F(Sending, HistoryKeepsOneEntryRegardlessOfCase) {
 }
 
 TEST_F(Sending, HistoryLengthDropsTheOldestOrMovesARepeat) {
-    app.RIREKINUM = 10;
+    SetSetting(app, &CSettings::RIREKINUM, 10);
     for (int i = 0; i < 10; ++i) {
         char entry[8];
         std::snprintf(entry, sizeof entry, "m%d", i); // GCC 12 -O3 misreads "m" + to_string
@@ -123,11 +111,11 @@ TEST_F(Sending, HistoryLengthDropsTheOldestOrMovesARepeat) {
 }
 
 TEST_F(Sending, HistoryLimitOutsideTheSettingsRange) {
-    app.RIREKINUM = 0;
+    SetSetting(app, &CSettings::RIREKINUM, 0);
     Type("a");
     app.SendToAll();
     EXPECT_TRUE(window.input.history.empty());
-    app.RIREKINUM = -5; // taken as it is: no entry stays either
+    SetSetting(app, &CSettings::RIREKINUM, -5); // taken as it is: no entry stays either
     Type("b");
     app.SendToAll();
     EXPECT_TRUE(window.input.history.empty());
@@ -146,11 +134,11 @@ TEST_F(Sending, EnterByNoEnterAndSelection) {
         {1, true, 0, 1, true},   {2, false, 1, 0, true}, {2, true, 0, 1, true},
         {3, false, 0, 0, false}, {3, true, 0, 0, false}, {-1, true, 0, 0, false},
     };
-    const MemberRecord* member = AddMember("10.0.0.1", 5000, "hanako");
+    const MemberKey member = AddMember("10.0.0.1", 5000, "hanako");
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "NOENTER " << c.noEnter << " selection " << c.selection);
         net.Clear();
-        app.NOENTER = c.noEnter;
+        SetSetting(app, &CSettings::NOENTER, c.noEnter);
         window.selected.clear();
         if (c.selection)
             Select({member});
@@ -166,9 +154,9 @@ TEST_F(Sending, EnterByNoEnterAndSelection) {
 }
 
 TEST_F(Sending, ToSelectedIsOneUnicastPerMemberWithItsOwnEcho) {
-    app.TIMEVIEW = 0;
-    const MemberRecord* a = AddMember("10.0.0.1", 5000, "hanako");
-    const MemberRecord* b = AddMember("10.0.0.2", 5001, "jiro");
+    SetSetting(app, &CSettings::TIMEVIEW, 0);
+    const MemberKey a = AddMember("10.0.0.1", 5000, "hanako");
+    const MemberKey b = AddMember("10.0.0.2", 5001, "jiro");
     Select({b, a});
     Type("hi");
     app.SendToSelected();
@@ -180,13 +168,12 @@ TEST_F(Sending, ToSelectedIsOneUnicastPerMemberWithItsOwnEcho) {
     EXPECT_EQ(Hex(net.sent[0].bytes), Hex(OneTo("hi")));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"[taro->jiro] hi", "[taro->hanako] hi"}));
     EXPECT_EQ(window.input.history, std::vector<std::string>{"hi"});
-    EXPECT_EQ(app.loveCall, 0);
-    EXPECT_EQ(app.partnerAddress, 0u);
-    EXPECT_EQ(app.partnerName, "");
+    EXPECT_EQ(app.LoveCall().IsSet(), 0);
+    EXPECT_FALSE(app.LoveCall().Partner().has_value());
 }
 
 TEST_F(Sending, AtMostThirtySelectedReceive) {
-    std::vector<const MemberRecord*> members;
+    std::vector<MemberKey> members;
     for (int i = 1; i <= 31; ++i)
         members.push_back(AddMember(("10.0.0." + std::to_string(i)).c_str(), 5000, "m"));
     window.selected = members;
@@ -198,11 +185,11 @@ TEST_F(Sending, AtMostThirtySelectedReceive) {
 }
 
 TEST_F(Sending, MemberThatLeftStopsTheLoop) {
-    const MemberRecord* a = AddMember("10.0.0.1", 5000, "a");
-    const MemberRecord* b = AddMember("10.0.0.2", 5000, "b");
-    const MemberRecord* c = AddMember("10.0.0.3", 5000, "c");
+    const MemberKey a = AddMember("10.0.0.1", 5000, "a");
+    const MemberKey b = AddMember("10.0.0.2", 5000, "b");
+    const MemberKey c = AddMember("10.0.0.3", 5000, "c");
     Select({a, b, c});
-    app.roster.Remove(inet_addr("10.0.0.2"), 5000);
+    Quietly([&] { Deliver(BuildControl(CMD_LEAVE, 0, 0, "b"), "10.0.0.2", 5000); });
     Type("hi");
     app.SendToSelected();
     ASSERT_EQ(net.sent.size(), 1u);
@@ -219,7 +206,6 @@ TEST_F(Sending, NoSelectionKeepsTheText) {
 }
 
 TEST_F(Sending, LoveCallSendsToThePartnerOnly) {
-    app.roster.AddOrUpdate(inet_addr("10.0.0.9"), 6000, 0, "hanako");
     SetPartner("10.0.0.9", 6000, "hanako");
     Type("hi");
     app.SendToAll();
@@ -239,10 +225,10 @@ TEST_F(Sending, SelectedDuringLoveCallLeavesThePartnerSet) {
     ASSERT_EQ(net.sent.size(), 2u);
     EXPECT_EQ(net.sent[0].address, "10.0.0.1");
     EXPECT_EQ(net.sent[1].address, "10.0.0.2");
-    EXPECT_EQ(app.loveCall, 1);
-    EXPECT_EQ(app.partnerAddress, inet_addr("10.0.0.9"));
-    EXPECT_EQ(app.partnerPort, 6000u);
-    EXPECT_EQ(app.partnerName, "hanako");
+    EXPECT_EQ(app.LoveCall().IsSet(), 1);
+    EXPECT_EQ(app.LoveCall().PartnerAddress(), inet_addr("10.0.0.9"));
+    EXPECT_EQ(app.LoveCall().Partner()->key.port, 6000u);
+    EXPECT_EQ(app.LoveCall().Partner()->name, "hanako");
 }
 
 TEST_F(Sending, SendingEndsAwayEvenOffline) {
@@ -253,7 +239,7 @@ TEST_F(Sending, SendingEndsAwayEvenOffline) {
     net.Clear();
     Type("hi");
     app.SendToAll();
-    EXPECT_EQ(app.away, 0);
+    EXPECT_EQ(app.Presence().IsAway(), 0);
     EXPECT_FALSE(window.checked[Command::Away]);
     EXPECT_FALSE(window.pressed[Command::Away]);
     EXPECT_EQ(text::Cp932ToUtf8(window.title), "ポルカミン - [ｵﾌﾗｲﾝ]");
@@ -262,7 +248,7 @@ TEST_F(Sending, SendingEndsAwayEvenOffline) {
 }
 
 TEST_F(Sending, TimeStampedEchoes) {
-    app.TIMEVIEW = 1;
+    SetSetting(app, &CSettings::TIMEVIEW, 1);
     Type("hello");
     app.SendToAll();
     SetPartner("10.0.0.9", 6000, "hanako");

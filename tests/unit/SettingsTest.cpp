@@ -1,4 +1,5 @@
 #include "core/ChatApp.h"
+#include "core/SettingsTable.h"
 #include "core/MemoryProfileStore.h"
 #include "wire/Cp932.h"
 

@@ -25,8 +25,8 @@ protected:
 
 TEST_F(Startup, DefaultStartGoesOnlineShowsWindowAndWelcomesFirst) {
     ASSERT_TRUE(app.InitInstance({}, host));
-    EXPECT_EQ(app.online, 1);
-    EXPECT_EQ(app.receivePort, 29969);
+    EXPECT_EQ(app.IsOnline(), 1);
+    EXPECT_EQ(app.ReceivePort(), 29969);
     EXPECT_EQ(window.shownNormal, 1);
     ASSERT_FALSE(Lines().empty());
     EXPECT_EQ(Lines()[0], "<支配人> ようこそ！！　「ポルカミン」 ワールドへ");
@@ -67,7 +67,7 @@ TEST_F(Startup, StartModes) {
 TEST_F(Startup, AddressArgumentGoesOnlineEvenWithoutStartupConnectionAndSendsRosterReply) {
     store.WriteProfileInt(kSectionCom, "COMSTLINE", 0);
     ASSERT_TRUE(app.InitInstance({"-S4000", "10.0.0.5"}, host));
-    EXPECT_EQ(app.online, 1);
+    EXPECT_EQ(app.IsOnline(), 1);
     ASSERT_EQ(net.sent.size(), 2u); // the join, then the roster reply
     EXPECT_EQ(net.sent[1].address, "10.0.0.5");
     EXPECT_EQ(net.sent[1].port, 4000);
@@ -77,8 +77,8 @@ TEST_F(Startup, AddressArgumentGoesOnlineEvenWithoutStartupConnectionAndSendsRos
 
 TEST_F(Startup, FileArgumentStaysOfflineWithoutWelcome) {
     ASSERT_TRUE(app.InitInstance({"/tmp/notes.txt"}, host));
-    EXPECT_EQ(app.online, 0);
-    EXPECT_EQ(app.fileArgument, "/tmp/notes.txt");
+    EXPECT_EQ(app.IsOnline(), 0);
+    EXPECT_EQ(app.FileArgument(), "/tmp/notes.txt");
     EXPECT_TRUE(net.sent.empty());
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(text::Cp932ToUtf8(window.title), "ポルカミン - [ｵﾌﾗｲﾝ]");
@@ -101,7 +101,7 @@ TEST_F(Startup, PortInUseHandsOverAndEnds) {
 TEST_F(Startup, NicknameStaysEmptyWhileNeverOnline) {
     store.WriteProfileInt(kSectionCom, "COMSTLINE", 0);
     ASSERT_TRUE(app.InitInstance({}, host));
-    EXPECT_EQ(app.nickname, "");
+    EXPECT_EQ(app.Presence().Nickname(), "");
 }
 
 TEST_F(Startup, ExitSavesPlacementOnlyWhenWantedThenLeaves) {

@@ -12,15 +12,15 @@ class Sync : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        app.COMLIMIT = 1;
-        app.COMCOMP = 1;
-        app.sendPort = 30001;
+        SetSetting(app, &CSettings::COMLIMIT, 1);
+        SetSetting(app, &CSettings::COMCOMP, 1);
+        app.UsePorts(30001, 29969);
         GoOnline();
     }
 
     void Tick(int n = 1) {
         for (int i = 0; i < n; ++i)
-            app.OnTimer(TIMER_SYNC);
+            scheduler.Fire(kSyncTimer);
     }
 
     std::vector<std::string> ProbedAddresses() const {
@@ -35,22 +35,22 @@ protected:
 };
 
 TEST_F(Sync, WithoutFuzzyOneProbeThenFailure) {
-    app.COMADDR = "10.1.2.3";
-    ASSERT_EQ(window.timers[TIMER_SYNC], 200);
+    SetSetting(app, &CSettings::COMADDR, "10.1.2.3");
+    ASSERT_EQ(scheduler.Interval(kSyncTimer), 200);
     Tick();
-    EXPECT_EQ(app.syncFinished, 0);
+    EXPECT_TRUE(app.SyncSearchRunning());
     EXPECT_EQ(ProbedAddresses(), std::vector<std::string>{"10.1.2.3"});
     Tick();
     EXPECT_EQ(ProbedAddresses().size(), 1u);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"<支配人> 10.1.2.3とのシンクロを開始します",
                                                  "<支配人> 10.1.2.3とのシンクロに失敗しました"}));
-    EXPECT_EQ(window.timers.count(TIMER_SYNC), 0u);
-    EXPECT_EQ(app.syncFinished, 1);
+    EXPECT_EQ(scheduler.Interval(kSyncTimer), 0);
+    EXPECT_FALSE(app.SyncSearchRunning());
 }
 
 TEST_F(Sync, FuzzyWalkTriesEveryLastNumberNearestFirst) {
-    app.COMADDR = "10.1.2.3";
-    app.COMFUZZY = 1;
+    SetSetting(app, &CSettings::COMADDR, "10.1.2.3");
+    SetSetting(app, &CSettings::COMFUZZY, 1);
     Tick(254);
     const std::vector<std::string> probed = ProbedAddresses();
     ASSERT_EQ(probed.size(), 254u);
@@ -66,12 +66,12 @@ TEST_F(Sync, FuzzyWalkTriesEveryLastNumberNearestFirst) {
     EXPECT_EQ(ProbedAddresses().size(), 254u);
     EXPECT_EQ(Lines().back(), "<支配人> 10.1.2.3とのシンクロに失敗しました");
     EXPECT_EQ(Lines().size(), 2u);
-    EXPECT_EQ(window.timers.count(TIMER_SYNC), 0u);
+    EXPECT_EQ(scheduler.Interval(kSyncTimer), 0);
 }
 
 TEST_F(Sync, FuzzyWalkFromTheTopSkipsUpwardCandidates) {
-    app.COMADDR = "10.1.2.254";
-    app.COMFUZZY = 1;
+    SetSetting(app, &CSettings::COMADDR, "10.1.2.254");
+    SetSetting(app, &CSettings::COMFUZZY, 1);
     Tick(3);
     EXPECT_EQ(ProbedAddresses(),
               (std::vector<std::string>{"10.1.2.254", "10.1.2.253", "10.1.2.252"}));
@@ -87,10 +87,10 @@ TEST_F(Sync, SuccessRateByProbesSent) {
         app.GoOffline();
         GoOnline();
         window.display.appended.clear();
-        app.COMADDR = "10.1.2.3";
-        app.COMFUZZY = 1;
+        SetSetting(app, &CSettings::COMADDR, "10.1.2.3");
+        SetSetting(app, &CSettings::COMFUZZY, 1);
         Tick(c.probes);
-        EXPECT_EQ(app.probesSent, c.probes);
+        EXPECT_EQ(ProbedAddresses().size(), static_cast<std::size_t>(c.probes));
         Deliver(BuildRosterReply(0, "hanako", inet_addr("10.1.2.7"), {}), "10.1.2.7");
         ASSERT_EQ(Lines().size(), 2u);
         EXPECT_EQ(Lines()[1],
@@ -100,48 +100,55 @@ TEST_F(Sync, SuccessRateByProbesSent) {
         Tick(); // the search ends quietly
         EXPECT_TRUE(net.sent.empty());
         EXPECT_EQ(Lines().size(), 2u);
-        EXPECT_EQ(window.timers.count(TIMER_SYNC), 0u);
+        EXPECT_EQ(scheduler.Interval(kSyncTimer), 0);
     }
 }
 
 TEST_F(Sync, BadAddressEndsTheSearchWithoutALine) {
     for (const char* address : {"", "10.1.2.3x", "255.255.255.255", "host"}) {
         SCOPED_TRACE(address);
-        window.timers[TIMER_SYNC] = 200;
-        app.COMADDR = address;
+        SetSetting(app, &CSettings::COMADDR, address);
+        app.GoOffline();
+        GoOnline(); // the search starts again
         Tick();
         EXPECT_TRUE(net.sent.empty());
-        EXPECT_EQ(window.timers.count(TIMER_SYNC), 0u);
-        EXPECT_EQ(app.syncFinished, 1);
+        EXPECT_EQ(scheduler.Interval(kSyncTimer), 0);
+        EXPECT_FALSE(app.SyncSearchRunning());
     }
     EXPECT_TRUE(Lines().empty());
 }
 
 TEST_F(Sync, OfflineTicksDoNothing) {
-    app.COMADDR = "10.1.2.3";
+    SetSetting(app, &CSettings::COMADDR, "10.1.2.3");
+    Tick();
     app.GoOffline();
-    window.timers[TIMER_SYNC] = 200;
+    window.display.appended.clear();
     net.Clear();
-    Tick(3);
+    EXPECT_FALSE(scheduler.Fire(kSyncTimer)); // going offline stopped it
     EXPECT_TRUE(net.sent.empty());
     EXPECT_TRUE(Lines().empty());
-    EXPECT_EQ(window.timers.count(TIMER_SYNC), 1u);
+    EXPECT_FALSE(app.SyncSearchRunning());
 }
 
 TEST_F(Sync, CooldownTickEnablesReloadAndUserInfo) {
-    window.timers[TIMER_COOLDOWN] = 10000;
-    window.enabled[Command::Reload] = window.enabled[Command::UserInfo] = false;
-    app.OnTimer(TIMER_COOLDOWN);
-    EXPECT_EQ(window.timers.count(TIMER_COOLDOWN), 0u);
+    app.RequestUserInfo();
+    ASSERT_FALSE(window.enabled[Command::Reload]);
+    ASSERT_FALSE(window.enabled[Command::UserInfo]);
+    scheduler.Fire(kCooldownTimer);
+    EXPECT_EQ(scheduler.Interval(kCooldownTimer), 0);
     EXPECT_TRUE(window.enabled[Command::Reload]);
     EXPECT_TRUE(window.enabled[Command::UserInfo]);
 }
 
 TEST_F(Sync, RosterReplyListsOwnAddressThenRosterOrderUpTo502) {
-    app.room = 3;
-    for (int i = 0; i < 503; ++i)
-        app.roster.AddOrUpdate(htonl(0x0A000000u + static_cast<std::uint32_t>(i)), 5000, 0, "m");
-    app.SendRosterReply("10.0.0.5", app.sendPort);
+    MoveTo(3);
+    Quietly([&] {
+        for (int i = 0; i < 503; ++i) {
+            in_addr a{htonl(0x0A000000u + static_cast<std::uint32_t>(i))};
+            Join(net, "m", inet_ntoa(a), 5000, 0);
+        }
+    });
+    Deliver(BuildControl(CMD_ROSTER_QUERY, 0, 0, "x"), "10.0.0.5", 30001);
     ASSERT_EQ(net.sent.size(), 1u);
     const Datagram& d = net.sent[0].bytes;
     EXPECT_EQ(net.sent[0].address, "10.0.0.5");
@@ -158,9 +165,22 @@ TEST_F(Sync, RosterReplyListsOwnAddressThenRosterOrderUpTo502) {
     EXPECT_EQ(d[6], 3);
 }
 
+TEST_F(Sync, NoJoinGoesToThisHostsOwnPort) {
+    app.UsePorts(29969, 29969);
+    app.GoOffline();
+    GoOnline();
+    const std::vector<std::uint32_t> listed = {net.hostAddress, inet_addr("127.0.0.1"),
+                                               inet_addr("127.1.2.3"), inet_addr("10.0.0.3")};
+    Deliver(BuildRosterReply(0, "x", inet_addr("10.0.0.7"), listed), "10.0.0.7");
+    ASSERT_EQ(net.sent.size(), 2u);
+    EXPECT_EQ(net.sent[0].address, "10.0.0.7");
+    EXPECT_EQ(net.sent[1].address, "10.0.0.3");
+}
+
 TEST_F(Sync, JoinsGoToListedAddressesNotInTheRosterOnAnyPort) {
-    app.roster.AddOrUpdate(inet_addr("10.0.0.2"), 7777, 0, "known");
-    app.JoinListedAddresses({net.hostAddress, inet_addr("10.0.0.2"), inet_addr("10.0.0.3")});
+    AddMember("10.0.0.2", 7777, "known");
+    Deliver(BuildRosterReply(0, "x", net.hostAddress, {inet_addr("10.0.0.2"), inet_addr("10.0.0.3")}),
+            "10.0.0.7");
     ASSERT_EQ(net.sent.size(), 2u);
     EXPECT_EQ(net.sent[0].address, "192.168.1.20"); // the own address is not in the roster
     EXPECT_EQ(net.sent[1].address, "10.0.0.3");
@@ -171,8 +191,11 @@ TEST_F(Sync, JoinsGoToListedAddressesNotInTheRosterOnAnyPort) {
 }
 
 // COMPERFLIST: 50 slots of address and nickname, newest first.
-class ProvenAddresses : public AppFixture {
+class ProvenAddresses : public ::testing::Test {
 protected:
+    CMemoryProfileStore store;
+    CProvenAddressBook book{store};
+
     static std::vector<std::uint8_t> ListOf(std::initializer_list<const char*> addresses) {
         std::vector<std::uint8_t> list(1001, 0);
         std::size_t slot = 0;
@@ -201,7 +224,7 @@ protected:
 };
 
 TEST_F(ProvenAddresses, NothingIsRecordedBeforeTheListExists) {
-    app.RecordProvenAddress(inet_addr("10.0.0.1"), "a");
+    book.Record(inet_addr("10.0.0.1"), "a");
     EXPECT_FALSE(store.Has(kSectionCom, "COMPERFLIST"));
     EXPECT_EQ(store.writes, 0);
 }
@@ -209,7 +232,7 @@ TEST_F(ProvenAddresses, NothingIsRecordedBeforeTheListExists) {
 TEST_F(ProvenAddresses, NewAddressGoesFirstAKnownOneMovesUp) {
     store.WriteProfileBinary(kSectionCom, "COMPERFLIST",
                              ListOf({"10.0.0.1", "10.0.0.2", "10.0.0.3"}));
-    app.RecordProvenAddress(inet_addr("10.0.0.3"), "c");
+    book.Record(inet_addr("10.0.0.3"), "c");
     EXPECT_EQ(Stored().size(), 1001u);
     EXPECT_EQ(AddressIn(0), "10.0.0.3");
     EXPECT_EQ(NameIn(0), "c");
@@ -217,7 +240,7 @@ TEST_F(ProvenAddresses, NewAddressGoesFirstAKnownOneMovesUp) {
     EXPECT_EQ(AddressIn(2), "10.0.0.2");
     EXPECT_EQ(AddressIn(3), "0.0.0.0");
 
-    app.RecordProvenAddress(inet_addr("10.0.0.9"), "sixteen-bytes-xx");
+    book.Record(inet_addr("10.0.0.9"), "sixteen-bytes-xx");
     EXPECT_EQ(AddressIn(0), "10.0.0.9");
     EXPECT_EQ(NameIn(0), "sixteen-bytes-x");
     EXPECT_EQ(AddressIn(3), "10.0.0.2");
@@ -226,7 +249,7 @@ TEST_F(ProvenAddresses, NewAddressGoesFirstAKnownOneMovesUp) {
 TEST_F(ProvenAddresses, FirstSlotIsNotRewritten) {
     store.WriteProfileBinary(kSectionCom, "COMPERFLIST", ListOf({"10.0.0.1"}));
     const int writes = store.writes;
-    app.RecordProvenAddress(inet_addr("10.0.0.1"), "renamed");
+    book.Record(inet_addr("10.0.0.1"), "renamed");
     EXPECT_EQ(store.writes, writes);
     EXPECT_EQ(NameIn(0), "n0");
 }
@@ -238,7 +261,7 @@ TEST_F(ProvenAddresses, FullListDropsItsLastSlot) {
         std::memcpy(&full[slot * 20], &a, 4);
     }
     store.WriteProfileBinary(kSectionCom, "COMPERFLIST", full);
-    app.RecordProvenAddress(inet_addr("10.9.9.9"), "new");
+    book.Record(inet_addr("10.9.9.9"), "new");
     const std::vector<std::uint8_t> list = Stored();
     ASSERT_EQ(list.size(), 1001u);
     EXPECT_EQ(AddressIn(0), "10.9.9.9");
@@ -246,7 +269,7 @@ TEST_F(ProvenAddresses, FullListDropsItsLastSlot) {
     EXPECT_EQ(AddressIn(49), "10.0.0.49"); // 10.0.0.50 fell out
 
     // A known address in the last slot moves up without losing anything.
-    app.RecordProvenAddress(inet_addr("10.0.0.49"), "again");
+    book.Record(inet_addr("10.0.0.49"), "again");
     EXPECT_EQ(AddressIn(0), "10.0.0.49");
     EXPECT_EQ(AddressIn(1), "10.9.9.9");
     EXPECT_EQ(AddressIn(49), "10.0.0.48");
@@ -255,7 +278,7 @@ TEST_F(ProvenAddresses, FullListDropsItsLastSlot) {
 TEST_F(ProvenAddresses, StaleSlotsAfterTheFirstEmptyOneAreNotSearched) {
     std::vector<std::uint8_t> list = ListOf({"10.0.0.1", "0.0.0.0", "10.0.0.3"});
     store.WriteProfileBinary(kSectionCom, "COMPERFLIST", list);
-    app.RecordProvenAddress(inet_addr("10.0.0.3"), "c");
+    book.Record(inet_addr("10.0.0.3"), "c");
     EXPECT_EQ(AddressIn(0), "10.0.0.3");
     EXPECT_EQ(AddressIn(1), "10.0.0.1");
     EXPECT_EQ(AddressIn(2), "0.0.0.0");

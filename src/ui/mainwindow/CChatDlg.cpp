@@ -4,7 +4,6 @@
 #include "core/ChatApp.h"
 #include "core/ColorTable.h"
 #include "core/Commands.h"
-#include "core/TextFileLoad.h"
 #include "core/window/Layout.h"
 #include "resources/MenuTables.h"
 #include "ui/mainwindow/CInputLine.h"
@@ -85,7 +84,7 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     m_members = new CMemberPane(m_client);
     m_input = new CInputLine(m_client);
     m_input->onEnter = [this] { m_app.EnterAction(); };
-    m_input->onFocusChanged = [this](bool focused) { SetInputMethodOpen(m_app.FEPFLAG, focused); };
+    m_input->onFocusChanged = [this](bool focused) { SetInputMethodOpen(m_app.Settings().FEPFLAG, focused); };
     connect(m_members, &QListWidget::itemSelectionChanged, this,
             [this] { m_input->setFocus(Qt::OtherFocusReason); });
     connect(m_members, &QListWidget::itemDoubleClicked, this, [this] { AddressSelectedMember(); });
@@ -101,16 +100,12 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     resize(units.ToPixelsX(kTemplateWidth),
            units.ToPixelsY(kTemplateHeight) + menuBar()->sizeHint().height());
     RestorePlacement();
-    m_menuActions.value(Command::ToolBar)->setChecked(m_toolBarFlag != 0);
+    ApplyCommandStates();
 
     BuildTray();
     SetTrayIcon(TrayOp::Add, TrayPicture::Normal, m_app.ProgramTitle());
     ApplyDisplaySettings();
     m_display->SetReadOnlyState(true);
-    if (!m_app.fileArgument.empty()) {
-        if (auto text = ReadTextForDisplay(m_app.fileArgument, CDisplayModel::kCapacity))
-            m_app.Display().Replace(*text);
-    }
     qApp->installEventFilter(this);
     LayOutControls(m_client->width(), m_client->height());
     m_input->setFocus(Qt::OtherFocusReason);
@@ -201,8 +196,9 @@ void CChatDlg::BuildTray() {
 }
 
 void CChatDlg::ApplyDisplaySettings() {
-    m_display->SetColors(ColorTable[m_app.ForeColorIndex()], ColorTable[m_app.BackColorIndex()]);
-    if (auto chosen = FontFromLogFont(m_app.LFLOGF))
+    m_display->SetColors(ColorTable[m_app.Settings().ForeColorIndex()],
+                          ColorTable[m_app.Settings().BackColorIndex()]);
+    if (auto chosen = FontFromLogFont(m_app.Settings().LFLOGF))
         m_display->setFont(*chosen);
     else
         m_display->setFont(TemplateFont());
@@ -217,10 +213,11 @@ void CChatDlg::MeasureTemplate() {
 }
 
 void CChatDlg::RestorePlacement() {
-    if (m_app.WINSAVE != 1)
+    const CSettings& s = m_app.Settings();
+    if (s.WINSAVE != 1)
         return;
-    m_toolBarFlag = m_app.TOOLVIEW;
-    setGeometry(m_app.WIN_X, m_app.WIN_Y, m_app.WIN_W, m_app.WIN_H);
+    m_windowState.toolBarShown = s.TOOLVIEW != 0;
+    setGeometry(s.WIN_X, s.WIN_Y, s.WIN_W, s.WIN_H);
 }
 
 void CChatDlg::LayOutControls(int cx, int cy) {
@@ -229,9 +226,9 @@ void CChatDlg::LayOutControls(int cx, int cy) {
     in.clientHeight = cy;
     in.inputHeight = m_inputHeight;
     in.memberWidth = m_memberWidth;
-    in.EDITPOS = m_app.EDITPOS;
-    in.MEMBERVIEW = m_app.MEMBERVIEW;
-    in.toolBarShown = m_toolBarFlag != 0;
+    in.EDITPOS = m_app.Settings().EDITPOS;
+    in.MEMBERVIEW = m_app.Settings().MEMBERVIEW;
+    in.toolBarShown = m_windowState.toolBarShown;
     const window::Layout layout = window::LayOutControls(in);
     m_toolBar->setGeometry(ToQRect(layout.toolBar));
     m_toolBar->setVisible(layout.toolBarVisible);
@@ -245,7 +242,7 @@ void CChatDlg::OnClientResized() {
     LayOutControls(m_client->width(), m_client->height());
     if (isMinimized())
         return;
-    if (m_seeThroughFlag == 1) {
+    if (m_windowState.seeThrough) {
         RunCommand(Command::SeeThrough);
         RunCommand(Command::SeeThrough);
     }

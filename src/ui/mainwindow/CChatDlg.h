@@ -32,11 +32,7 @@ public:
 
     // IMainWindow
     void SetTitle(const std::string& title) override;
-    void EnableCommand(Command command, bool enabled) override;
-    void CheckCommand(Command command, bool checked) override;
-    void PressButton(Command command, bool pressed) override;
-    void StartTimer(int id, int milliseconds) override;
-    void StopTimer(int id) override;
+    void ShowCommandStates(const CoreCommandState& state) override;
     bool IsMinimized() const override;
     bool IsVisible() const override;
     void ShowNormal() override;
@@ -44,12 +40,13 @@ public:
     void Hide() override;
     void BringToForeground() override;
     WindowRect RestoredRect() const override;
-    bool ToolBarShown() const override { return m_toolBarFlag != 0; }
+    bool ToolBarShown() const override { return m_windowState.toolBarShown; }
     void SetTrayIcon(TrayOp op, TrayPicture picture, const std::string& tip) override;
-    BoxResult MessageBox(const std::string& text, const std::string& caption, BoxIcon icon,
-                         BoxButtons buttons) override;
+    void ShowNotice(const std::string& text, const std::string& caption) override;
+    void Ask(const std::string& text, const std::string& caption, BoxIcon icon, BoxButtons buttons,
+             std::function<void(BoxResult)> answered) override;
     void RefreshMemberList() override;
-    std::vector<const MemberRecord*> SelectedMembers(std::size_t limit) const override;
+    std::vector<MemberKey> SelectedMembers(std::size_t limit) const override;
     std::size_t SelectedCount() const override;
     IDisplayView& Display() override;
     IInputLine& Input() override;
@@ -80,8 +77,6 @@ public:
     QAction* ToolAction(Command command) const { return m_toolActions.value(command); }
     bool IsCommandEnabled(Command command) const;
     bool IsCommandChecked(Command command) const;
-    // The interval of a running window timer, 0 while it is stopped.
-    int TimerInterval(int id) const;
     int InputLineHeight() const { return m_inputHeight; }
     int MemberListWidth() const { return m_memberWidth; }
 
@@ -92,6 +87,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Greyed, checked and pressed states from the core's part and the
+    // window's own.
+    void ApplyCommandStates();
     void BuildMenus();
     void BuildToolBar();
     void BuildTray();
@@ -124,16 +122,15 @@ private:
     CInputLine* m_input = nullptr;
     QHash<Command, QAction*> m_menuActions;
     QHash<Command, QAction*> m_toolActions;
-    QHash<int, QTimer*> m_timers;
     QSystemTrayIcon* m_tray = nullptr;
     QIcon m_normalIcon;
     QIcon m_unreadIcon;
     QTextBrowser* m_help = nullptr;
     int m_inputHeight = 0;
     int m_memberWidth = 0;
-    int m_toolBarFlag = 1;
-    int m_readOnlyFlag = 1;
-    int m_seeThroughFlag = 0;
+    CoreCommandState m_coreState;
+    WindowCommandState m_windowState;
     bool m_exiting = false;
+    bool m_askingToExit = false;
     bool m_aboutOpen = false;
 };

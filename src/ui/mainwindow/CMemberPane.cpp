@@ -1,10 +1,10 @@
 #include "ui/mainwindow/CMemberPane.h"
 
-#include "core/MemberList.h"
 #include "ui/platform/QtText.h"
 
 namespace {
-constexpr int kRecordRole = Qt::UserRole + 1;
+constexpr int kAddressRole = Qt::UserRole + 1;
+constexpr int kPortRole = Qt::UserRole + 2;
 }
 
 CMemberPane::CMemberPane(QWidget* parent) : QListWidget(parent) {
@@ -23,17 +23,18 @@ void CMemberPane::Refresh(const CMemberList& roster, int ownRoom) {
         if (record->room != static_cast<std::uint32_t>(ownRoom))
             continue;
         auto* item = new QListWidgetItem(ToQt(record->Name()), this);
-        item->setData(kRecordRole, QVariant::fromValue(reinterpret_cast<quintptr>(record)));
+        item->setData(kAddressRole, QVariant::fromValue(record->address));
+        item->setData(kPortRole, QVariant::fromValue(record->port));
     }
 }
 
-std::vector<const MemberRecord*> CMemberPane::SelectedRecords(std::size_t limit) const {
-    std::vector<const MemberRecord*> records;
+std::vector<MemberKey> CMemberPane::SelectedKeys(std::size_t limit) const {
+    std::vector<MemberKey> records;
     for (int row = 0; row < count() && records.size() < limit; ++row) {
         const QListWidgetItem* entry = item(row);
         if (entry->isSelected())
-            records.push_back(
-                reinterpret_cast<const MemberRecord*>(entry->data(kRecordRole).value<quintptr>()));
+            records.push_back({entry->data(kAddressRole).value<std::uint32_t>(),
+                               entry->data(kPortRole).value<std::uint32_t>()});
     }
     return records;
 }

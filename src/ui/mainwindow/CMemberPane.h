@@ -1,13 +1,12 @@
 #pragma once
 // The member list: the roster members of the own room, in roster order,
-// each entry carrying its record. Multiple selection, a click toggles.
+// each entry carrying the key of its member. Multiple selection, a click toggles.
 
 #include <QListWidget>
 #include <functional>
 #include <vector>
 
-class CMemberList;
-struct MemberRecord;
+#include "core/MemberList.h"
 
 class CMemberPane : public QListWidget {
     Q_OBJECT
@@ -15,7 +14,7 @@ public:
     explicit CMemberPane(QWidget* parent = nullptr);
 
     void Refresh(const CMemberList& roster, int ownRoom);
-    std::vector<const MemberRecord*> SelectedRecords(std::size_t limit) const;
+    std::vector<MemberKey> SelectedKeys(std::size_t limit) const;
     std::size_t SelectedCount() const;
     // The text of the only selected entry, or empty with none or several.
     QString SingleSelectedName() const;

@@ -89,9 +89,7 @@ void CChatDlg::RunCommand(Command command) {
 }
 
 void CChatDlg::ShowAbout() {
-    std::string address;
-    if (m_app.endpoint)
-        m_app.endpoint->GetHostAddressText(address);
+    const std::string address = m_app.HostAddressText();
     CAboutDlg about(address, m_normalIcon, this);
     // The tray menu stays usable while the box is open; one copy is enough.
     if (m_aboutOpen)
@@ -113,17 +111,15 @@ void CChatDlg::ShowPlaceholder(Command command) {
 }
 
 void CChatDlg::ToggleToolBar() {
-    m_toolBarFlag = 1 - m_toolBarFlag;
-    m_menuActions.value(Command::ToolBar)->setChecked(m_toolBarFlag == 1);
+    m_windowState.toolBarShown = !m_windowState.toolBarShown;
+    ApplyCommandStates();
     LayOutControls(m_client->width(), m_client->height());
 }
 
 void CChatDlg::ToggleEditPermission() {
-    m_readOnlyFlag = 1 - m_readOnlyFlag;
-    const bool editable = m_readOnlyFlag == 0;
-    CheckCommand(Command::EditPermit, editable);
-    PressButton(Command::EditPermit, editable);
-    m_display->SetReadOnlyState(!editable);
+    m_windowState.editPermitted = !m_windowState.editPermitted;
+    ApplyCommandStates();
+    m_display->SetReadOnlyState(!m_windowState.editPermitted);
 }
 
 void CChatDlg::ShowHelp() {
@@ -227,13 +223,12 @@ bool CChatDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CChatDlg::CancelAction() {
-    switch (m_app.ESCMODE) {
+    switch (m_app.Settings().ESCMODE) {
     case 0:
         showMinimized();
         break;
     case 1:
-        Hide();
-        m_app.hiddenInTray = 1;
+        m_app.HideIntoTray();
         break;
     case 2:
         ExitProgram();
@@ -244,11 +239,20 @@ void CChatDlg::CancelAction() {
 }
 
 void CChatDlg::ClosePath() {
-    if (m_app.ENDCONFIRM == 1 &&
-        MessageBox(std::string(text::Sjis("本当に終了してよろしいですか？")), m_app.ProgramTitle(),
-                   BoxIcon::Warning, BoxButtons::YesNo) != BoxResult::Yes)
+    if (m_app.Settings().ENDCONFIRM != 1) {
+        ExitProgram();
         return;
-    ExitProgram();
+    }
+    // One question at a time; the window stays usable while it is open.
+    if (m_askingToExit)
+        return;
+    m_askingToExit = true;
+    Ask(std::string(text::Sjis("本当に終了してよろしいですか？")), m_app.ProgramTitle(),
+        BoxIcon::Warning, BoxButtons::YesNo, [this](BoxResult answer) {
+            m_askingToExit = false;
+            if (answer == BoxResult::Yes)
+                ExitProgram();
+        });
 }
 
 void CChatDlg::ExitProgram() {
@@ -266,10 +270,10 @@ void CChatDlg::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    // The window closes only if the close path ended the run; the nested
-    // close() of that end is refused while this event is being handled.
+    // The window closes only when the run ends, which the close path may
+    // decide now or after asking.
+    event->ignore();
     ClosePath();
-    event->setAccepted(m_exiting);
 }
 
 void CChatDlg::changeEvent(QEvent* event) {

@@ -18,24 +18,23 @@ void CChatDlg::SetTitle(const std::string& title) {
     setWindowTitle(ToQt(title));
 }
 
-void CChatDlg::EnableCommand(Command command, bool enabled) {
-    if (QAction* action = m_menuActions.value(command))
-        action->setEnabled(enabled);
-    if (QAction* action = m_toolActions.value(command))
-        action->setEnabled(enabled);
+void CChatDlg::ShowCommandStates(const CoreCommandState& state) {
+    m_coreState = state;
+    ApplyCommandStates();
 }
 
-void CChatDlg::CheckCommand(Command command, bool checked) {
-    if (QAction* action = m_menuActions.value(command)) {
-        action->setCheckable(true);
-        action->setChecked(checked);
-    }
-}
-
-void CChatDlg::PressButton(Command command, bool pressed) {
-    if (QAction* action = m_toolActions.value(command)) {
-        action->setCheckable(true);
-        action->setChecked(pressed);
+void CChatDlg::ApplyCommandStates() {
+    for (const CommandState& state : ComputeCommandStates(m_coreState, m_windowState)) {
+        if (QAction* action = m_menuActions.value(state.command)) {
+            action->setEnabled(state.enabled);
+            if (action->isCheckable())
+                action->setChecked(state.checked);
+        }
+        if (QAction* action = m_toolActions.value(state.command)) {
+            action->setEnabled(state.enabled);
+            if (action->isCheckable())
+                action->setChecked(state.pressed);
+        }
     }
 }
 
@@ -47,26 +46,6 @@ bool CChatDlg::IsCommandEnabled(Command command) const {
 bool CChatDlg::IsCommandChecked(Command command) const {
     QAction* action = m_menuActions.value(command);
     return action && action->isChecked();
-}
-
-void CChatDlg::StartTimer(int id, int milliseconds) {
-    QTimer* timer = m_timers.value(id);
-    if (!timer) {
-        timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [this, id] { m_app.OnTimer(id); });
-        m_timers.insert(id, timer);
-    }
-    timer->start(milliseconds);
-}
-
-void CChatDlg::StopTimer(int id) {
-    if (QTimer* timer = m_timers.value(id))
-        timer->stop();
-}
-
-int CChatDlg::TimerInterval(int id) const {
-    QTimer* timer = m_timers.value(id);
-    return timer && timer->isActive() ? timer->interval() : 0;
 }
 
 bool CChatDlg::IsMinimized() const {
@@ -125,33 +104,47 @@ void CChatDlg::SetTrayIcon(TrayOp op, TrayPicture picture, const std::string& ti
         m_tray->show();
 }
 
-BoxResult CChatDlg::MessageBox(const std::string& text, const std::string& caption, BoxIcon icon,
-                               BoxButtons buttons) {
-    QMessageBox::StandardButtons standard = QMessageBox::Ok;
-    if (buttons == BoxButtons::YesNo)
-        standard = QMessageBox::Yes | QMessageBox::No;
-    else if (buttons == BoxButtons::OkCancel)
-        standard = QMessageBox::Ok | QMessageBox::Cancel;
-    QMessageBox box(icon == BoxIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
-                    ToQt(caption), ToQt(text), standard, this);
-    switch (box.exec()) {
-    case QMessageBox::Yes:
-        return BoxResult::Yes;
-    case QMessageBox::No:
-        return BoxResult::No;
-    case QMessageBox::Cancel:
-        return BoxResult::Cancel;
-    default:
-        return BoxResult::Ok;
-    }
+void CChatDlg::ShowNotice(const std::string& text, const std::string& caption) {
+    auto* box = new QMessageBox(QMessageBox::Warning, ToQt(caption), ToQt(text), QMessageBox::Ok,
+                                this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void CChatDlg::Ask(const std::string& text, const std::string& caption, BoxIcon icon,
+                   BoxButtons buttons, std::function<void(BoxResult)> answered) {
+    const QMessageBox::StandardButtons standard = buttons == BoxButtons::YesNo
+                                                      ? QMessageBox::Yes | QMessageBox::No
+                                                      : QMessageBox::Ok | QMessageBox::Cancel;
+    auto* box =
+        new QMessageBox(icon == BoxIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
+                        ToQt(caption), ToQt(text), standard, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [buttons, answered = std::move(answered)](int button) {
+        switch (button) {
+        case QMessageBox::Yes:
+            answered(BoxResult::Yes);
+            return;
+        case QMessageBox::No:
+            answered(BoxResult::No);
+            return;
+        case QMessageBox::Ok:
+            answered(BoxResult::Ok);
+            return;
+        default: // Cancel, Esc or the close box
+            answered(buttons == BoxButtons::YesNo ? BoxResult::No : BoxResult::Cancel);
+            return;
+        }
+    });
+    box->open();
 }
 
 void CChatDlg::RefreshMemberList() {
-    m_members->Refresh(m_app.roster, m_app.room);
+    m_members->Refresh(m_app.Roster(), m_app.Presence().Room());
 }
 
-std::vector<const MemberRecord*> CChatDlg::SelectedMembers(std::size_t limit) const {
-    return m_members->SelectedRecords(limit);
+std::vector<MemberKey> CChatDlg::SelectedMembers(std::size_t limit) const {
+    return m_members->SelectedKeys(limit);
 }
 
 std::size_t CChatDlg::SelectedCount() const {
