@@ -2,7 +2,12 @@
 // ORIKAESI, the system prefix, the line bound, the byte capacity with its
 // halving, the conversation log as bytes on disk, and reading text files.
 #include "AppFixture.h"
+#include "core/ConversationLog.h"
 #include "core/TextFileLoad.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -277,6 +282,39 @@ TEST_F(Log, JapaneseLogPathNamesTheFileTheUserChose) {
     UseLog(folder / "会話.txt");
     app.PrintLine("x");
     EXPECT_EQ(ReadBytes(folder / "会話.txt"), "x\r\n");
+}
+
+// A log path that names no regular file is skipped like one that cannot be
+// opened: above all, a FIFO without a reader must not hold the program in
+// its open (the welcome line is logged before the main loop runs).
+TEST_F(Log, OnlyARegularFileIsWrittenAndNothingBlocks) {
+    const fs::path unread = dir.path / "unread-fifo";
+    const fs::path read = dir.path / "read-fifo";
+    const fs::path folder = dir.path / "folder";
+    ASSERT_EQ(mkfifo(unread.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(read.c_str(), 0600), 0);
+    fs::create_directory(folder);
+    const int reader = open(read.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const struct {
+        const char* name;
+        fs::path path;
+    } cases[] = {
+        {"a FIFO nobody reads", unread},
+        {"a FIFO somebody reads", read},
+        {"a directory", folder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(AppendLogLine(text::Utf8ToCp932(c.path.string()), "direct"));
+        UseLog(c.path);
+        app.PrintLine("shown");
+    }
+    char received[64];
+    EXPECT_LE(::read(reader, received, sizeof received), 0) << "the FIFO was written to";
+    close(reader);
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_EQ(Lines(), std::vector<std::string>(3, "shown"));
 }
 
 class TextFile : public ::testing::Test {
