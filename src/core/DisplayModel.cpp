@@ -1,5 +1,8 @@
 #include "core/DisplayModel.h"
 
+#include "wire/Cp932.h"
+
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -37,6 +40,23 @@ void CDisplayModel::DropBefore(std::size_t cut, bool compact) {
     }
 }
 
+std::size_t CDisplayModel::HalvingCut(std::size_t cut) const {
+    // A cut inside a double-byte character would leave its trail byte to
+    // pair with the next byte, garbling the whole first line. Only a scan
+    // from a known boundary finds the characters (a trail byte can look
+    // like a lead byte), and every line starts on one.
+    std::size_t at = *(std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), cut) - 1);
+    while (at < cut)
+        at += text::IsLeadByte(static_cast<unsigned char>(m_text[at])) ? 2 : 1;
+    cut = std::min(at, m_text.size());
+    // The LF of a CR LF, left at the front, would be a line of its own for
+    // the count, yet no line break for the widget, which only breaks at
+    // CR LF.
+    if (cut > m_begin && cut < m_text.size() && m_text[cut] == '\n' && m_text[cut - 1] == '\r')
+        ++cut;
+    return cut;
+}
+
 bool CDisplayModel::PrintLine(std::string_view line) {
     if (LineCount() > kLineBound)
         RemoveFirstLine();
@@ -57,7 +77,7 @@ bool CDisplayModel::Append(std::string_view text, const std::string* forView) {
         // inside a line.
         // Moving the kept half to the front is the one copy of the text
         // this costs; the view then takes it as it is.
-        DropBefore(m_begin + Length() / 2, true);
+        DropBefore(HalvingCut(m_begin + Length() / 2), true);
         if (m_view)
             m_view->ReplaceText(m_text);
     }

@@ -45,6 +45,9 @@ private:
     bool Append(std::string_view text, const std::string* forView);
     void Take(std::string_view text);
     void DropBefore(std::size_t cut, bool compact);
+    // Where a halving aimed at `cut` really cuts: forward to the start of a
+    // character and to a point where model and widget count the same lines.
+    std::size_t HalvingCut(std::size_t cut) const;
 
     IDisplayView* m_view;
     // Bytes before m_begin have left the display; dropping lines only moves

@@ -1,28 +1,20 @@
 #include "net/ChatSocket.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
-constexpr std::size_t kMaxLoginName = 15;
 constexpr int kMulticastTtl = 7;
 // Bursts (a roster reload answered by a whole segment at once) must not
 // overflow the queue between two main-loop turns.
 constexpr int kReceiveQueueBytes = 16 * 1024 * 1024;
-
-bool IsLoopback(std::uint32_t networkOrder) {
-    return (ntohl(networkOrder) >> 24) == 127;
-}
 
 // Closes on scope exit unless released; keeps the early returns of Open
 // from leaking descriptors.
@@ -42,56 +34,6 @@ public:
 private:
     int m_fd;
 };
-
-// The address the routing table picks to reach the group. Connecting a UDP
-// socket only selects a route and a source address; nothing is sent.
-std::uint32_t RouteSourceAddress(const std::string& groupAddress) {
-    sockaddr_in group{};
-    group.sin_family = AF_INET;
-    group.sin_port = htons(kDefaultPort); // any port: only the route matters
-    if (inet_aton(groupAddress.c_str(), &group.sin_addr) == 0) {
-        return 0;
-    }
-    FdGuard probe(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    if (probe.Get() < 0) {
-        return 0;
-    }
-    if (connect(probe.Get(), reinterpret_cast<const sockaddr*>(&group), sizeof group) != 0) {
-        return 0;
-    }
-    sockaddr_in local{};
-    socklen_t length = sizeof local;
-    if (getsockname(probe.Get(), reinterpret_cast<sockaddr*>(&local), &length) != 0) {
-        return 0;
-    }
-    return local.sin_addr.s_addr;
-}
-
-// Linux host names commonly resolve to 127.0.x.x, so only a non-loopback
-// result of the lookup is of use.
-std::uint32_t HostNameAddress() {
-    char name[256] = {};
-    if (gethostname(name, sizeof name - 1) != 0) {
-        return 0;
-    }
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* result = nullptr;
-    if (getaddrinfo(name, nullptr, &hints, &result) != 0) {
-        return 0;
-    }
-    std::uint32_t found = 0;
-    for (const addrinfo* ai = result; ai != nullptr; ai = ai->ai_next) {
-        const auto* in = reinterpret_cast<const sockaddr_in*>(ai->ai_addr);
-        if (!IsLoopback(in->sin_addr.s_addr) && in->sin_addr.s_addr != 0) {
-            found = in->sin_addr.s_addr;
-            break;
-        }
-    }
-    freeaddrinfo(result);
-    return found;
-}
 
 // A dotted address, else the first IPv4 address the name resolves to.
 bool ResolveIpv4(std::string_view text, in_addr& out) {
@@ -123,33 +65,10 @@ int SendTo(int fd, const void* buffer, std::size_t length, in_addr address, std:
 
 } // namespace
 
-std::uint32_t FindOwnAddress(const std::string& groupAddress) {
-    const std::uint32_t routed = RouteSourceAddress(groupAddress);
-    if (routed != 0 && !IsLoopback(routed)) {
-        return routed;
-    }
-    return HostNameAddress();
-}
-
-std::string FindLoginName(std::uint32_t ownAddress) {
-    const passwd* user = getpwuid(geteuid());
-    if (user != nullptr && user->pw_name != nullptr && user->pw_name[0] != '\0') {
-        return std::string(user->pw_name, strnlen(user->pw_name, kMaxLoginName));
-    }
-    char dotted[INET_ADDRSTRLEN] = {};
-    in_addr address{};
-    address.s_addr = ownAddress;
-    inet_ntop(AF_INET, &address, dotted, sizeof dotted);
-    return dotted;
-}
-
 CChatSocket::CChatSocket(std::uint16_t port, std::string groupAddress)
     : m_port(port), m_groupAddress(std::move(groupAddress)) {}
 
 CChatSocket::~CChatSocket() {
-    if (m_receiveGone != nullptr) {
-        *m_receiveGone = true;
-    }
     if (m_fd >= 0) {
         close(m_fd);
     }
@@ -171,6 +90,9 @@ bool CChatSocket::Open(ReceiveCallback callback) {
         m_hostAddress = 0;
         return false;
     }
+    // Found once: an address added later is not known as this host's until
+    // the next going online.
+    m_interfaceAddresses = FindInterfaceAddresses();
     return true;
 }
 
@@ -262,36 +184,40 @@ std::uint32_t CChatSocket::GetHostAddressText(std::string& out) const {
     return m_hostAddress;
 }
 
+bool CChatSocket::IsOwnAddress(std::uint32_t networkOrderAddress) const {
+    if (m_hostAddress == 0) {
+        return false;
+    }
+    return networkOrderAddress == m_hostAddress || networkOrderAddress == htonl(INADDR_ANY) ||
+           IsLoopbackAddress(networkOrderAddress) ||
+           std::find(m_interfaceAddresses.begin(), m_interfaceAddresses.end(),
+                     networkOrderAddress) != m_interfaceAddresses.end();
+}
+
+// Multicast loopback hands every group datagram back to its sender, from
+// whichever own address the route chose. Nothing else of this host has
+// business on the own port, yet once address reuse is set any local user
+// can bind a socket there and pose as the echo: that is dropped too, so
+// the program never answers itself.
+bool CChatSocket::IsOwnEcho(std::uint32_t networkOrderAddress, std::uint16_t port) const {
+    return port == m_port && IsOwnAddress(networkOrderAddress);
+}
+
 void CChatSocket::OnReceive() {
     if (m_fd < 0) {
         return;
     }
-    // The callback may run a nested event loop (a message box) that reads
-    // further datagrams or even destroys this endpoint; each frame learns of
-    // the destruction through its own flag and passes it outwards.
-    bool gone = false;
-    bool* const outer = std::exchange(m_receiveGone, &gone);
-    for (;;) {
+    for (int read = 0; read < kMaxDatagramsPerReceive; ++read) {
         sockaddr_in from{};
         socklen_t fromLength = sizeof from;
         const ssize_t received = recvfrom(m_fd, m_buffer.data(), m_buffer.size(), 0,
                                           reinterpret_cast<sockaddr*>(&from), &fromLength);
         if (received < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            // EAGAIN: drained. Any other error is consumed by this read; the
+            // EAGAIN: drained. Any other error ends this turn as well; the
             // watcher reports the descriptor again if data is still pending.
-            break;
+            return;
         }
-        if (received == 0) {
-            continue;
-        }
-        // Multicast loopback hands every group datagram back to its sender.
-        if (from.sin_addr.s_addr == m_hostAddress && ntohs(from.sin_port) == m_port) {
-            continue;
-        }
-        if (!m_callback) {
+        if (received == 0 || IsOwnEcho(from.sin_addr.s_addr, ntohs(from.sin_port)) || !m_callback) {
             continue;
         }
         DatagramSource source;
@@ -299,12 +225,5 @@ void CChatSocket::OnReceive() {
         source.port = ntohs(from.sin_port);
         inet_ntop(AF_INET, &from.sin_addr, source.text, sizeof source.text);
         m_callback(m_buffer.data(), static_cast<std::size_t>(received), source);
-        if (gone) {
-            if (outer != nullptr) {
-                *outer = true;
-            }
-            return;
-        }
     }
-    m_receiveGone = outer;
 }

@@ -4,13 +4,24 @@
 // Descriptor() and calls OnReceive() when it is readable.
 
 #include "net/Endpoint.h"
+#include "net/HostIdentity.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CChatSocket : public IEndpoint {
 public:
+    // The most datagrams one OnReceive reads, the dropped ones (own echo,
+    // empty) included. A steady stream would otherwise keep the main loop
+    // inside one notification, with no repaint, no input, no timers and no
+    // signal handling until the stream stops. The watcher reports the
+    // descriptor again while data waits, so the rest is read on the next
+    // turns of the loop; a burst of a few hundred still drains in a handful
+    // of them.
+    static constexpr int kMaxDatagramsPerReceive = 64;
+
     CChatSocket(std::uint16_t port, std::string groupAddress);
     ~CChatSocket() override;
     CChatSocket(const CChatSocket&) = delete;
@@ -23,33 +34,30 @@ public:
     std::uint32_t GetHostAddress() const override { return m_hostAddress; }
     std::uint32_t GetHostAddressText(std::string& out) const override;
     void GetLoginName(std::string& out) const override { out = m_loginName; }
+    // Also the whole loopback range, and 0.0.0.0, to which a send reaches
+    // this host as well.
+    bool IsOwnAddress(std::uint32_t networkOrderAddress) const override;
 
     // -1 until Open has created the socket.
     int Descriptor() const { return m_fd; }
 
-    // Reads every pending datagram (the socket is non-blocking), drops the
-    // own echo and empty datagrams, and hands the rest to the callback.
+    // Reads up to kMaxDatagramsPerReceive pending datagrams (the socket is
+    // non-blocking), drops the own echo and empty datagrams, and hands the
+    // rest to the callback. The callback must not destroy this endpoint:
+    // the loop goes on with its members once the callback returns.
     void OnReceive();
 
 private:
     bool OpenSocket();
+    bool IsOwnEcho(std::uint32_t networkOrderAddress, std::uint16_t port) const;
 
     std::uint16_t m_port;
     std::string m_groupAddress;
     std::uint32_t m_hostAddress = 0;
+    std::vector<std::uint32_t> m_interfaceAddresses; // network order, once open
     std::string m_loginName;
     std::array<std::uint8_t, kReceiveBufferSize> m_buffer{};
     ReceiveCallback m_callback;
     int m_fd = -1;
-    std::uint32_t m_groupNet = 0;  // the group address, network order, once open
-    bool* m_receiveGone = nullptr; // set by the destructor for a running OnReceive
+    std::uint32_t m_groupNet = 0; // the group address, network order, once open
 };
-
-// The own address: the local address of the interface the system uses to
-// reach the group, else the first non-loopback address of the host-name
-// lookup; 0 with neither. Network byte order.
-std::uint32_t FindOwnAddress(const std::string& groupAddress);
-
-// The effective user's login name cut to 15 bytes, or the dotted own
-// address when the user has no name.
-std::string FindLoginName(std::uint32_t ownAddress);

@@ -22,7 +22,11 @@ struct DatagramSource {
 };
 
 // Called for every accepted datagram, on the main thread. The buffer is the
-// endpoint's receive buffer; the callee may normalise it in place.
+// endpoint's receive buffer; the callee may normalise it in place. The
+// endpoint goes on reading once the callback returns, so the callback must
+// not destroy the endpoint (nor open it again, which replaces the callback
+// while it runs): the core defers any such teardown until the callback has
+// returned.
 using ReceiveCallback =
     std::function<void(std::uint8_t* buffer, std::size_t length, const DatagramSource& source)>;
 
@@ -44,6 +48,14 @@ public:
     virtual std::uint32_t GetHostAddress() const = 0; // network order, 0 before Open
     virtual std::uint32_t GetHostAddressText(std::string& out) const = 0;
     virtual void GetLoginName(std::string& out) const = 0;
+
+    // Whether the address (network order) is this host: any address of its
+    // interfaces, found once at Open. False before a successful Open. The
+    // core asks it so as never to join itself. The default knows only the
+    // own address.
+    virtual bool IsOwnAddress(std::uint32_t networkOrderAddress) const {
+        return networkOrderAddress != 0 && networkOrderAddress == GetHostAddress();
+    }
 };
 
 // Makes endpoints for going online and for the hand-over. The program's

@@ -3,6 +3,7 @@
 // tests/net/run-endpoint.sh makes; anywhere else every test skips.
 
 #include "net/ChatSocket.h"
+#include "NetnsGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -31,35 +32,6 @@ namespace {
 
 // Long enough that only a broken endpoint ever reaches it.
 constexpr int kGiveUpMs = 5000;
-
-// Empty when real sockets may be used here, else why not.
-std::string NamespaceRefusal() {
-    const char* marker = std::getenv("VELTO_NETNS");
-    if (marker == nullptr || std::string_view(marker) != "1") {
-        return "VELTO_NETNS is not 1: real-socket tests run only inside the private network "
-               "namespace made by tests/net/run-endpoint.sh";
-    }
-    struct if_nameindex* interfaces = if_nameindex();
-    if (interfaces == nullptr) {
-        return "cannot list network interfaces";
-    }
-    std::string foreign;
-    for (const struct if_nameindex* i = interfaces; i->if_index != 0; ++i) {
-        const std::string_view name = i->if_name;
-        // The harnesses make only loopback and veth ends named vlt*.
-        if (name != "lo" && !name.starts_with("vlt")) {
-            foreign = std::string(name);
-            break;
-        }
-    }
-    if_freenameindex(interfaces);
-    if (!foreign.empty()) {
-        return "interface " + foreign +
-               " was not made by the test harness; refusing to open "
-               "real sockets in this namespace";
-    }
-    return {};
-}
 
 class ChatSocketTest : public ::testing::Test {
 protected:
@@ -171,6 +143,8 @@ TEST_F(ChatSocketTest, RefusesToSendUnlessOpened) {
         EXPECT_EQ(c.socket.SendToGroup("silent", 6, 0), -1);
         EXPECT_EQ(Send(c.socket, "silent", kPort, own), -1);
         EXPECT_EQ(Send(c.socket, "silent", 0, "127.0.0.1"), -1);
+        EXPECT_FALSE(c.socket.IsOwnAddress(inet_addr("127.0.0.1")));
+        EXPECT_FALSE(c.socket.IsOwnAddress(holder.GetHostAddress()));
     }
 
     // Whatever a refused send might have put out would queue ahead of this.
@@ -304,8 +278,7 @@ TEST_F(ChatSocketTest, LoginNameIsShortUserNameOrOwnAddress) {
 
     const passwd* user = getpwuid(geteuid());
     ASSERT_NE(user, nullptr);
-    const std::string expected = std::string(user->pw_name).substr(0, 15);
-    EXPECT_EQ(login, expected);
+    EXPECT_EQ(login, LoginNameForWire(user->pw_name));
     EXPECT_LE(login.size(), 15u);
 
     // A user without a name falls back to the own address.
@@ -322,48 +295,168 @@ TEST_F(ChatSocketTest, LoginNameIsShortUserNameOrOwnAddress) {
     EXPECT_EQ(fallback, "192.168.1.20");
 }
 
-TEST_F(ChatSocketTest, OneReceiveDrainsAThousandQueuedDatagrams) {
-    constexpr std::uint16_t kPort = 30107;
-    constexpr int kCount = 1000;
-    std::vector<int> order;
-    CChatSocket socket(kPort, kGroupAddress);
-    ASSERT_TRUE(socket.Open([&](std::uint8_t* buffer, std::size_t length, const DatagramSource&) {
-        order.push_back(std::atoi(std::string(reinterpret_cast<char*>(buffer), length).c_str()));
-    }));
-    CChatSocket other(0, kGroupAddress);
-    ASSERT_TRUE(other.Open(nullptr));
+// Sends count datagrams "000000", "000001", ... from `from` to the socket
+// and waits until all of them are in its receive queue.
+void QueueNumbered(CChatSocket& socket, CChatSocket& from, std::uint16_t port, int count) {
     const std::string own = OwnText(socket);
-
     // Equal-sized datagrams occupy equal room in the queue; the first one
     // tells how much, so the test knows when all of them are waiting.
     const std::uint32_t before = QueuedBytes(socket.Descriptor());
-    char payload[8];
+    char payload[12];
     std::snprintf(payload, sizeof payload, "%06d", 0);
-    ASSERT_EQ(Send(other, payload, kPort, own), 6);
+    ASSERT_EQ(Send(from, payload, port, own), 6);
     ASSERT_TRUE(WaitReadable(socket.Descriptor(), kGiveUpMs));
     const std::uint32_t each = QueuedBytes(socket.Descriptor()) - before;
     ASSERT_GT(each, 0u);
-    for (int i = 1; i < kCount; ++i) {
+    for (int i = 1; i < count; ++i) {
         std::snprintf(payload, sizeof payload, "%06d", i);
-        ASSERT_EQ(Send(other, payload, kPort, own), 6) << "datagram " << i;
+        ASSERT_EQ(Send(from, payload, port, own), 6) << "datagram " << i;
     }
-    const std::uint32_t full = before + each * kCount;
+    const std::uint32_t full = before + each * count;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGiveUpMs);
     while (QueuedBytes(socket.Descriptor()) < full && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_EQ(QueuedBytes(socket.Descriptor()), full)
-        << "the receive queue never held all " << kCount << " datagrams (too small a buffer?)";
+        << "the receive queue never held all " << count << " datagrams (too small a buffer?)";
+}
 
-    socket.OnReceive();
-    // Every datagram once; loopback keeps their order, UDP does not promise it.
-    std::sort(order.begin(), order.end());
-    std::vector<int> expected(kCount);
-    std::iota(expected.begin(), expected.end(), 0);
-    EXPECT_EQ(order, expected);
-    char probe;
-    EXPECT_EQ(recv(socket.Descriptor(), &probe, 1, MSG_PEEK | MSG_DONTWAIT), -1);
-    EXPECT_EQ(errno, EAGAIN);
+// One notification reads at most the bound, so a flood cannot hold the main
+// loop; the calls that follow take the rest, every datagram once.
+TEST_F(ChatSocketTest, EachReceiveReadsAtMostTheBound) {
+    constexpr int kBound = CChatSocket::kMaxDatagramsPerReceive;
+    std::uint16_t port = 30106; // each count on a port of its own: 30107 and on
+    for (int count : {kBound + 10, 2 * kBound, 1000}) {
+        SCOPED_TRACE(testing::Message() << count << " queued");
+        std::vector<int> order;
+        ++port;
+        CChatSocket socket(port, kGroupAddress);
+        ASSERT_TRUE(
+            socket.Open([&](std::uint8_t* buffer, std::size_t length, const DatagramSource&) {
+                order.push_back(
+                    std::atoi(std::string(reinterpret_cast<char*>(buffer), length).c_str()));
+            }));
+        CChatSocket other(0, kGroupAddress);
+        ASSERT_TRUE(other.Open(nullptr));
+        ASSERT_NO_FATAL_FAILURE(QueueNumbered(socket, other, port, count));
+
+        std::vector<std::size_t> perCall;
+        while (order.size() < static_cast<std::size_t>(count) && perCall.size() <= 1000u) {
+            const std::size_t before = order.size();
+            socket.OnReceive();
+            perCall.push_back(order.size() - before);
+        }
+        std::vector<std::size_t> expectedPerCall;
+        for (int left = count; left > 0; left -= kBound) {
+            expectedPerCall.push_back(static_cast<std::size_t>(std::min(left, kBound)));
+        }
+        EXPECT_EQ(perCall, expectedPerCall);
+        // Every datagram once; loopback keeps their order, UDP does not promise it.
+        std::sort(order.begin(), order.end());
+        std::vector<int> expected(count);
+        std::iota(expected.begin(), expected.end(), 0);
+        EXPECT_EQ(order, expected);
+        char probe;
+        EXPECT_EQ(recv(socket.Descriptor(), &probe, 1, MSG_PEEK | MSG_DONTWAIT), -1);
+        EXPECT_EQ(errno, EAGAIN);
+        // A call with nothing waiting returns at once and delivers nothing.
+        socket.OnReceive();
+        EXPECT_EQ(order.size(), static_cast<std::size_t>(count));
+    }
+}
+
+// A plain socket of this host bound beside the endpoint, as any local user
+// can once the endpoint has set address reuse.
+class LocalSender {
+public:
+    LocalSender(const std::string& address, std::uint16_t port)
+        : m_fd(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+        const int reuse = 1;
+        setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_port = htons(port);
+        local.sin_addr.s_addr = inet_addr(address.c_str());
+        m_bound = bind(m_fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
+    }
+    ~LocalSender() { close(m_fd); }
+    LocalSender(const LocalSender&) = delete;
+    LocalSender& operator=(const LocalSender&) = delete;
+
+    bool Bound() const { return m_bound; }
+    std::uint16_t Port() const { return BoundPort(m_fd); }
+    bool SendTo(std::string_view payload, const std::string& address, std::uint16_t port) {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = inet_addr(address.c_str());
+        return sendto(m_fd, payload.data(), payload.size(), 0,
+                      reinterpret_cast<const sockaddr*>(&to),
+                      sizeof to) == static_cast<ssize_t>(payload.size());
+    }
+
+private:
+    int m_fd;
+    bool m_bound = false;
+};
+
+// Whatever comes from one of this host's addresses on the own port is the
+// own echo, or someone posing as it: answering it would make the program
+// talk to itself. From any other port it is a real sender.
+TEST_F(ChatSocketTest, DropsWhatComesFromAnyOwnAddressOnTheOwnPort) {
+    const char* second = std::getenv("VELTO_SECOND_ADDRESS");
+    if (second == nullptr) {
+        GTEST_SKIP() << "VELTO_SECOND_ADDRESS is not set: run-endpoint.sh puts a second "
+                        "address on loopback and names it there";
+    }
+    constexpr std::uint16_t kPort = 30110;
+    Inbox inbox;
+    CChatSocket socket(kPort, kGroupAddress);
+    ASSERT_TRUE(socket.Open(inbox.Callback()));
+    const std::string own = OwnText(socket);
+    ASSERT_NE(own, second);
+
+    for (const std::string& source : {std::string("127.0.0.1"), std::string(second), own}) {
+        SCOPED_TRACE("from " + source);
+        inbox.items.clear();
+        // To an address the sender is not bound to, or the kernel would hand
+        // the datagram back to the sender as the closer match.
+        const std::string to = source == own ? "127.0.0.1" : own;
+        LocalSender onOwnPort(source, kPort);
+        ASSERT_TRUE(onOwnPort.Bound()) << std::strerror(errno);
+        ASSERT_TRUE(onOwnPort.SendTo("posing", to, kPort));
+        LocalSender elsewhere(source, 0);
+        ASSERT_TRUE(elsewhere.Bound()) << std::strerror(errno);
+        ASSERT_TRUE(elsewhere.SendTo("real", to, kPort));
+
+        ASSERT_TRUE(PumpUntil(socket, [&] { return inbox.Has("real"); }));
+        EXPECT_FALSE(inbox.Has("posing"));
+        EXPECT_STREQ(inbox.Find("real")->source.text, source.c_str());
+        EXPECT_EQ(inbox.Find("real")->source.port, elsewhere.Port());
+    }
+}
+
+TEST_F(ChatSocketTest, OwnAddressesAreEveryInterfaceAddressAndLoopback) {
+    const char* second = std::getenv("VELTO_SECOND_ADDRESS");
+    if (second == nullptr) {
+        GTEST_SKIP() << "VELTO_SECOND_ADDRESS is not set: run-endpoint.sh puts a second "
+                        "address on loopback and names it there";
+    }
+    CChatSocket socket(30111, kGroupAddress);
+    ASSERT_TRUE(socket.Open(nullptr));
+    struct Case {
+        std::string address;
+        bool own;
+    } cases[] = {
+        {OwnText(socket), true}, {second, true},          {"127.0.0.1", true},
+        {"127.3.2.1", true}, // the whole loopback range is this host
+        {"0.0.0.0", true},   // a send to it reaches this host
+        {"10.77.9.250", false},  {"192.168.1.20", false}, {"224.0.0.199", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(socket.IsOwnAddress(inet_addr(c.address.c_str())), c.own);
+    }
 }
 
 } // namespace

@@ -10,13 +10,18 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD_DIR=${VELTO_BUILD_DIR:-$ROOT/build}
 TESTS=$BUILD_DIR/tests/velto_net_tests
+LOOP_TESTS=$BUILD_DIR/tests/velto_net_loop_tests
 OWN_ADDRESS=10.77.9.1
+# Another address of this host, as a second interface would give it.
+SECOND_ADDRESS=10.77.9.2
 
 if [ "${1-}" != --inside ]; then
-    if [ ! -x "$TESTS" ]; then
-        echo "run-endpoint: $TESTS not built" >&2
-        exit 1
-    fi
+    for t in "$TESTS" "$LOOP_TESTS"; do
+        if [ ! -x "$t" ]; then
+            echo "run-endpoint: $t not built" >&2
+            exit 1
+        fi
+    done
     exec unshare --net -- "$0" --inside "$@"
 fi
 shift
@@ -24,6 +29,7 @@ shift
 ip link set lo up
 ip link set lo multicast on
 ip addr add "$OWN_ADDRESS/32" dev lo
+ip addr add "$SECOND_ADDRESS/32" dev lo
 ip route add 224.0.0.0/4 dev lo src "$OWN_ADDRESS"
 
 # Refuse to go on unless this really is the fresh namespace.
@@ -32,4 +38,7 @@ if [ "$(ip -o link show | awk -F': ' '{print $2}')" != lo ]; then
     exit 1
 fi
 
-VELTO_NETNS=1 "$TESTS" "$@"
+export VELTO_NETNS=1 VELTO_SECOND_ADDRESS="$SECOND_ADDRESS"
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+"$TESTS" "$@"
+"$LOOP_TESTS" "$@"

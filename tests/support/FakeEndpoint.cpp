@@ -1,5 +1,6 @@
 #include "FakeEndpoint.h"
 
+#include <algorithm>
 #include <cstdio>
 
 bool CFakeEndpoint::Open(ReceiveCallback callback) {
@@ -17,7 +18,8 @@ int CFakeEndpoint::SendToHost(const void* buffer, std::size_t length, std::uint1
     if (!m_open)
         return -1;
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    m_net.sent.push_back({{bytes, bytes + length}, false, std::string(address), port ? port : m_port});
+    m_net.sent.push_back(
+        {{bytes, bytes + length}, false, std::string(address), port ? port : m_port});
     return m_net.sendFails ? -1 : static_cast<int>(length);
 }
 
@@ -32,6 +34,15 @@ int CFakeEndpoint::SendToGroup(const void* buffer, std::size_t length, std::uint
 std::uint32_t CFakeEndpoint::GetHostAddressText(std::string& out) const {
     out = m_open ? m_net.hostText : "0.0.0.0";
     return GetHostAddress();
+}
+
+bool CFakeEndpoint::IsOwnAddress(std::uint32_t networkOrderAddress) const {
+    if (!m_open)
+        return false;
+    if (m_net.ownAddresses.empty())
+        return networkOrderAddress == m_net.hostAddress;
+    return std::find(m_net.ownAddresses.begin(), m_net.ownAddresses.end(), networkOrderAddress) !=
+           m_net.ownAddresses.end();
 }
 
 std::string Hex(const std::vector<std::uint8_t>& bytes) {

@@ -23,6 +23,8 @@ struct FakeNetwork {
     std::uint32_t hostAddress = 0x1401A8C0; // 192.168.1.20 in network order
     std::string hostText = "192.168.1.20";
     std::string loginName = "taro";
+    // The addresses that are this host; empty means hostAddress alone.
+    std::vector<std::uint32_t> ownAddresses;
     int made = 0;
     int opened = 0;
     std::vector<std::uint16_t> madePorts;
@@ -41,6 +43,7 @@ public:
     std::uint32_t GetHostAddress() const override { return m_open ? m_net.hostAddress : 0; }
     std::uint32_t GetHostAddressText(std::string& out) const override;
     void GetLoginName(std::string& out) const override { out = m_open ? m_net.loginName : ""; }
+    bool IsOwnAddress(std::uint32_t networkOrderAddress) const override;
 
 private:
     FakeNetwork& m_net;

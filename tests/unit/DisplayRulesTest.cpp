@@ -2,7 +2,12 @@
 // ORIKAESI, the system prefix, the line bound, the byte capacity with its
 // halving, the conversation log as bytes on disk, and reading text files.
 #include "AppFixture.h"
+#include "core/ConversationLog.h"
 #include "core/TextFileLoad.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -188,6 +193,61 @@ TEST_F(Display, CapacityHalvesTheTextOnceAndAppends) {
     EXPECT_EQ(window.display.appended.back(), lineOf(303) + "\r\n");
 }
 
+// Where the halving's cut falls: inside a line, on either byte of a line
+// break, on either byte of a double-byte character. What stays must be
+// what the widget shows: the same lines (only CR LF breaks a line there,
+// a lone LF does not), the first one starting on a character.
+TEST(DisplayHalving, CutLeavesWholeCharactersAndTheWidgetsLines) {
+    struct Case {
+        const char* name;
+        std::string before; // the text up to the cut
+        std::string after;  // from the cut on
+        const char* first;  // the first line that stays, UTF-8
+    };
+    const std::string hi = S("日"); // 93 FA: its trail byte is in the lead byte range
+    const Case cases[] = {
+        {"inside an ascii line", "abc", "def\r\nnext\r\n", "def"},
+        {"on the CR of a line break", "abc", "\r\nnext\r\n", ""},
+        {"on the LF of a line break", "abc\r", "\nnext\r\n", "next"},
+        {"on a trail byte", hi + hi + hi.substr(0, 1), hi.substr(1) + hi + hi + "\r\n", "日日"},
+        {"on a lead byte after a trail byte like a lead", hi + hi, hi + hi + "\r\n", "日日"},
+        {"on a trail byte after a single-byte kana", S("ｱ") + hi.substr(0, 1),
+         hi.substr(1) + S("本語\r\n"), "本語"},
+        {"on the trail byte opening a line", "x\r\n" + hi.substr(0, 1), hi.substr(1) + hi + "\r\n",
+         "日"},
+        {"on the CR after a stray lead byte", "ab\x82", "\r\nnext\r\n", "next"},
+        {"on the LF after a stray lead byte", "ab\x82\r", "\nnext\r\n", "next"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Padding puts the cut, half of the text, exactly between the two.
+        const std::string before = std::string(40, '-') + "\r\n" + c.before;
+        const std::string text =
+            before + c.after + std::string(before.size() - c.after.size(), 'z');
+        CFakeDisplayView view;
+        CDisplayModel model(&view);
+        model.Replace(text);
+        ASSERT_EQ(text.size() / 2, before.size());
+        ASSERT_TRUE(model.AppendText(std::string(CDisplayModel::kCapacity + 1 - text.size(), 'y')));
+
+        ASSERT_EQ(view.replaced.size(), 2u);
+        const std::string shown = view.replaced.back() + view.appended.back();
+        // Not EXPECT_EQ: a failure would print some 30,000 bytes.
+        EXPECT_TRUE(model.Text() == shown) << Hex({shown.begin(), shown.begin() + 16});
+        std::size_t breaks = 0;
+        for (std::size_t at = shown.find("\r\n"); at != std::string::npos;
+             at = shown.find("\r\n", at + 2))
+            ++breaks;
+        EXPECT_EQ(model.LineCount(), breaks + 1);
+        const std::size_t firstBreak = shown.find("\r\n");
+        EXPECT_EQ(text::Cp932ToUtf8(shown.substr(0, firstBreak)), c.first);
+        // Dropping the first line drops exactly that line in both.
+        model.RemoveFirstLine();
+        EXPECT_EQ(model.LineCount(), breaks);
+        EXPECT_TRUE(model.Text() == shown.substr(firstBreak + 2));
+    }
+}
+
 TEST_F(Display, TextLargerThanTheCapacityIsNotShown) {
     app.Transcript().PrintText("kept");
     EXPECT_FALSE(app.Display().AppendText(std::string(CDisplayModel::kCapacity + 1, 'x')));
@@ -277,6 +337,39 @@ TEST_F(Log, JapaneseLogPathNamesTheFileTheUserChose) {
     UseLog(folder / "会話.txt");
     app.Transcript().PrintLine("x");
     EXPECT_EQ(ReadBytes(folder / "会話.txt"), "x\r\n");
+}
+
+// A log path that names no regular file is skipped like one that cannot be
+// opened: above all, a FIFO without a reader must not hold the program in
+// its open (the welcome line is logged before the main loop runs).
+TEST_F(Log, OnlyARegularFileIsWrittenAndNothingBlocks) {
+    const fs::path unread = dir.path / "unread-fifo";
+    const fs::path read = dir.path / "read-fifo";
+    const fs::path folder = dir.path / "folder";
+    ASSERT_EQ(mkfifo(unread.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(read.c_str(), 0600), 0);
+    fs::create_directory(folder);
+    const int reader = open(read.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const struct {
+        const char* name;
+        fs::path path;
+    } cases[] = {
+        {"a FIFO nobody reads", unread},
+        {"a FIFO somebody reads", read},
+        {"a directory", folder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(AppendLogLine(text::Utf8ToCp932(c.path.string()), "direct"));
+        UseLog(c.path);
+        app.PrintLine("shown");
+    }
+    char received[64];
+    EXPECT_LE(::read(reader, received, sizeof received), 0) << "the FIFO was written to";
+    close(reader);
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_EQ(Lines(), std::vector<std::string>(3, "shown"));
 }
 
 class TextFile : public ::testing::Test {

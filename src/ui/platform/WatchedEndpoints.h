@@ -1,7 +1,9 @@
 #pragma once
 // Endpoints for the program: CChatSocket with its descriptor watched by a
 // QSocketNotifier on the main thread, so datagrams arrive between other
-// events, one handler at a time.
+// events, one handler at a time. The notifier reports the descriptor on
+// every turn of the loop while it stays readable, which is what lets the
+// endpoint read only a bounded share per notification.
 
 #include "net/Endpoint.h"
 

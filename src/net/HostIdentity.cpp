@@ -1,0 +1,127 @@
+#include "net/HostIdentity.h"
+
+#include "net/Endpoint.h"
+#include "wire/Cp932.h"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace {
+
+// The address the routing table picks to reach the group. Connecting a UDP
+// socket only selects a route and a source address; nothing is sent.
+std::uint32_t RouteSourceAddress(const std::string& groupAddress) {
+    sockaddr_in group{};
+    group.sin_family = AF_INET;
+    group.sin_port = htons(kDefaultPort); // any port: only the route matters
+    if (inet_aton(groupAddress.c_str(), &group.sin_addr) == 0) {
+        return 0;
+    }
+    const int probe = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) {
+        return 0;
+    }
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    const bool found =
+        connect(probe, reinterpret_cast<const sockaddr*>(&group), sizeof group) == 0 &&
+        getsockname(probe, reinterpret_cast<sockaddr*>(&local), &length) == 0;
+    close(probe);
+    return found ? local.sin_addr.s_addr : 0;
+}
+
+// Linux host names commonly resolve to 127.0.x.x, so only a non-loopback
+// result of the lookup is of use.
+std::uint32_t HostNameAddress() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) {
+        return 0;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* result = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &result) != 0) {
+        return 0;
+    }
+    std::uint32_t found = 0;
+    for (const addrinfo* ai = result; ai != nullptr; ai = ai->ai_next) {
+        const auto* in = reinterpret_cast<const sockaddr_in*>(ai->ai_addr);
+        if (!IsLoopbackAddress(in->sin_addr.s_addr) && in->sin_addr.s_addr != 0) {
+            found = in->sin_addr.s_addr;
+            break;
+        }
+    }
+    freeaddrinfo(result);
+    return found;
+}
+
+// The length of the longest prefix of at most maxBytes bytes that ends on
+// a character boundary. Only a scan from the start finds the boundaries: a
+// trail byte can have the value of a lead byte.
+std::size_t CharacterPrefix(std::string_view cp932, std::size_t maxBytes) {
+    const std::size_t limit = std::min(maxBytes, cp932.size());
+    std::size_t end = 0;
+    while (end < limit) {
+        const std::size_t width = text::IsLeadByte(static_cast<unsigned char>(cp932[end])) ? 2 : 1;
+        if (end + width > limit) {
+            break;
+        }
+        end += width;
+    }
+    return end;
+}
+
+} // namespace
+
+bool IsLoopbackAddress(std::uint32_t networkOrder) {
+    return (ntohl(networkOrder) >> 24) == 127;
+}
+
+std::uint32_t FindOwnAddress(const std::string& groupAddress) {
+    const std::uint32_t routed = RouteSourceAddress(groupAddress);
+    if (routed != 0 && !IsLoopbackAddress(routed)) {
+        return routed;
+    }
+    return HostNameAddress();
+}
+
+std::vector<std::uint32_t> FindInterfaceAddresses() {
+    std::vector<std::uint32_t> addresses;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) {
+        return addresses;
+    }
+    for (const ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
+        if (i->ifa_addr != nullptr && i->ifa_addr->sa_family == AF_INET) {
+            addresses.push_back(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
+        }
+    }
+    freeifaddrs(list);
+    return addresses;
+}
+
+std::string LoginNameForWire(std::string_view fileSystemName) {
+    std::string name = text::Utf8ToCp932(fileSystemName);
+    name.resize(CharacterPrefix(name, kMaxLoginName));
+    return name;
+}
+
+std::string FindLoginName(std::uint32_t ownAddress) {
+    const passwd* user = getpwuid(geteuid());
+    if (user != nullptr && user->pw_name != nullptr && user->pw_name[0] != '\0') {
+        return LoginNameForWire(user->pw_name);
+    }
+    char dotted[INET_ADDRSTRLEN] = {};
+    in_addr address{};
+    address.s_addr = ownAddress;
+    inet_ntop(AF_INET, &address, dotted, sizeof dotted);
+    return dotted;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Who this host is on the network: its own address, every address that is
+// this host, and the login name it announces.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The longest login name on the wire, in cp932 bytes.
+constexpr std::size_t kMaxLoginName = 15;
+
+// 127.0.0.0/8: always this host, whatever the interfaces say.
+bool IsLoopbackAddress(std::uint32_t networkOrder);
+
+// The own address: the local address of the interface the system uses to
+// reach the group, else the first non-loopback address of the host-name
+// lookup; 0 with neither. Network byte order.
+std::uint32_t FindOwnAddress(const std::string& groupAddress);
+
+// The IPv4 addresses of every local interface (loopback included), network
+// order; empty when the system will not list them.
+std::vector<std::uint32_t> FindInterfaceAddresses();
+
+// The effective user's login name as it goes on the wire, or the dotted own
+// address when the user has no name.
+std::string FindLoginName(std::uint32_t ownAddress);
+
+// A login name as the password database holds it (the file-system encoding,
+// UTF-8) in its wire form: cp932, at most kMaxLoginName bytes, never ending
+// in the first half of a double-byte character.
+std::string LoginNameForWire(std::string_view fileSystemName);
