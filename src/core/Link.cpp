@@ -2,6 +2,8 @@
 
 #include "wire/Address.h"
 
+#include <arpa/inet.h>
+
 bool CLink::Open(ReceiveCallback onDatagram) {
     if (m_endpoint)
         return false;
@@ -78,5 +80,7 @@ std::string CLink::LoginName() const {
 }
 
 bool CLink::IsOwnAddress(std::uint32_t address) const {
-    return m_endpoint && address == m_endpoint->GetHostAddress();
+    // Every address of 127/8 reaches this host, whatever the interfaces say.
+    const bool loopback = (ntohl(address) >> 24) == 127;
+    return loopback || (m_endpoint && m_endpoint->IsOwnAddress(address));
 }

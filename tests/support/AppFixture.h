@@ -58,7 +58,8 @@ protected:
         ASSERT_TRUE(app.InitInstance({}, host));
         store.DeleteValue(kSectionCom, "COMSTLINE");
         SetSetting(app, &CSettings::COMSTLINE, 1);
-        window.display.appended.clear();
+        app.Display().Reset({}); // without the welcome line
+        ForgetArrangement();
     }
 
     template <class T, class V> void Set(T CSettings::*field, V value) {

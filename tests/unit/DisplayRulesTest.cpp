@@ -293,7 +293,7 @@ TEST_F(Log, OnlyFlagOneWithANameLogs) {
         app.Transcript().PrintLine("x");
     }
     SetSetting(app, &CSettings::LOGFLAG, 1);
-    app.Settings().LOGNAME.clear();
+    SetSetting(app, &CSettings::LOGNAME, std::string());
     app.Transcript().PrintLine("x");
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(Lines().size(), 4u);
@@ -363,7 +363,7 @@ TEST_F(Log, OnlyARegularFileIsWrittenAndNothingBlocks) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(AppendLogLine(text::Utf8ToCp932(c.path.string()), "direct"));
         UseLog(c.path);
-        app.PrintLine("shown");
+        app.Transcript().PrintLine("shown");
     }
     char received[64];
     EXPECT_LE(::read(reader, received, sizeof received), 0) << "the FIFO was written to";

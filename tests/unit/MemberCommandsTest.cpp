@@ -30,11 +30,11 @@ Bytes Control(std::uint16_t command, std::uint8_t room, const std::string& name)
 class MemberCommands : public AppFixture {
 protected:
     void AddMembers() {
-        app.Roster().AddOrUpdate(inet_addr("192.168.1.30"), 29969, 0, "hanako");
-        app.Roster().AddOrUpdate(inet_addr("192.168.1.31"), 29969, 2, "jiro");
+        AddMember("192.168.1.30", 29969, "hanako", 0);
+        AddMember("192.168.1.31", 29969, "jiro", 2);
     }
     bool InCooldown() {
-        return window.timers.count(TIMER_COOLDOWN) == 1 && !window.enabled[Command::Reload] &&
+        return scheduler.Interval(kCooldownTimer) != 0 && !window.enabled[Command::Reload] &&
                !window.enabled[Command::UserInfo];
     }
 };
@@ -52,7 +52,7 @@ TEST_F(MemberCommands, ReloadAndUserInfoQueryEveryoneAndStartTheCooldown) {
         SCOPED_TRACE(c.name);
         app.GoOffline();
         GoOnline();
-        app.room = 2;
+        MoveTo(2);
         AddMembers();
         window.refreshes = 0;
         (app.*c.run)();
@@ -62,10 +62,10 @@ TEST_F(MemberCommands, ReloadAndUserInfoQueryEveryoneAndStartTheCooldown) {
         EXPECT_EQ(app.Roster().GetCount(), c.rosterCleared ? 0u : 2u);
         EXPECT_EQ(window.refreshes, c.rosterCleared ? 1 : 0);
         EXPECT_TRUE(InCooldown());
-        EXPECT_EQ(window.timers[TIMER_COOLDOWN], 10000);
+        EXPECT_EQ(scheduler.Interval(kCooldownTimer), 10000);
 
         scheduler.Fire(kCooldownTimer);
-        EXPECT_EQ(window.timers.count(TIMER_COOLDOWN), 0u);
+        EXPECT_EQ(scheduler.Interval(kCooldownTimer), 0);
         EXPECT_TRUE(window.enabled[Command::Reload]);
         EXPECT_TRUE(window.enabled[Command::UserInfo]);
     }
@@ -95,9 +95,8 @@ TEST_F(MemberCommands, ReloadThatCannotSendRenewsTheEndpoint) {
     ASSERT_EQ(net.sent.size(), 2u);
     EXPECT_EQ(Hex(net.sent[1].bytes), Hex(Control(CMD_ROSTER_QUERY, 0, "taro")));
     EXPECT_EQ(app.IsOnline(), 1);
-    ASSERT_TRUE(app.endpoint);
     EXPECT_EQ(app.Roster().GetCount(), 2u);
-    EXPECT_EQ(window.timers.count(TIMER_COOLDOWN), 0u);
+    EXPECT_EQ(scheduler.Interval(kCooldownTimer), 0);
 
     // Datagrams arrive through the new endpoint.
     window.display.appended.clear();
@@ -115,14 +114,18 @@ TEST_F(MemberCommands, FailedRenewalLeavesTheProgramOffline) {
                            "<支配人> ユーザ情報のリロードで異常を検出しました。再初期化を行います",
                            "<支配人> 再初期化に失敗しました"}));
     EXPECT_EQ(app.IsOnline(), 0);
-    EXPECT_EQ(app.endpoint, nullptr);
     EXPECT_EQ(text::Cp932ToUtf8(window.title), "ポルカミン - [ｵﾌﾗｲﾝ]");
-    EXPECT_EQ(window.timers.count(TIMER_COOLDOWN), 0u);
+    EXPECT_EQ(scheduler.Interval(kCooldownTimer), 0);
+    // What the menu shows follows: connect is offered, the rest is greyed.
+    EXPECT_TRUE(window.enabled[Command::Connect]);
+    EXPECT_FALSE(window.enabled[Command::Disconnect]);
+    EXPECT_FALSE(window.enabled[Command::Away]);
 
     // Disconnect and connect bring it back.
     net.sendFails = false;
     net.openFails = false;
     app.Disconnect();
+    ASSERT_TRUE(window.Answer(BoxResult::Ok));
     app.Connect();
     EXPECT_EQ(app.IsOnline(), 1);
     EXPECT_EQ(Lines().back(), "<支配人> 回線を接続しました");
@@ -158,9 +161,10 @@ TEST_F(MemberCommands, DisconnectAsksFirst) {
         window.boxes.clear();
         window.boxCaptions.clear();
         window.display.appended.clear();
-        window.boxAnswer = answer;
         app.Disconnect();
         ASSERT_EQ(window.boxes.size(), 1u);
+        EXPECT_EQ(app.IsOnline(), 1) << "nothing happens before the answer";
+        ASSERT_TRUE(window.Answer(answer));
         EXPECT_EQ(text::Cp932ToUtf8(window.boxes[0]), question);
         EXPECT_EQ(text::Cp932ToUtf8(window.boxCaptions[0]), "ポルカミン");
         EXPECT_EQ(app.IsOnline(), ok ? 0 : 1);
@@ -200,6 +204,7 @@ private:
             return 0;
         }
         void GetLoginName(std::string& out) const override { out.clear(); }
+        bool IsOwnAddress(std::uint32_t) const override { return false; }
     };
     CFakeEndpointFactory m_inner;
     std::uint16_t m_held;
@@ -207,19 +212,23 @@ private:
 
 TEST_F(MemberCommands, ConnectWhilePortIsHeldHandsOverWithoutAWord) {
     CPortHeldFactory held(net, kDefaultPort);
-    CChatApp second(store, held);
-    second.mainWindow = &window;
-    second.Display().SetView(&window.display);
+    CChatApp second(store, held, scheduler);
+    CFakeMainWindow secondWindow;
+    CHost host(secondWindow);
+    store.WriteProfileInt(kSectionCom, "COMSTLINE", 0); // it starts offline
+    ASSERT_TRUE(second.InitInstance({}, host));
+    net.Clear();
+    secondWindow.display.appended.clear();
+    secondWindow.boxes.clear();
     second.Connect();
-    EXPECT_EQ(second.online, 0);
+    EXPECT_EQ(second.IsOnline(), 0);
     ASSERT_EQ(net.sent.size(), 1u);
     EXPECT_FALSE(net.sent[0].toGroup);
     EXPECT_EQ(net.sent[0].address, "192.168.1.20"); // the own host
     EXPECT_EQ(net.sent[0].port, kDefaultPort);
     EXPECT_EQ(net.sent[0].bytes[4] | net.sent[0].bytes[5] << 8, CMD_HANDOVER);
-    EXPECT_TRUE(window.boxes.empty());
-    EXPECT_TRUE(Lines().empty());
-    second.Display().SetView(nullptr);
+    EXPECT_TRUE(secondWindow.boxes.empty());
+    EXPECT_TRUE(secondWindow.display.appended.empty());
 }
 
 TEST_F(MemberCommands, ConnectWithoutAnyEndpointTellsTheUser) {

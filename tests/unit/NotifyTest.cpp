@@ -56,8 +56,10 @@ TEST_P(Notify, SoundRestoreAndUnreadMark) {
     SetSetting(app, &CSettings::RINGFLAG, c.ringFlag);
     SetSetting(app, &CSettings::FUKUGEN, c.fukugen);
     SetSetting(app, &CSettings::EXFUKUGEN, c.exFukugen);
-    app.hiddenInTray = c.hiddenInTray;
-    app.away = c.away;
+    if (c.hiddenInTray)
+        app.HideIntoTray();
+    app.SetAway(c.away != 0);
+    window.trayCalls.clear();
     window.minimized = c.window == Window::Minimized;
     window.visible = c.window != Window::Hidden;
 
@@ -68,9 +70,9 @@ TEST_P(Notify, SoundRestoreAndUnreadMark) {
     EXPECT_EQ(window.shownNormal, c.restored ? 1 : 0);
     EXPECT_EQ(window.foreground, c.restored ? 1 : 0);
     if (c.restored)
-        EXPECT_EQ(app.HiddenInTray(), 0);
+        EXPECT_FALSE(app.HiddenInTray());
     else
-        EXPECT_EQ(app.HiddenInTray(), c.hiddenInTray);
+        EXPECT_EQ(app.HiddenInTray(), c.hiddenInTray != 0);
 
     std::vector<CFakeMainWindow::TrayCall> expected;
     if (c.restored)
@@ -91,18 +93,16 @@ INSTANTIATE_TEST_SUITE_P(States, Notify, ::testing::ValuesIn(kCases));
 TEST(NotifySound, BeepOrWaveAfterStoppingTheCurrentSound) {
     for (int ring : {0, 1, 5}) {
         SCOPED_TRACE(ring);
-        CMemoryProfileStore store;
-        FakeNetwork net;
-        CFakeEndpointFactory factory(net);
         CFakeSound sound;
-        CChatApp app(store, factory, &sound);
-        SetSetting(app, &CSettings::RING, ring);
-        SetSetting(app, &CSettings::WAVEFILE, "/usr/share/sounds/chime.wav");
-        app.PlayNotifySound();
+        CSettings settings;
+        settings.RING = ring;
+        settings.WAVEFILE = "/usr/share/sounds/chime.wav";
+        CResidence residence(settings, &sound);
+        residence.PlayNotifySound();
         EXPECT_EQ(sound.stops, 1);
         EXPECT_EQ(sound.beeps, ring != 0 ? 1 : 0);
         EXPECT_EQ(sound.waves,
-                  ring != 0 ? std::vector<std::string>{} : std::vector<std::string>{app.Settings().WAVEFILE});
+                  ring != 0 ? std::vector<std::string>{} : std::vector<std::string>{settings.WAVEFILE});
     }
 }
 

@@ -1,6 +1,9 @@
 #include "AppFixture.h"
 #include "core/Commands.h"
 
+#include <cstdio>
+#include <filesystem>
+
 namespace {
 
 class FakeHost : public IAppHost {
@@ -53,14 +56,14 @@ TEST_F(Startup, StartModes) {
         s.WriteProfileInt(kSectionConf, "OPENMODE", c.openMode);
         FakeNetwork n;
         CFakeEndpointFactory f(n);
-        CChatApp a(s, f);
+        CChatApp a(s, f, scheduler);
         CFakeMainWindow w;
         w.visible = false;
         FakeHost h(w);
         ASSERT_TRUE(a.InitInstance(c.args, h));
         EXPECT_EQ(w.visible, c.visible) << c.openMode;
         EXPECT_EQ(w.minimized, c.minimized) << c.openMode;
-        EXPECT_EQ(a.hiddenInTray, c.hiddenInTray) << c.openMode;
+        EXPECT_EQ(a.HiddenInTray(), c.hiddenInTray != 0) << c.openMode;
     }
 }
 
@@ -85,11 +88,35 @@ TEST_F(Startup, FileArgumentStaysOfflineWithoutWelcome) {
     EXPECT_TRUE(window.enabled[Command::Connect]);
 }
 
+TEST_F(Startup, FileArgumentIsShownInTheDisplay) {
+    const std::string path = ::testing::TempDir() + "velto-startup-notes.txt";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("first\r\nsecond\r\n", f);
+        std::fclose(f);
+    }
+    class RealPaths : public FakeHost {
+    public:
+        using FakeHost::FakeHost;
+        bool PathExists(const std::string& p) override { return std::filesystem::exists(p); }
+    } paths(window);
+    ASSERT_TRUE(app.InitInstance({path}, paths));
+    // The display widget got the text, as the model holds it.
+    ASSERT_EQ(window.display.replaced.size(), 1u);
+    EXPECT_EQ(window.display.replaced[0], "first\r\nsecond\r\n");
+    EXPECT_EQ(app.Display().Text(), window.display.replaced[0]);
+    std::remove(path.c_str());
+}
+
 TEST_F(Startup, PortInUseHandsOverAndEnds) {
     net.openFails = true; // every endpoint fails: the port is taken
     EXPECT_FALSE(app.InitInstance({"10.0.0.5"}, host));
     EXPECT_EQ(host.destroyed, 1);
-    EXPECT_EQ(app.mainWindow, nullptr);
+    // The window is gone for the core: nothing reaches it any more.
+    window.title = "gone";
+    app.UpdateTitle();
+    EXPECT_EQ(window.title, "gone");
     ASSERT_EQ(window.boxes.size(), 1u); // the hand-over could not open either
     EXPECT_EQ(text::Cp932ToUtf8(window.boxes[0]),
               "ソケットの初期化に失敗しました。TCP/IPが利用可能でない可能性があります");
