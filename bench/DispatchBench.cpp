@@ -39,6 +39,30 @@ private:
     ReceiveCallback& m_slot;
 };
 
+class CNullScheduler : public IScheduler {
+    struct CIdle : ITimer {
+        void Start(int) override {}
+        void Stop() override {}
+        bool IsActive() const override { return false; }
+    };
+
+public:
+    std::unique_ptr<ITimer> CreateTimer(std::string_view, std::function<void()>) override {
+        return std::make_unique<CIdle>();
+    }
+};
+
+class CNullHost : public IAppHost {
+public:
+    explicit CNullHost(IMainWindow& w) : m_window(w) {}
+    IMainWindow* CreateMainWindow(CChatApp&) override { return &m_window; }
+    void DestroyMainWindow() override {}
+    bool PathExists(const std::string&) override { return false; }
+
+private:
+    IMainWindow& m_window;
+};
+
 class CNullEndpointFactory : public IEndpointFactory {
 public:
     std::unique_ptr<IEndpoint> Make(std::uint16_t, const std::string&) override {
@@ -67,11 +91,7 @@ public:
 class CNullWindow : public IMainWindow {
 public:
     void SetTitle(const std::string&) override {}
-    void EnableCommand(Command, bool) override {}
-    void CheckCommand(Command, bool) override {}
-    void PressButton(Command, bool) override {}
-    void StartTimer(int, int) override {}
-    void StopTimer(int) override {}
+    void ShowCommandStates(const CoreCommandState&) override {}
     bool IsMinimized() const override { return false; }
     bool IsVisible() const override { return true; }
     void ShowNormal() override {}
@@ -81,11 +101,11 @@ public:
     WindowRect RestoredRect() const override { return {}; }
     bool ToolBarShown() const override { return true; }
     void SetTrayIcon(TrayOp, TrayPicture, const std::string&) override {}
-    BoxResult MessageBox(const std::string&, const std::string&, BoxIcon, BoxButtons) override {
-        return BoxResult::Ok;
-    }
+    void ShowNotice(const std::string&, const std::string&) override {}
+    void Ask(const std::string&, const std::string&, BoxIcon, BoxButtons,
+             std::function<void(BoxResult)>) override {}
     void RefreshMemberList() override {}
-    std::vector<const MemberRecord*> SelectedMembers(std::size_t) const override { return {}; }
+    std::vector<MemberKey> SelectedMembers(std::size_t) const override { return {}; }
     std::size_t SelectedCount() const override { return 0; }
     IDisplayView& Display() override { return view; }
     IInputLine& Input() override { return input; }
@@ -99,13 +119,13 @@ public:
 void BM_DispatchMessage(benchmark::State& state) {
     CMemoryProfileStore store;
     CNullEndpointFactory factory;
-    CChatApp app(store, factory, nullptr);
+    store.WriteProfileInt(kSectionConf, "TIMEVIEW", static_cast<int>(state.range(1)));
+    store.WriteProfileInt(kSectionCom, "COMREFRESH", static_cast<int>(state.range(2)));
+    CNullScheduler scheduler;
+    CChatApp app(store, factory, scheduler, nullptr);
     CNullWindow window;
-    app.mainWindow = &window;
-    app.Display().SetView(&window.view);
-    SetSetting(app, &CSettings::TIMEVIEW, static_cast<int>(state.range(1)));
-    SetSetting(app, &CSettings::COMREFRESH, static_cast<int>(state.range(2)));
-    if (!app.GoOnline()) {
+    CNullHost host(window);
+    if (!app.InitInstance({}, host) || !app.IsOnline()) {
         state.SkipWithError("could not go online");
         return;
     }
@@ -114,7 +134,9 @@ void BM_DispatchMessage(benchmark::State& state) {
     from.address = inet_addr("192.168.1.30");
     from.port = 29969;
     std::snprintf(from.text, sizeof from.text, "192.168.1.30");
-    app.Roster().AddOrUpdate(from.address, from.port, 0, text::Sjis("はなこ"));
+    const Datagram join = BuildControl(CMD_JOIN, 0, 0, text::Sjis("はなこ"));
+    std::vector<std::uint8_t> joinBytes(join);
+    factory.callback(joinBytes.data(), joinBytes.size(), from);
 
     std::string body;
     const std::string& word = text::Sjis("こんにちは");

@@ -1,7 +1,9 @@
 // Feeds arbitrary datagrams through the receive path of an online instance:
 // nothing may read or write outside the datagram, whatever it claims.
 #include "FakeEndpoint.h"
+#include "Arrange.h"
 #include "FakeMainWindow.h"
+#include "FakeScheduler.h"
 #include "core/ChatApp.h"
 #include "core/MemoryProfileStore.h"
 
@@ -11,13 +13,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static CMemoryProfileStore store;
     static FakeNetwork net;
     static CFakeEndpointFactory factory(net);
-    static CChatApp app(store, factory);
+    static CFakeScheduler scheduler;
+    static CChatApp app(store, factory, scheduler);
     static CFakeMainWindow window;
     static bool online = [] {
-        app.mainWindow = &window;
-        app.Display().SetView(&window.display);
-        SetSetting(app, &CSettings::COMREFRESH, 1);
-        return app.GoOnline();
+        struct Host : IAppHost {
+            IMainWindow* CreateMainWindow(CChatApp&) override { return &window; }
+            void DestroyMainWindow() override {}
+            bool PathExists(const std::string&) override { return false; }
+        } host;
+        store.WriteProfileInt(kSectionCom, "COMREFRESH", 1);
+        return app.InitInstance({}, host) && app.IsOnline();
     }();
     if (!online || size > kReceiveBufferSize)
         return 0;
@@ -31,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     net.callback(datagram.data(), datagram.size(), source);
     net.sent.clear();
     window.display.appended.clear();
-    if (app.Roster().GetCount() > 1000)
-        app.Roster().RemoveAll();
+    window.boxes.clear();
+    window.trayCalls.clear();
     return 0;
 }

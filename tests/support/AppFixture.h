@@ -6,6 +6,7 @@
 #include "FakeEndpoint.h"
 #include "FakeMainWindow.h"
 #include "FakeScheduler.h"
+#include "Arrange.h"
 #include "core/ChatApp.h"
 #include "core/MemoryProfileStore.h"
 #include "wire/Cp932.h"
@@ -14,21 +15,6 @@
 #include <chrono>
 #include <gtest/gtest.h>
 
-// Changes one setting as the settings sheet would.
-template <class T, class V> void SetSetting(CChatApp& app, T CSettings::*field, V value) {
-    CSettings s = app.Settings();
-    s.*field = value;
-    app.ApplySettings(s);
-}
-
-// A datagram from a peer, delivered through the callback the app gave its
-// endpoint.
-void DeliverTo(FakeNetwork& net, std::vector<std::uint8_t> bytes, const char* address,
-               std::uint16_t port);
-
-// A peer makes itself known with a join.
-void Join(FakeNetwork& net, const char* name, const char* address, std::uint16_t port = 29969,
-          std::uint16_t room = 0);
 
 class AppFixture : public ::testing::Test {
 protected:

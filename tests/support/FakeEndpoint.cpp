@@ -55,7 +55,13 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
     return out;
 }
 
-#include "AppFixture.h"
+#include "Arrange.h"
+
+#include <gtest/gtest.h>
+#include "wire/Cp932.h"
+
+#include <arpa/inet.h>
+#include <cstdio>
 #include "wire/Packet.h"
 
 void DeliverTo(FakeNetwork& net, std::vector<std::uint8_t> bytes, const char* address,

@@ -21,7 +21,7 @@ protected:
 TEST_F(DisplayMirror, LineBoundAcrossOneBatch) {
     Start();
     for (int i = 0; i < 2100; ++i)
-        app->PrintLine("行 %d", i);
+        app->Transcript().PrintLine("行 %d", i);
     EXPECT_EQ(app->Display().LineCount(), 2001u); // 2,000 lines and the empty last one
     ExpectMirrored();
 }
@@ -29,7 +29,7 @@ TEST_F(DisplayMirror, LineBoundAcrossOneBatch) {
 TEST_F(DisplayMirror, LineBoundAcrossManyBatches) {
     Start();
     for (int i = 0; i < 2100; ++i) {
-        app->PrintLine("line %d", i);
+        app->Transcript().PrintLine("line %d", i);
         if (i % 97 == 0)
             QCoreApplication::processEvents();
     }
@@ -40,7 +40,7 @@ TEST_F(DisplayMirror, HalvingWithLinesStillWaiting) {
     Start();
     const std::string wide(150, 'x');
     for (int i = 0; i < 400; ++i) { // about 60,000 bytes: the text is halved twice
-        app->PrintLine("%d %s", i, wide.c_str());
+        app->Transcript().PrintLine("%d %s", i, wide.c_str());
         if (i % 50 == 0)
             QCoreApplication::processEvents();
     }
@@ -50,9 +50,9 @@ TEST_F(DisplayMirror, HalvingWithLinesStillWaiting) {
 
 TEST_F(DisplayMirror, ClearThenPrint) {
     Start();
-    app->PrintLine("before");
+    app->Transcript().PrintLine("before");
     Dlg().RunCommand(Command::ClearDisplay);
-    app->PrintLine("after");
+    app->Transcript().PrintLine("after");
     ExpectMirrored();
     EXPECT_EQ(ToQt(Dlg().DisplayWidget()->Cp932Text()), QStringLiteral("after\r\n"));
 }

@@ -37,9 +37,9 @@ protected:
 };
 
 TEST_F(Files, SaveWritesEveryLineWithCrLfAndNoEmptyLastLine) {
-    app->PrintLine("one");
-    app->PrintLine("two");
-    app->PrintLine("%s", text::Sjis("三").c_str());
+    app->Transcript().PrintLine("one");
+    app->Transcript().PrintLine("two");
+    app->Transcript().PrintLine("%s", text::Sjis("三").c_str());
     Choose(PathOf("saved.txt"));
     Dlg().RunCommand(Command::FileSave);
     ASSERT_EQ(modals.seen.size(), 1u);
@@ -58,7 +58,7 @@ TEST_F(Files, SavingAnEmptyDisplayEmptiesTheFile) {
 }
 
 TEST_F(Files, NameWithoutExtensionGetsTxt) {
-    app->PrintLine("x");
+    app->Transcript().PrintLine("x");
     Choose(PathOf("plain"));
     Dlg().RunCommand(Command::FileSave);
     EXPECT_EQ(Read(PathOf("plain.txt")), QByteArray("x\r\n"));
@@ -74,7 +74,7 @@ TEST_F(Files, LongLinesAreSavedCutAt4094Bytes) {
 }
 
 TEST_F(Files, OpenReplacesAndAppendAddsBehind) {
-    app->PrintLine("before");
+    app->Transcript().PrintLine("before");
     Write(PathOf("in.txt"), "first\nsecond\r\n");
     Choose(PathOf("in.txt"));
     Dlg().RunCommand(Command::FileOpen);
@@ -90,7 +90,7 @@ TEST_F(Files, OpenReplacesAndAppendAddsBehind) {
 }
 
 TEST_F(Files, TooLargeOrVanishedFileShowsTheMessageAndKeepsTheDisplay) {
-    app->PrintLine("kept");
+    app->Transcript().PrintLine("kept");
     Write(PathOf("big.txt"), QByteArray(30001, 'x'));
     Write(PathOf("gone.txt"), "soon gone");
     const std::pair<const char*, Command> cases[] = {{"big.txt", Command::FileOpen},
@@ -116,7 +116,7 @@ TEST_F(Files, TooLargeOrVanishedFileShowsTheMessageAndKeepsTheDisplay) {
 }
 
 TEST_F(Files, CancelDoesNothing) {
-    app->PrintLine("kept");
+    app->Transcript().PrintLine("kept");
     for (Command command : {Command::FileOpen, Command::FileAppend, Command::FileSave})
         Dlg().RunCommand(command);
     EXPECT_EQ(modals.seen.size(), 3u);

@@ -74,7 +74,7 @@ TEST_F(Keys, EveryInterceptedKeyWorksFromEveryControl) {
             SCOPED_TRACE(testing::Message() << c.name << " from the " << targetName);
             // A known state before every key: a line shown, text typed,
             // the second member selected, nothing sent, no help.
-            app->PrintLine("line");
+            app->Transcript().PrintLine("line");
             Edit()->setText(QStringLiteral("hello"));
             Dlg().MemberPane()->item(1)->setSelected(true);
             net.Clear();
@@ -110,8 +110,8 @@ TEST_P(Escape, DoesWhatEscModeSays) {
 
     // No tray under the offscreen platform, so hiding minimizes instead.
     EXPECT_EQ(Dlg().isMinimized(), mode == 0 || mode == 1);
-    EXPECT_EQ(app->hiddenInTray, mode == 1 ? 1 : 0);
-    EXPECT_EQ(app->online, mode == 2 ? 0 : 1);
+    EXPECT_EQ(app->HiddenInTray(), mode == 1 ? 1 : 0);
+    EXPECT_EQ(app->IsOnline(), mode == 2 ? 0 : 1);
     EXPECT_EQ(SentWith(CMD_LEAVE).size(), mode == 2 ? 1u : 0u);
     EXPECT_EQ(Dlg().isVisible(), mode != 2);
     EXPECT_EQ(loopEnds, mode == 2 ? 1 : 0);
@@ -139,6 +139,7 @@ TEST_F(Closing, ConfirmationAnsweredNoKeepsRunningAndOnline) {
         modals.seen.clear();
         modals.boxAnswer = QMessageBox::No;
         trigger(Dlg());
+        Settle();
         ASSERT_EQ(modals.seen.size(), 1u);
         const CModalAnswerer::Seen& box = modals.seen[0];
         EXPECT_EQ(box.text, "本当に終了してよろしいですか？");
@@ -146,7 +147,7 @@ TEST_F(Closing, ConfirmationAnsweredNoKeepsRunningAndOnline) {
         EXPECT_EQ(box.icon, QMessageBox::Warning);
         EXPECT_EQ(box.buttons, QMessageBox::Yes | QMessageBox::No);
         EXPECT_TRUE(Dlg().isVisible());
-        EXPECT_EQ(app->online, 1);
+        EXPECT_EQ(app->IsOnline(), 1);
         EXPECT_TRUE(net.sent.empty());
         EXPECT_EQ(loopEnds, 0);
     }
@@ -162,9 +163,10 @@ TEST_F(Closing, YesOrNoConfirmationEndsTheRun) {
             modals.seen.clear();
             modals.boxAnswer = QMessageBox::Yes;
             trigger(Dlg());
+            Settle();
             EXPECT_EQ(modals.seen.size(), confirm == 1 ? 1u : 0u);
             EXPECT_FALSE(Dlg().isVisible());
-            EXPECT_EQ(app->online, 0);
+            EXPECT_EQ(app->IsOnline(), 0);
             EXPECT_EQ(SentWith(CMD_LEAVE).size(), 1u);
             EXPECT_EQ(loopEnds, 1);
         }

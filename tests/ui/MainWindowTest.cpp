@@ -76,7 +76,7 @@ TEST_F(MainWindow, SettingChangeBringsTheListBackAtItsWidth) {
     Set("MEMBERVIEW", 0);
     Start();
     EXPECT_FALSE(Dlg().MemberPane()->isVisible());
-    app->MEMBERVIEW = 1; // what OK of the settings does, then it lays out again
+    SetSetting(*app, &CSettings::MEMBERVIEW, 1); // what OK of the settings does, then it lays out again
     const QSize client = Dlg().ClientArea()->size();
     Dlg().LayOutControls(client.width(), client.height());
     EXPECT_TRUE(Dlg().MemberPane()->isVisible());
@@ -138,6 +138,8 @@ TEST_F(MainWindow, CommandStatesFollowOnlineAndOffline) {
     expectStates(true);
     modals.boxAnswer = QMessageBox::Ok;
     Dlg().RunCommand(Command::Disconnect);
+    expectStates(true); // nothing changes until the question is answered
+    Settle();
     expectStates(false);
     Dlg().RunCommand(Command::Connect);
     expectStates(true);
@@ -150,9 +152,9 @@ TEST_F(MainWindow, ReloadGreysBothCommandsForTenSeconds) {
         EXPECT_FALSE(Dlg().MenuAction(command)->isEnabled()) << command;
         EXPECT_FALSE(Dlg().ToolAction(command)->isEnabled()) << command;
     }
-    EXPECT_EQ(Dlg().TimerInterval(TIMER_COOLDOWN), 10000);
-    app->OnTimer(TIMER_COOLDOWN); // what the timer does when it fires
-    EXPECT_EQ(Dlg().TimerInterval(TIMER_COOLDOWN), 0);
+    EXPECT_EQ(scheduler.Interval(kCooldownTimer), 10000);
+    scheduler.Fire(kCooldownTimer); // what the timer does when it fires
+    EXPECT_EQ(scheduler.Interval(kCooldownTimer), 0);
     for (Command command : {Command::Reload, Command::UserInfo})
         EXPECT_TRUE(Dlg().ToolAction(command)->isEnabled()) << command;
 }
@@ -162,11 +164,11 @@ TEST_F(MainWindow, ReloadGreysBothCommandsForTenSeconds) {
 TEST_F(MainWindow, PressedButtonsAndMarksFollowTheState) {
     Start();
     Dlg().ToolAction(Command::Away)->trigger();
-    EXPECT_EQ(app->away, 1);
+    EXPECT_EQ(app->Presence().IsAway(), 1);
     EXPECT_TRUE(Dlg().ToolAction(Command::Away)->isChecked());
     EXPECT_TRUE(Dlg().MenuAction(Command::Away)->isChecked());
     Dlg().MenuAction(Command::Away)->trigger();
-    EXPECT_EQ(app->away, 0);
+    EXPECT_EQ(app->Presence().IsAway(), 0);
     EXPECT_FALSE(Dlg().ToolAction(Command::Away)->isChecked());
     EXPECT_FALSE(Dlg().MenuAction(Command::Away)->isChecked());
 
@@ -229,7 +231,7 @@ TEST_F(Placement, TheRestoredRectangleIsSavedWhateverTheState) {
         Dlg().RunCommand(Command::Exit);
         EXPECT_EQ(Stored(), QRect(60, 70, 520, 410));
         EXPECT_EQ(store.GetProfileInt(kSectionWin, "TOOLVIEW", -1), 0);
-        EXPECT_EQ(app->online, 0);
+        EXPECT_EQ(app->IsOnline(), 0);
     }
 }
 
@@ -240,7 +242,7 @@ TEST_F(Placement, WithoutWinsaveNothingIsReadOrWritten) {
     EXPECT_TRUE(Dlg().ToolBarShown());
     Dlg().setGeometry(60, 70, 520, 410);
     Set("ENDCONFIRM", 0);
-    app->ENDCONFIRM = 0;
+    SetSetting(*app, &CSettings::ENDCONFIRM, 0);
     Dlg().RunCommand(Command::Exit);
     EXPECT_EQ(Stored(), QRect(40, 30, 500, 400));
 }

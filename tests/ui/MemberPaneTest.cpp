@@ -69,7 +69,7 @@ TEST_F(MemberPane, PopupItemsStayUsableDuringTheCooldown) {
     modals.menuChoice = "メンバ情報のリロード(&R)";
     SendContextMenu(Dlg().MemberPane(), QContextMenuEvent::Keyboard, QPoint(0, 0));
     EXPECT_EQ(SentWith(CMD_ROSTER_QUERY).size(), 1u);
-    EXPECT_EQ(Dlg().TimerInterval(TIMER_COOLDOWN), 10000);
+    EXPECT_EQ(scheduler.Interval(kCooldownTimer), 10000);
 }
 
 TEST_F(MemberPane, DoubleClickAddressesTheOnlySelectedMember) {

@@ -4,12 +4,16 @@
 // and popup menus that open meanwhile are answered by CModalAnswerer.
 
 #include "CommandPrinting.h"
+#include "Arrange.h"
 #include "FakeEndpoint.h"
+#include "FakeScheduler.h"
 #include "core/ChatApp.h"
 #include "core/Commands.h"
 #include "core/MemoryProfileStore.h"
 #include "ui/mainwindow/CChatDlg.h"
 #include "wire/Cp932.h"
+
+#include <arpa/inet.h>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -79,6 +83,7 @@ protected:
     CMemoryProfileStore store;
     FakeNetwork net;
     CFakeEndpointFactory factory{net};
+    CFakeScheduler scheduler;
     std::unique_ptr<CChatApp> app;
     CTestHost host;
     CModalAnswerer modals;
@@ -91,7 +96,7 @@ protected:
 
     // Starts as the program does: settings, window, online, shown.
     void Start() {
-        app = std::make_unique<CChatApp>(store, factory);
+        app = std::make_unique<CChatApp>(store, factory, scheduler);
         ASSERT_TRUE(app->InitInstance({}, host));
         ASSERT_TRUE(host.window);
         loopEnds = 0;
@@ -100,20 +105,27 @@ protected:
     }
 
     void TearDown() override {
-        if (app) {
-            app->mainWindow = nullptr;
-            app->Display().SetView(nullptr);
-        }
+        if (app)
+            app->DetachWindow();
         host.window.reset(); // it reads the settings of the app while it goes
         app.reset();
     }
 
     CChatDlg& Dlg() { return *host.window; }
 
+    // Lets the event loop run until the boxes a command opened have been
+    // answered: questions no longer wait inside the command.
+    void Settle() {
+        for (int round = 0; round < 20; ++round)
+            QCoreApplication::processEvents();
+    }
+
     // A member of the own room, shown in the list.
     void AddMember(const char* name, std::uint32_t address, std::uint32_t room = 0) {
-        app->roster.AddOrUpdate(address, kDefaultPort, room, name);
-        Dlg().RefreshMemberList();
+        in_addr from{address};
+        const std::vector<SentDatagram> sent = net.sent;
+        Join(net, name, inet_ntoa(from), kDefaultPort, static_cast<std::uint16_t>(room));
+        net.sent = sent;
     }
 
     // The sends whose command field is `command`.

@@ -271,9 +271,10 @@ void CChatDlg::closeEvent(QCloseEvent* event) {
         return;
     }
     // The window closes only when the run ends, which the close path may
-    // decide now or after asking.
-    event->ignore();
+    // decide now or after asking; the nested close() of an end decided now
+    // is refused while this event is being handled.
     ClosePath();
+    event->setAccepted(m_exiting);
 }
 
 void CChatDlg::changeEvent(QEvent* event) {
