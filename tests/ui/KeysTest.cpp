@@ -28,6 +28,14 @@ protected:
     }
 
     QLineEdit* Edit() { return Dlg().InputLine()->lineEdit(); }
+
+    // The texts of the chat datagrams sent so far, in order.
+    std::vector<std::string> SentTexts() const {
+        std::vector<std::string> texts;
+        for (const SentDatagram& d : SentWith(CMD_MESSAGE))
+            texts.emplace_back(TextAt(d.bytes.data(), d.bytes.size(), kTextOffset));
+        return texts;
+    }
 };
 
 TEST_F(Keys, EveryInterceptedKeyWorksFromEveryControl) {
@@ -97,6 +105,66 @@ TEST_F(Keys, LettersWithoutCtrlAreTyping) {
         QTest::keyClick(Edit(), key);
     EXPECT_EQ(Edit()->text(), "oas");
     EXPECT_TRUE(modals.seen.empty());
+}
+
+TEST_F(Keys, EnterSendsOnlyWhatWasTyped) {
+    // The history must not complete a prefix into an earlier message.
+    QTest::keyClicks(Edit(), "hello world");
+    QTest::keyClick(Edit(), Qt::Key_Return);
+    for (const char* typed : {"he", "HELLO", "hello world", "hello"}) {
+        SCOPED_TRACE(typed);
+        net.Clear();
+        QTest::keyClicks(Edit(), typed);
+        EXPECT_EQ(Edit()->text().toStdString(), typed);
+        QTest::keyClick(Edit(), Qt::Key_Return);
+        EXPECT_EQ(SentTexts(), std::vector<std::string>{typed});
+    }
+}
+
+TEST_F(Keys, EnterFromTheMemberListRunsTheEnterAction) {
+    QTest::keyClicks(Edit(), "hello");
+    Dlg().MemberPane()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(Dlg().MemberPane()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(SentTexts(), std::vector<std::string>{"hello"});
+    EXPECT_TRUE(app->Display().Text().ends_with("\r\n(taro) hello\r\n"));
+    EXPECT_EQ(Edit()->text(), "");
+}
+
+TEST_F(Keys, EnterInTheDisplaySendsNothing) {
+    for (bool editable : {false, true}) {
+        SCOPED_TRACE(editable ? "editable" : "read-only");
+        if (editable)
+            Dlg().RunCommand(Command::EditPermit);
+        Edit()->setText(QStringLiteral("hello"));
+        Dlg().DisplayWidget()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(Dlg().DisplayWidget(), Qt::Key_Return);
+        EXPECT_TRUE(SentWith(CMD_MESSAGE).empty());
+        EXPECT_EQ(Edit()->text(), "hello");
+    }
+}
+
+TEST_F(Keys, TabWalksInputLineMemberListDisplay) {
+    for (bool editable : {false, true}) {
+        SCOPED_TRACE(editable ? "editing allowed" : "read-only");
+        if (editable)
+            Dlg().RunCommand(Command::EditPermit);
+        const std::string shown = app->Display().Text();
+        Edit()->setFocus(Qt::OtherFocusReason);
+        auto walk = [](Qt::Key key, std::initializer_list<QWidget*> order) {
+            for (QWidget* next : order) {
+                QTest::keyClick(QApplication::focusWidget(), key,
+                                key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                EXPECT_TRUE(next->hasFocus())
+                    << "focus in " << QApplication::focusWidget()->metaObject()->className()
+                    << ", not in " << next->metaObject()->className();
+            }
+        };
+        walk(Qt::Key_Tab, {Dlg().MemberPane(), Dlg().DisplayWidget(), Edit()});
+        walk(Qt::Key_Backtab, {Dlg().DisplayWidget(), Dlg().MemberPane(), Edit()});
+        Dlg().DisplayWidget()->Flush();
+        EXPECT_EQ(app->Display().Text(), shown) << "Tab went into the display as a character";
+    }
 }
 
 class Escape : public WindowFixture, public ::testing::WithParamInterface<int> {};

@@ -7,6 +7,7 @@
 #include "ui/mainwindow/CMessageEdit.h"
 #include "ui/mainwindow/DialogUnits.h"
 
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <tuple>
@@ -186,6 +187,25 @@ TEST_F(MainWindow, PressedButtonsAndMarksFollowTheState) {
     EXPECT_FALSE(Dlg().ToolAction(Command::SeeThrough)->isChecked());
 }
 
+// "[*]" in a window title is Qt's mark for unsaved changes and would vanish
+// from a nickname.
+TEST_F(MainWindow, TitleShowsANicknameWithTheModifiedMarkAsTyped) {
+    Set("TITLEMODE", 1);
+    Set("NAMEFLAG", 1);
+    for (const char* nickname : {"a[*]b", "[*][*]", "x[*]", "[[*]]"}) {
+        SCOPED_TRACE(nickname);
+        TearDown();
+        store.WriteProfileString(kSectionConf, "NAMESTR", nickname);
+        Start();
+        ASSERT_TRUE(Dlg().windowHandle());
+        const QString shown = Dlg().windowHandle()->title();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Velto for Win32 - %1 - [").arg(nickname)))
+            << shown.toStdString();
+        Dlg().setWindowModified(true);
+        EXPECT_EQ(Dlg().windowHandle()->title(), shown);
+    }
+}
+
 class Placement : public WindowFixture {
 protected:
     void StoreRect(int x, int y, int w, int h, int toolView) {
@@ -211,6 +231,49 @@ TEST_F(Placement, StoredPlaceAndToolBarAreRestored) {
     EXPECT_FALSE(Dlg().ToolBarShown());
     EXPECT_FALSE(Dlg().IsCommandChecked(Command::ToolBar));
     EXPECT_EQ(Dlg().DisplayWidget()->y(), Dlg().InputLineHeight());
+}
+
+// A stored placement that is too small, too large or off every screen still
+// gives a window the user can see and use, and what the exit stores again is
+// sane too.
+TEST_F(Placement, StoredPlacementIsKeptUsableAndOnTheScreen) {
+    const QRect stored[] = {
+        {0, 0, 0, 0},
+        {100, 100, 0, 23},
+        {50, 50, -40, -300},
+        {0, 0, 60000, 60000},
+        {30000, 30000, 400, 300},
+        {-30000, -20000, 400, 300},
+        {2147483000, 0, 9999, 10},
+        {0, 0, 1, 1},
+    };
+    for (const QRect& rect : stored) {
+        SCOPED_TRACE(testing::Message()
+                     << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height());
+        TearDown();
+        Set("WINSAVE", 1);
+        Set("ENDCONFIRM", 0);
+        StoreRect(rect.x(), rect.y(), rect.width(), rect.height(), 1);
+        Start();
+        ASSERT_TRUE(Dlg().windowHandle());
+        EXPECT_TRUE(Dlg().windowHandle()->isVisible()) << "the window was never mapped";
+        // On the screen, and no larger than it; the window system puts its
+        // frame around that.
+        const QRect screen = Dlg().screen()->availableGeometry();
+        const QRect placed = Dlg().geometry();
+        EXPECT_TRUE(screen.contains(placed.topLeft()));
+        EXPECT_LE(placed.width(), screen.width());
+        EXPECT_LE(placed.height(), screen.height());
+        // Room for the tool bar, the input line, a display and the list.
+        const QSize client = Dlg().ClientArea()->size();
+        EXPECT_GT(client.height(), 28 + Dlg().InputLineHeight() * 2);
+        EXPECT_GT(client.width(), Dlg().MemberListWidth() * 2 - 1);
+        EXPECT_GT(Dlg().DisplayWidget()->height(), 0);
+
+        Dlg().RunCommand(Command::Exit);
+        const QRect saved = Stored();
+        EXPECT_EQ(saved, Dlg().geometry());
+    }
 }
 
 TEST_F(Placement, TheRestoredRectangleIsSavedWhateverTheState) {

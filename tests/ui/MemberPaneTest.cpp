@@ -6,6 +6,7 @@
 
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <arpa/inet.h>
@@ -72,31 +73,91 @@ TEST_F(MemberPane, PopupItemsStayUsableDuringTheCooldown) {
     EXPECT_EQ(scheduler.Interval(kCooldownTimer), 10000);
 }
 
-TEST_F(MemberPane, DoubleClickAddressesTheOnlySelectedMember) {
+// The middle of a list entry, in the coordinates of the list's viewport.
+QPoint EntryCentre(CMemberPane& list, int row) {
+    return list.visualItemRect(list.item(row)).center();
+}
+
+std::vector<int> SelectedRows(const CMemberPane& list) {
+    std::vector<int> rows;
+    for (int row = 0; row < list.count(); ++row)
+        if (list.item(row)->isSelected())
+            rows.push_back(row);
+    return rows;
+}
+
+TEST_F(MemberPane, DoubleClickAddressesTheEntryClicked) {
     AddMember("Taro", inet_addr("192.168.1.30"));
     AddMember("Jiro", inet_addr("192.168.1.31"));
     AddMember("Saburo", inet_addr("192.168.1.32"), 3); // another room: not listed
     CMemberPane& list = *Dlg().MemberPane();
+    QLineEdit* edit = Dlg().InputLine()->lineEdit();
     ASSERT_EQ(list.count(), 2);
+    // Each press of a double click toggles the entry, as a click does; the
+    // double click leaves the entry selected whatever the second press did,
+    // and the rest of the selection as the user made it.
     struct Case {
-        std::vector<int> selected;
+        std::vector<int> selectedBefore;
+        int clicked;
         const char* expected;
+        std::vector<int> selectedAfter;
     };
     const Case cases[] = {
-        {{0}, "hello　>Taroさん"},
-        {{1}, "hello　>Jiroさん"},
-        {{}, "hello"},
-        {{0, 1}, "hello"},
+        {{}, 0, "hello　>Taroさん", {0}},
+        {{0}, 0, "hello　>Taroさん", {0}},
+        {{1}, 0, "hello　>Taroさん", {0, 1}},
+        {{0, 1}, 1, "hello　>Jiroさん", {0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        list.clearSelection();
-        for (int row : c.selected)
-            list.item(row)->setSelected(true);
-        Dlg().InputLine()->lineEdit()->setText(QStringLiteral("hello"));
-        emit list.itemDoubleClicked(list.item(0));
-        EXPECT_EQ(Dlg().InputLine()->lineEdit()->text(), QString::fromUtf8(c.expected));
+        QTest::keyClick(edit, Qt::Key_F9);
+        for (int row : c.selectedBefore)
+            ClickAt(list.viewport(), EntryCentre(list, row));
+        ASSERT_EQ(SelectedRows(list), c.selectedBefore);
+        edit->clear();
+        QTest::keyClicks(edit, "hello");
+        DoubleClickAt(list.viewport(), EntryCentre(list, c.clicked));
+        EXPECT_EQ(edit->text().toStdString(), c.expected);
+        EXPECT_EQ(SelectedRows(list), c.selectedAfter);
+        EXPECT_TRUE(edit->hasFocus());
     }
+
+    // Below the last entry there is nobody to address.
+    edit->clear();
+    QTest::keyClicks(edit, "hello");
+    list.setFocus(Qt::OtherFocusReason);
+    DoubleClickAt(list.viewport(), QPoint(5, list.viewport()->height() - 3));
+    EXPECT_EQ(edit->text().toStdString(), "hello");
+    EXPECT_TRUE(edit->hasFocus());
+}
+
+TEST_F(MemberPane, OnlyTheUsersOwnSelectionMovesTheFocus) {
+    AddMember("Taro", inet_addr("192.168.1.30"));
+    AddMember("Jiro", inet_addr("192.168.1.31"));
+    CMemberPane& list = *Dlg().MemberPane();
+    CMessageEdit* display = Dlg().DisplayWidget();
+    Dlg().RunCommand(Command::EditPermit); // the user is editing the display
+    auto selectThenGoToTheDisplay = [&] {
+        ClickAt(list.viewport(), EntryCentre(list, 0));
+        ASSERT_EQ(list.SelectedCount(), 1u);
+        ASSERT_TRUE(Dlg().InputLine()->lineEdit()->hasFocus()) << "a click of the user";
+        ClickAt(display->viewport(), QPoint(10, 10));
+        ASSERT_TRUE(display->hasFocus());
+    };
+
+    selectThenGoToTheDisplay();
+    Deliver(BuildControl(CMD_JOIN, 0, 0, "Saburo"), "192.168.1.33"); // rebuilds the list
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.SelectedCount(), 0u);
+    EXPECT_TRUE(display->hasFocus()) << "the refresh took the focus";
+
+    selectThenGoToTheDisplay();
+    QTest::keyClick(display, Qt::Key_F9);
+    EXPECT_EQ(list.SelectedCount(), 0u);
+    EXPECT_TRUE(display->hasFocus()) << "F9 took the focus";
+
+    ClickAt(list.viewport(), EntryCentre(list, 1));
+    EXPECT_TRUE(Dlg().InputLine()->lineEdit()->hasFocus());
 }
 
 TEST_F(MemberPane, EveryRefreshDropsTheSelection) {

@@ -20,7 +20,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <arpa/inet.h>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -102,6 +106,13 @@ protected:
         loopEnds = 0;
         host.window->endLoop = [this](int) { ++loopEnds; };
         net.Clear();
+        // A shown window is made active as a window manager would, so that
+        // the focus and what follows it (the completer of the input line)
+        // work as on a screen.
+        if (host.window->isVisible()) {
+            host.window->activateWindow();
+            QCoreApplication::processEvents();
+        }
     }
 
     void TearDown() override {
@@ -126,6 +137,31 @@ protected:
         const std::vector<SentDatagram> sent = net.sent;
         Join(net, name, inet_ntoa(from), kDefaultPort, static_cast<std::uint16_t>(room));
         net.sent = sent;
+    }
+
+    // A datagram from a peer, delivered through the callback the app gave
+    // its endpoint.
+    void Deliver(const std::vector<std::uint8_t>& bytes, const char* address) {
+        DatagramSource source;
+        source.address = inet_addr(address);
+        source.port = kDefaultPort;
+        std::snprintf(source.text, sizeof source.text, "%s", address);
+        ASSERT_TRUE(net.callback) << "not online";
+        std::vector<std::uint8_t> buffer = bytes;
+        net.callback(buffer.data(), buffer.size(), source);
+    }
+
+    // Mouse clicks as the window system reports them, at a point of a child
+    // widget: Qt itself then gives the focus, and turns a second press in
+    // time into a double click (after its press, as on a real screen).
+    QPoint InWindow(QWidget* widget, QPoint local) {
+        return Dlg().windowHandle()->mapFromGlobal(widget->mapToGlobal(local));
+    }
+    void ClickAt(QWidget* widget, QPoint local) {
+        QTest::mouseClick(Dlg().windowHandle(), Qt::LeftButton, {}, InWindow(widget, local));
+    }
+    void DoubleClickAt(QWidget* widget, QPoint local) {
+        QTest::mouseDClick(Dlg().windowHandle(), Qt::LeftButton, {}, InWindow(widget, local));
     }
 
     // The sends whose command field is `command`.

@@ -5,6 +5,7 @@
 #include "core/ColorTable.h"
 #include "core/Commands.h"
 #include "core/window/Layout.h"
+#include "core/window/PlacementClamp.h"
 #include "resources/MenuTables.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
@@ -20,6 +21,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -85,15 +87,19 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     m_input = new CInputLine(m_client);
     m_input->onEnter = [this] { m_app.EnterAction(); };
     m_input->onFocusChanged = [this](bool focused) { SetInputMethodOpen(m_app.Settings().FEPFLAG, focused); };
-    connect(m_members, &QListWidget::itemSelectionChanged, this,
-            [this] { m_input->setFocus(Qt::OtherFocusReason); });
-    connect(m_members, &QListWidget::itemDoubleClicked, this, [this] { AddressSelectedMember(); });
+    // Only the user's own choice of members brings the focus back to the
+    // input line: a roster refresh or F9 must leave it where the user is.
+    m_members->onUserSelectionChanged = [this] { m_input->setFocus(Qt::OtherFocusReason); };
+    m_members->onDoubleClicked = [this](const QString& name) { AddressMember(name); };
     // Right clicks on the list, the tool bar and the background reach the
     // window's popup menu; the edit fields keep their own edit menus.
     m_members->setContextMenuPolicy(Qt::NoContextMenu);
     menuBar()->setContextMenuPolicy(Qt::PreventContextMenu);
-    setTabOrder(m_input, m_display);
-    setTabOrder(m_display, m_members);
+    // The order of the template; Tab leaves the display even while it may
+    // be edited, so no control keeps the user in it.
+    setTabOrder(m_input, m_members);
+    setTabOrder(m_members, m_display);
+    m_display->setTabChangesFocus(true);
 
     MeasureTemplate();
     const DialogUnits units(font());
@@ -217,7 +223,22 @@ void CChatDlg::RestorePlacement() {
     if (s.WINSAVE != 1)
         return;
     m_windowState.toolBarShown = s.TOOLVIEW != 0;
-    setGeometry(s.WIN_X, s.WIN_Y, s.WIN_W, s.WIN_H);
+    // The user may make the window as small as he likes while it runs; a
+    // stored placement must still give one he can see and reach: room for
+    // the menu bar, the tool bar, the input line and a display as wide as
+    // the member list beside it, within the free area of a screen.
+    const QSize least = QSize(2 * m_memberWidth,
+                              menuBar()->sizeHint().height() + window::kToolBarHeight + 3 * m_inputHeight)
+                            .expandedTo(minimumSizeHint());
+    std::vector<PlacementRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) { // the primary first
+        const QRect free = screen->availableGeometry();
+        screens.push_back({free.x(), free.y(), free.width(), free.height()});
+    }
+    const PlacementRect placed =
+        ClampPlacement({s.WIN_X, s.WIN_Y, s.WIN_W, s.WIN_H}, least.width(),
+                       least.height(), screens);
+    setGeometry(placed.x, placed.y, placed.width, placed.height);
 }
 
 void CChatDlg::LayOutControls(int cx, int cy) {

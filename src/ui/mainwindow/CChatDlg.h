@@ -84,6 +84,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -111,7 +112,9 @@ private:
     void SaveFile();
     void ShowLoadFailure(QWidget* owner);
     void ShowMemberPopup(const QPoint& globalPosition);
-    void AddressSelectedMember();
+    // Appends the address of the named member to the input line; an empty
+    // name (a double click below the entries) only gives it the focus.
+    void AddressMember(const QString& name);
     void OnClientResized();
 
     CChatApp& m_app;

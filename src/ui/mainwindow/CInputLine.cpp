@@ -11,6 +11,10 @@ CInputLine::CInputLine(QWidget* parent) : QComboBox(parent) {
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(15);
     setDuplicatesEnabled(true);
+    // The editable combo box would complete what is typed from the history,
+    // ignoring case, and Enter would send the completion: what is sent is
+    // only ever what the user typed. The history is chosen from the list.
+    setCompleter(nullptr);
     lineEdit()->installEventFilter(this);
     installEventFilter(this);
 }

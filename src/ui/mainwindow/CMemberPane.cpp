@@ -2,16 +2,34 @@
 
 #include "ui/platform/QtText.h"
 
+#include <QMouseEvent>
+
 namespace {
 constexpr int kAddressRole = Qt::UserRole + 1;
 constexpr int kPortRole = Qt::UserRole + 2;
-}
+
+// Marks the handling of one input event of the user.
+class CUserInput {
+public:
+    explicit CUserInput(int& depth) : m_depth(depth) { ++m_depth; }
+    ~CUserInput() { --m_depth; }
+    CUserInput(const CUserInput&) = delete;
+    CUserInput& operator=(const CUserInput&) = delete;
+
+private:
+    int& m_depth;
+};
+} // namespace
 
 CMemberPane::CMemberPane(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::MultiSelection);
     setSortingEnabled(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setUniformItemSizes(true);
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_userInput > 0 && onUserSelectionChanged)
+            onUserSelectionChanged();
+    });
 }
 
 void CMemberPane::Refresh(const CMemberList& roster, int ownRoom) {
@@ -43,11 +61,45 @@ std::size_t CMemberPane::SelectedCount() const {
     return static_cast<std::size_t>(selectedItems().size());
 }
 
-QString CMemberPane::SingleSelectedName() const {
-    const QList<QListWidgetItem*> selected = selectedItems();
-    return selected.size() == 1 ? selected.first()->text() : QString();
-}
-
 void CMemberPane::ClearSelection() {
     clearSelection();
+}
+
+void CMemberPane::mousePressEvent(QMouseEvent* event) {
+    CUserInput user(m_userInput);
+    QListWidget::mousePressEvent(event);
+}
+
+void CMemberPane::mouseMoveEvent(QMouseEvent* event) {
+    CUserInput user(m_userInput);
+    QListWidget::mouseMoveEvent(event);
+}
+
+void CMemberPane::mouseReleaseEvent(QMouseEvent* event) {
+    CUserInput user(m_userInput);
+    QListWidget::mouseReleaseEvent(event);
+}
+
+void CMemberPane::mouseDoubleClickEvent(QMouseEvent* event) {
+    CUserInput user(m_userInput);
+    QListWidgetItem* entry = itemAt(event->position().toPoint());
+    if (!entry) {
+        QListWidget::mouseDoubleClickEvent(event);
+        if (onDoubleClicked)
+            onDoubleClicked(QString());
+        return;
+    }
+    // The second press of the double click has just toggled the entry off
+    // again (or on, if it was selected before). The double click means
+    // this entry: it stays selected, and the rest of the selection is left
+    // as the user made it.
+    entry->setSelected(true);
+    event->accept();
+    if (onDoubleClicked)
+        onDoubleClicked(entry->text());
+}
+
+void CMemberPane::keyPressEvent(QKeyEvent* event) {
+    CUserInput user(m_userInput);
+    QListWidget::keyPressEvent(event);
 }

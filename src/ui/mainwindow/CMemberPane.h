@@ -16,7 +16,22 @@ public:
     void Refresh(const CMemberList& roster, int ownRoom);
     std::vector<MemberKey> SelectedKeys(std::size_t limit) const;
     std::size_t SelectedCount() const;
-    // The text of the only selected entry, or empty with none or several.
-    QString SingleSelectedName() const;
     void ClearSelection();
+
+    // A selection change the user made with the mouse or the keyboard; the
+    // rebuilds and the clearing that the program does are not reported.
+    std::function<void()> onUserSelectionChanged;
+    // A double click, with the name of the entry clicked, or empty below
+    // the entries.
+    std::function<void(const QString& name)> onDoubleClicked;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int m_userInput = 0; // > 0 while an event of the user is being handled
 };

@@ -4,6 +4,7 @@
 #include "ui/platform/QtText.h"
 
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -141,6 +142,14 @@ void CMessageEdit::UpdateCaret() {
     setCursorWidth(isReadOnly() ? 0 : 1);
     setTextInteractionFlags(isReadOnly() ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
                                          : Qt::TextEditorInteraction);
+}
+
+void CMessageEdit::keyPressEvent(QKeyEvent* event) {
+    QPlainTextEdit::keyPressEvent(event);
+    // Enter in the display is the display's, a line break or nothing while
+    // it is read-only; passed on, it would send the input line.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        event->accept();
 }
 
 void CMessageEdit::focusInEvent(QFocusEvent* event) {

@@ -137,8 +137,7 @@ void CChatDlg::ShowHelp() {
     m_help->activateWindow();
 }
 
-void CChatDlg::AddressSelectedMember() {
-    const QString name = m_members->SingleSelectedName();
+void CChatDlg::AddressMember(const QString& name) {
     if (!name.isEmpty()) {
         QLineEdit* edit = m_input->lineEdit();
         edit->setText(ToQt(window::AddressedText(FromQt(edit->text()), FromQt(name))));
@@ -220,6 +219,18 @@ bool CChatDlg::eventFilter(QObject* watched, QEvent* event) {
     else
         RunCommand(command);
     return true;
+}
+
+void CChatDlg::keyPressEvent(QKeyEvent* event) {
+    // An Enter that no control took (the member list passes it on, and so
+    // does a window with no control focused) is the window's Enter action,
+    // as it is in the input line. The display keeps its own.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        m_app.EnterAction();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void CChatDlg::CancelAction() {

@@ -15,7 +15,12 @@
 #include <QTimer>
 
 void CChatDlg::SetTitle(const std::string& title) {
-    setWindowTitle(ToQt(title));
+    // Qt takes "[*]" in a title for its mark of unsaved changes and drops
+    // it; a nickname, ours or a peer's from the network, may hold it. Qt
+    // shows "[*][*]" as one literal "[*]".
+    QString shown = ToQt(title);
+    shown.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(shown);
 }
 
 void CChatDlg::ShowCommandStates(const CoreCommandState& state) {

@@ -4,8 +4,8 @@
 #include "wire/LittleEndian.h"
 
 #include <QStringList>
-#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 constexpr std::size_t kHeight = 0, kWeight = 16, kItalic = 20, kUnderline = 21, kStrikeOut = 22,
@@ -19,9 +19,11 @@ std::optional<QFont> FontFromLogFont(const LogFontBytes& bytes) {
     if (faceLength == 0)
         return std::nullopt;
     QFont font(ToQt(std::string_view(face, faceLength)));
+    // Either sign gives the size. The lowest value has no positive
+    // counterpart in 32 bits; like 0 it is taken as no height.
     const auto height = static_cast<std::int32_t>(wire::Get32(&bytes[kHeight]));
-    if (height != 0)
-        font.setPixelSize(std::abs(height));
+    if (height != 0 && height != std::numeric_limits<std::int32_t>::min())
+        font.setPixelSize(height < 0 ? -height : height);
     const auto weight = static_cast<std::int32_t>(wire::Get32(&bytes[kWeight]));
     if (weight > 0)
         font.setWeight(static_cast<QFont::Weight>(weight < 1000 ? weight : 900));
