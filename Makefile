@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 ARGS ?=
 
-.PHONY: setup build run test bench clean fuzz perf
+.PHONY: setup build run test check bench clean fuzz perf
 
 setup:
 	./scripts/setup.sh
@@ -16,6 +16,11 @@ run: build
 
 test: build
 	./scripts/run-tests.sh $(BUILD_DIR)
+
+# The static checks alone, over everything: formatting of src, tests and bench
+# against .clang-format, and clang-tidy over the folders held to it.
+check: build
+	./scripts/check-format.sh; f=$$?; ./scripts/check-tidy.sh $(BUILD_DIR) && exit $$f
 
 bench: build
 	$(BUILD_DIR)/velto_bench

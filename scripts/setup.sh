@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk
   iproute2 util-linux python3
+  clang-format clang-tidy
 )
 
 missing=()
