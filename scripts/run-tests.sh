@@ -17,7 +17,7 @@ export VELTO_BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 # The folders held to .clang-format so far; the rest join once formatted.
-FORMAT_FOLDERS=(src/wire src/net tests/net)
+FORMAT_FOLDERS=(src tests bench)
 
 format_check() {
     "$ROOT/scripts/check-format.sh" "${FORMAT_FOLDERS[@]}"

@@ -140,8 +140,10 @@ void CChatApp::ExitProgram() {
 // ---- online and offline -------------------------------------------------
 
 bool CChatApp::OpenLink() {
-    return m_link.Open([this](std::uint8_t* buffer, std::size_t length,
-                              const DatagramSource& source) { OnDatagram(buffer, length, source); });
+    return m_link.Open(
+        [this](std::uint8_t* buffer, std::size_t length, const DatagramSource& source) {
+            OnDatagram(buffer, length, source);
+        });
 }
 
 bool CChatApp::GoOnline() {
@@ -201,9 +203,9 @@ void CChatApp::UpdateTitle() {
     if (!m_window)
         return;
     const std::optional<LoveCallPartner>& partner = m_loveCall.Partner();
-    m_window->SetTitle(ComposeTitle({m_settings.TITLEMODE, m_link.IsOnline(),
-                                     m_presence.Nickname(), m_presence.Room(),
-                                     partner ? &partner->name : nullptr, m_presence.IsAway()}));
+    m_window->SetTitle(
+        ComposeTitle({m_settings.TITLEMODE, m_link.IsOnline(), m_presence.Nickname(),
+                      m_presence.Room(), partner ? &partner->name : nullptr, m_presence.IsAway()}));
 }
 
 void CChatApp::PublishCommandStates() {
@@ -245,9 +247,9 @@ void CChatApp::OnSyncTick() {
     if (step.announceFailure)
         m_transcript.PrintLine("<支配人> %sとのシンクロに失敗しました", m_settings.COMADDR.c_str());
     if (step.probe)
-        m_link.SendToHost(BuildControl(CMD_ROSTER_QUERY, m_presence.WireRoom(), 0,
-                                       m_presence.Nickname()),
-                          m_link.SendPort(), DottedAddress(*step.probe));
+        m_link.SendToHost(
+            BuildControl(CMD_ROSTER_QUERY, m_presence.WireRoom(), 0, m_presence.Nickname()),
+            m_link.SendPort(), DottedAddress(*step.probe));
 }
 
 // ---- commands ---------------------------------------------------------------
@@ -280,9 +282,8 @@ bool CChatApp::SetLoveCall(const MemberKey& key) {
         return false;
     m_loveCall.Set({key, std::string(member->Name())});
     PublishCommandStates();
-    m_link.SendToMember(BuildControl(CMD_LOVE_CALL, m_presence.WireRoom(), 0,
-                                     m_presence.Nickname()),
-                        key);
+    m_link.SendToMember(
+        BuildControl(CMD_LOVE_CALL, m_presence.WireRoom(), 0, m_presence.Nickname()), key);
     UpdateTitle();
     m_transcript.PrintLine("<支配人> %sさんに対して、ラブコール状態になりました",
                            m_loveCall.Partner()->name.c_str());
@@ -297,8 +298,7 @@ void CChatApp::ReleaseLoveCall() {
     PublishCommandStates();
     m_transcript.PrintLine("<支配人> %sさんに対しての、ラブコールが解除されました",
                            partner->name.c_str());
-    m_link.SendToMember(BuildControl(CMD_LOVE_CALL, m_presence.WireRoom(), 1,
-                                     m_presence.Nickname()),
-                        partner->key);
+    m_link.SendToMember(
+        BuildControl(CMD_LOVE_CALL, m_presence.WireRoom(), 1, m_presence.Nickname()), partner->key);
     UpdateTitle();
 }

@@ -44,9 +44,10 @@ public:
 
 class CChatApp : private IReceiveActions, private ISendActions, private IMemberActions {
 public:
-    CChatApp(IProfileStore& store, IEndpointFactory& endpoints, IScheduler& scheduler,
-             ISound* sound = nullptr,
-             CNoticeLimiter::Clock clock = [] { return std::chrono::steady_clock::now(); });
+    CChatApp(
+        IProfileStore& store, IEndpointFactory& endpoints, IScheduler& scheduler,
+        ISound* sound = nullptr,
+        CNoticeLimiter::Clock clock = [] { return std::chrono::steady_clock::now(); });
     ~CChatApp() override;
     CChatApp(const CChatApp&) = delete;
     CChatApp& operator=(const CChatApp&) = delete;

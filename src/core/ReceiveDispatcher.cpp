@@ -96,8 +96,8 @@ void CReceiveDispatcher::OnJoin(const Received& r, bool isReply) {
     const bool isNew = UpdateMember(r);
     m.proven.Record(r.from.address, r.header.Name());
     if (!isReply) {
-        ReplyTo(r.from, BuildControl(CMD_JOIN_REPLY, m.presence.WireRoom(), 0,
-                                     m.presence.Nickname()));
+        ReplyTo(r.from,
+                BuildControl(CMD_JOIN_REPLY, m.presence.WireRoom(), 0, m.presence.Nickname()));
         if (r.ownRoom && isNew)
             m.transcript.PrintSystemLine("%sさんが参加登録しました",
                                          std::string(r.header.Name()).c_str());
@@ -150,8 +150,8 @@ void CReceiveDispatcher::OnLoveCall(const Received& r) {
 
 void CReceiveDispatcher::OnMessage(const Received& r) {
     UpdateIfRefreshing(r);
-    const bool shown = r.ownRoom && (!m.loveCall.IsSet() ||
-                                     m.loveCall.IsPartner(r.from.address, r.from.port));
+    const bool shown =
+        r.ownRoom && (!m.loveCall.IsSet() || m.loveCall.IsPartner(r.from.address, r.from.port));
     if (!shown)
         return;
     ShowMessage(r);
@@ -187,9 +187,9 @@ void CReceiveDispatcher::OnInfoQuery(const Received& r) {
     UpdateIfRefreshing(r);
     if (!m.link.IsOnline())
         return;
-    ReplyTo(r.from, BuildInfoReply(m.presence.WireRoom(), m.presence.Nickname(),
-                                   m.loveCall.PartnerAddress(), m.presence.IsAway(),
-                                   m.link.LoginName()));
+    ReplyTo(r.from,
+            BuildInfoReply(m.presence.WireRoom(), m.presence.Nickname(),
+                           m.loveCall.PartnerAddress(), m.presence.IsAway(), m.link.LoginName()));
 }
 
 void CReceiveDispatcher::OnInfoReply(const Received& r) {

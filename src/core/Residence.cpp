@@ -35,7 +35,8 @@ void CResidence::RestoreFromTray(const std::string& tip) {
 void CResidence::OnMessageShown(bool away, const std::string& tip) {
     if (!m_window)
         return;
-    const NotifyDecision d = DecideNotification(m_settings, away, MinimizedOrHidden(), m_hiddenInTray);
+    const NotifyDecision d =
+        DecideNotification(m_settings, away, MinimizedOrHidden(), m_hiddenInTray);
     if (d.soundFirst)
         PlayNotifySound();
     if (d.restore)

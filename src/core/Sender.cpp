@@ -26,7 +26,8 @@ void CSender::SendText(const std::string& message, const Addressee& to) {
         if (to)
             m.link.SendToMember(BuildMessage(m.presence.WireRoom(), 1, nickname, message), to->key);
         else
-            m.actions.SendToEveryone(BuildMessage(m.presence.WireRoom(), 0, nickname, message), true);
+            m.actions.SendToEveryone(BuildMessage(m.presence.WireRoom(), 0, nickname, message),
+                                     true);
     }
 
     const bool stamped = m.settings.TIMEVIEW == 1;

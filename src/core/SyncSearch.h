@@ -14,8 +14,8 @@
 
 // What one tick of the search asks for, in this order.
 struct SyncStep {
-    bool announceStart = false;   // the search begins with this tick
-    bool announceFailure = false; // it ended without a reply
+    bool announceStart = false;         // the search begins with this tick
+    bool announceFailure = false;       // it ended without a reply
     std::optional<std::uint32_t> probe; // a roster query to this address (network order)
 };
 

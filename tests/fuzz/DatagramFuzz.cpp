@@ -1,7 +1,7 @@
 // Feeds arbitrary datagrams through the receive path of an online instance:
 // nothing may read or write outside the datagram, whatever it claims.
-#include "FakeEndpoint.h"
 #include "Arrange.h"
+#include "FakeEndpoint.h"
 #include "FakeMainWindow.h"
 #include "FakeScheduler.h"
 #include "core/ChatApp.h"

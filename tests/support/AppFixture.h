@@ -3,10 +3,10 @@
 // window and scheduler. State is arranged the way the program reaches it:
 // through settings, commands and datagrams.
 
+#include "Arrange.h"
 #include "FakeEndpoint.h"
 #include "FakeMainWindow.h"
 #include "FakeScheduler.h"
-#include "Arrange.h"
 #include "core/ChatApp.h"
 #include "core/MemoryProfileStore.h"
 #include "wire/Cp932.h"
@@ -14,7 +14,6 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <gtest/gtest.h>
-
 
 class AppFixture : public ::testing::Test {
 protected:

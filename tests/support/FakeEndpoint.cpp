@@ -57,12 +57,12 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
 
 #include "Arrange.h"
 
-#include <gtest/gtest.h>
 #include "wire/Cp932.h"
+#include <gtest/gtest.h>
 
+#include "wire/Packet.h"
 #include <arpa/inet.h>
 #include <cstdio>
-#include "wire/Packet.h"
 
 void DeliverTo(FakeNetwork& net, std::vector<std::uint8_t> bytes, const char* address,
                std::uint16_t port) {

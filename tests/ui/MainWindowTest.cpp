@@ -77,7 +77,8 @@ TEST_F(MainWindow, SettingChangeBringsTheListBackAtItsWidth) {
     Set("MEMBERVIEW", 0);
     Start();
     EXPECT_FALSE(Dlg().MemberPane()->isVisible());
-    SetSetting(*app, &CSettings::MEMBERVIEW, 1); // what OK of the settings does, then it lays out again
+    SetSetting(*app, &CSettings::MEMBERVIEW,
+               1); // what OK of the settings does, then it lays out again
     const QSize client = Dlg().ClientArea()->size();
     Dlg().LayOutControls(client.width(), client.height());
     EXPECT_TRUE(Dlg().MemberPane()->isVisible());

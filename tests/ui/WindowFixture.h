@@ -3,8 +3,8 @@
 // endpoint, started the way the program starts. Modal boxes, file dialogs
 // and popup menus that open meanwhile are answered by CModalAnswerer.
 
-#include "CommandPrinting.h"
 #include "Arrange.h"
+#include "CommandPrinting.h"
 #include "FakeEndpoint.h"
 #include "FakeScheduler.h"
 #include "core/ChatApp.h"

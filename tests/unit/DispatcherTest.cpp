@@ -630,8 +630,8 @@ TEST_P(DispatchTable, SendsAndLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Datagrams, DispatchTable, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return info.param.name;
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                             return param.param.name;
                          });
 
 class Dispatch : public AppFixture {

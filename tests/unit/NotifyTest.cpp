@@ -101,8 +101,8 @@ TEST(NotifySound, BeepOrWaveAfterStoppingTheCurrentSound) {
         residence.PlayNotifySound();
         EXPECT_EQ(sound.stops, 1);
         EXPECT_EQ(sound.beeps, ring != 0 ? 1 : 0);
-        EXPECT_EQ(sound.waves,
-                  ring != 0 ? std::vector<std::string>{} : std::vector<std::string>{settings.WAVEFILE});
+        EXPECT_EQ(sound.waves, ring != 0 ? std::vector<std::string>{}
+                                         : std::vector<std::string>{settings.WAVEFILE});
     }
 }
 

@@ -183,8 +183,9 @@ TEST(Title, Composition) {
     };
     const std::string partner = "hanako";
     for (const TitleCase& c : cases) {
-        const TitleState state{c.titleMode, c.online != 0, "taro", c.room,
-                               c.loveCall ? &partner : nullptr, c.away != 0};
+        const TitleState state{
+            c.titleMode, c.online != 0, "taro", c.room, c.loveCall ? &partner : nullptr,
+            c.away != 0};
         EXPECT_EQ(text::Cp932ToUtf8(ComposeTitle(state)), c.expected);
         EXPECT_EQ(text::Cp932ToUtf8(ProgramTitle(c.titleMode)),
                   c.titleMode ? "Velto for Win32" : "ポルカミン");

@@ -1,6 +1,6 @@
 #include "core/ChatApp.h"
-#include "core/SettingsTable.h"
 #include "core/MemoryProfileStore.h"
+#include "core/SettingsTable.h"
 #include "wire/Cp932.h"
 
 #include <gtest/gtest.h>

@@ -179,8 +179,9 @@ TEST_F(Sync, NoJoinGoesToThisHostsOwnPort) {
 
 TEST_F(Sync, JoinsGoToListedAddressesNotInTheRosterOnAnyPort) {
     AddMember("10.0.0.2", 7777, "known");
-    Deliver(BuildRosterReply(0, "x", net.hostAddress, {inet_addr("10.0.0.2"), inet_addr("10.0.0.3")}),
-            "10.0.0.7");
+    Deliver(
+        BuildRosterReply(0, "x", net.hostAddress, {inet_addr("10.0.0.2"), inet_addr("10.0.0.3")}),
+        "10.0.0.7");
     ASSERT_EQ(net.sent.size(), 2u);
     EXPECT_EQ(net.sent[0].address, "192.168.1.20"); // the own address is not in the roster
     EXPECT_EQ(net.sent[1].address, "10.0.0.3");

@@ -86,7 +86,9 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     m_members = new CMemberPane(m_client);
     m_input = new CInputLine(m_client);
     m_input->onEnter = [this] { m_app.EnterAction(); };
-    m_input->onFocusChanged = [this](bool focused) { SetInputMethodOpen(m_app.Settings().FEPFLAG, focused); };
+    m_input->onFocusChanged = [this](bool focused) {
+        SetInputMethodOpen(m_app.Settings().FEPFLAG, focused);
+    };
     // Only the user's own choice of members brings the focus back to the
     // input line: a roster refresh or F9 must leave it where the user is.
     m_members->onUserSelectionChanged = [this] { m_input->setFocus(Qt::OtherFocusReason); };
@@ -203,7 +205,7 @@ void CChatDlg::BuildTray() {
 
 void CChatDlg::ApplyDisplaySettings() {
     m_display->SetColors(ColorTable[m_app.Settings().ForeColorIndex()],
-                          ColorTable[m_app.Settings().BackColorIndex()]);
+                         ColorTable[m_app.Settings().BackColorIndex()]);
     if (auto chosen = FontFromLogFont(m_app.Settings().LFLOGF))
         m_display->setFont(*chosen);
     else
@@ -227,17 +229,16 @@ void CChatDlg::RestorePlacement() {
     // stored placement must still give one he can see and reach: room for
     // the menu bar, the tool bar, the input line and a display as wide as
     // the member list beside it, within the free area of a screen.
-    const QSize least = QSize(2 * m_memberWidth,
-                              menuBar()->sizeHint().height() + window::kToolBarHeight + 3 * m_inputHeight)
+    const QSize least = QSize(2 * m_memberWidth, menuBar()->sizeHint().height() +
+                                                     window::kToolBarHeight + 3 * m_inputHeight)
                             .expandedTo(minimumSizeHint());
     std::vector<PlacementRect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) { // the primary first
         const QRect free = screen->availableGeometry();
         screens.push_back({free.x(), free.y(), free.width(), free.height()});
     }
-    const PlacementRect placed =
-        ClampPlacement({s.WIN_X, s.WIN_Y, s.WIN_W, s.WIN_H}, least.width(),
-                       least.height(), screens);
+    const PlacementRect placed = ClampPlacement({s.WIN_X, s.WIN_Y, s.WIN_W, s.WIN_H}, least.width(),
+                                                least.height(), screens);
     setGeometry(placed.x, placed.y, placed.width, placed.height);
 }
 

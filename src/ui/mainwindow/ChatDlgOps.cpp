@@ -110,8 +110,8 @@ void CChatDlg::SetTrayIcon(TrayOp op, TrayPicture picture, const std::string& ti
 }
 
 void CChatDlg::ShowNotice(const std::string& text, const std::string& caption) {
-    auto* box = new QMessageBox(QMessageBox::Warning, ToQt(caption), ToQt(text), QMessageBox::Ok,
-                                this);
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, ToQt(caption), ToQt(text), QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -125,22 +125,23 @@ void CChatDlg::Ask(const std::string& text, const std::string& caption, BoxIcon 
         new QMessageBox(icon == BoxIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
                         ToQt(caption), ToQt(text), standard, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::finished, this, [buttons, answered = std::move(answered)](int button) {
-        switch (button) {
-        case QMessageBox::Yes:
-            answered(BoxResult::Yes);
-            return;
-        case QMessageBox::No:
-            answered(BoxResult::No);
-            return;
-        case QMessageBox::Ok:
-            answered(BoxResult::Ok);
-            return;
-        default: // Cancel, Esc or the close box
-            answered(buttons == BoxButtons::YesNo ? BoxResult::No : BoxResult::Cancel);
-            return;
-        }
-    });
+    connect(box, &QMessageBox::finished, this,
+            [buttons, answered = std::move(answered)](int button) {
+                switch (button) {
+                case QMessageBox::Yes:
+                    answered(BoxResult::Yes);
+                    return;
+                case QMessageBox::No:
+                    answered(BoxResult::No);
+                    return;
+                case QMessageBox::Ok:
+                    answered(BoxResult::Ok);
+                    return;
+                default: // Cancel, Esc or the close box
+                    answered(buttons == BoxButtons::YesNo ? BoxResult::No : BoxResult::Cancel);
+                    return;
+                }
+            });
     box->open();
 }
 
