@@ -791,3 +791,40 @@ TEST_F(Dispatch, SystemNoticesHideWithNoSystemMessagesButOtherLinesStay) {
 }
 
 } // namespace
+
+namespace {
+
+// A datagram without the magic is answered with the notice, but never the
+// notice itself, and any one source at most once in a while: two instances
+// (or a spoofed source) could otherwise keep a loop going for ever.
+TEST_F(Dispatch, TheNoticeIsNeverAnsweredAndGoesToASourceOnceInAWhile) {
+    const Datagram foreign = WithField(Control(CMD_JOIN, 0), 0, 0x2F1B);
+    struct Step {
+        Datagram datagram;
+        const char* from;
+        std::uint16_t port;
+        int secondsLater;
+        std::size_t noticesSent;
+    };
+    const Step steps[] = {
+        {BuildLegacyNotice(), kPeer, kPeerPort, 0, 0}, // the notice itself
+        {foreign, kPeer, kPeerPort, 0, 1},
+        {foreign, kPeer, kPeerPort, 1, 0}, // the same source again soon
+        {foreign, kPeer, 4000, 0, 1},      // another port is another source
+        {foreign, "10.0.0.8", kPeerPort, 0, 1},
+        {foreign, kPeer, kPeerPort, 5, 1}, // the interval has passed
+        {BuildLegacyNotice(), "10.0.0.9", kPeerPort, 10, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.from) + ":" + std::to_string(s.port));
+        now += std::chrono::seconds(s.secondsLater);
+        net.Clear();
+        Deliver(s.datagram, s.from, s.port);
+        ASSERT_EQ(net.sent.size(), s.noticesSent);
+        if (s.noticesSent != 0) {
+            EXPECT_EQ(Hex(net.sent[0].bytes), Hex(BuildLegacyNotice()));
+        }
+    }
+}
+
+} // namespace
