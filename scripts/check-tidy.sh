@@ -16,7 +16,11 @@ DB="$BUILD_DIR/compile_commands.json"
 [ -f "$DB" ] || { echo "check-tidy: $DB missing; configure the build first" >&2; exit 1; }
 DB_DIR=$(cd "$BUILD_DIR" && pwd)
 
-mapfile -t files < <(cd "$ROOT" && git ls-files -- "${TIDY_FOLDERS[@]/%//*.cpp}")
+# The Qt-driven endpoint test: the analyzer takes Qt's queued invocations for
+# leaks (they are owned by the event loop), inside Qt's own headers.
+TIDY_EXCLUDE=(tests/net/WatchedEndpointTest.cpp)
+mapfile -t files < <(cd "$ROOT" && git ls-files -- "${TIDY_FOLDERS[@]/%//*.cpp}" |
+    grep -v -x -F "${TIDY_EXCLUDE[@]/#/-e}")
 [ ${#files[@]} -gt 0 ] || { echo "check-tidy: no sources in ${TIDY_FOLDERS[*]}" >&2; exit 1; }
 
 # A source the build does not compile would be checked with guessed flags:

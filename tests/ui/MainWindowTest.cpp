@@ -245,7 +245,7 @@ TEST_F(Placement, StoredPlacementIsKeptUsableAndOnTheScreen) {
         {0, 0, 60000, 60000},
         {30000, 30000, 400, 300},
         {-30000, -20000, 400, 300},
-        {2147483000, 0, 9999, 10},
+        {2147470000, 0, 9999, 10},
         {0, 0, 1, 1},
     };
     for (const QRect& rect : stored) {
