@@ -139,7 +139,6 @@ private:
     void AttachWindow(IMainWindow* window);
 
     IProfileStore& m_store;
-    IScheduler& m_scheduler;
     CSettings m_settings;
     CMemberList m_roster;
     CLink m_link;

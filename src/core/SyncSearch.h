@@ -40,8 +40,6 @@ public:
     // Gives the success figure the user is shown, in percent.
     std::optional<double> OnRosterReply();
     bool Running() const { return !m_finished; }
-    bool Ticking() const { return m_timer->IsActive(); }
-    int ProbesSent() const { return m_probesSent; }
 
 private:
     void Stop();

@@ -19,9 +19,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<ITimer> CQtScheduler::CreateTimer(std::string_view name,
+std::unique_ptr<ITimer> CQtScheduler::CreateTimer(std::string_view /*name*/,
                                                   std::function<void()> onTimeout) {
-    auto timer = std::make_unique<CQtTimer>(std::move(onTimeout));
-    (void)name;
-    return timer;
+    return std::make_unique<CQtTimer>(std::move(onTimeout));
 }
