@@ -150,3 +150,44 @@ def add_target_arguments(parser):
     parser.add_argument("--velto-netns", required=True)
     parser.add_argument("--velto-address", required=True)
     parser.add_argument("--work", required=True)
+
+
+class XServer:
+    """An Xvfb inside velto's namespace, reachable only there (the abstract
+    socket belongs to the namespace), with a window manager if one is named."""
+
+    def __init__(self, netns, work, window_manager=None):
+        read_end, write_end = os.pipe()
+        self.log = open(os.path.join(work, f"xvfb-{os.getpid()}-{id(self)}.log"), "wb")
+        self.server = subprocess.Popen(
+            ["ip", "netns", "exec", netns, "Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+             "-nolisten", "unix", "-screen", "0", "1024x768x24"],
+            pass_fds=(write_end,), stdout=self.log, stderr=subprocess.STDOUT)
+        os.close(write_end)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        if not number.strip():
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number.decode().strip()
+        self.manager = None
+        if window_manager:
+            self.manager = subprocess.Popen(
+                ["ip", "netns", "exec", netns, "env", f"DISPLAY={self.display}", window_manager],
+                stdout=self.log, stderr=subprocess.STDOUT)
+            time.sleep(0.5)  # it takes the root window's redirection before velto maps
+
+    def close(self):
+        for process in (self.manager, self.server):
+            if process and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.log.close()

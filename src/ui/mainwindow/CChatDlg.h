@@ -136,4 +136,6 @@ private:
     bool m_exiting = false;
     bool m_askingToExit = false;
     bool m_aboutOpen = false;
+    bool m_foregroundAsked = false; // since the window's state last changed
+    TrayPicture m_trayPicture = TrayPicture::Normal;
 };

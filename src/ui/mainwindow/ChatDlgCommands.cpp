@@ -290,6 +290,10 @@ void CChatDlg::closeEvent(QCloseEvent* event) {
 
 void CChatDlg::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    // Bringing the window to the front is worth asking again once its
+    // state changed: the user or the window manager did something.
+    if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::ActivationChange)
+        m_foregroundAsked = false;
     if (event->type() == QEvent::WindowStateChange && !isMinimized())
         SetTrayIcon(TrayOp::Modify, TrayPicture::Normal, m_app.ProgramTitle());
 }

@@ -62,6 +62,8 @@ bool CChatDlg::IsVisible() const {
 }
 
 void CChatDlg::ShowNormal() {
+    if (!isVisible() || windowState() != Qt::WindowNoState)
+        m_foregroundAsked = false; // shown anew: worth bringing to the front
     showNormal();
 }
 
@@ -79,10 +81,15 @@ void CChatDlg::Hide() {
 
 void CChatDlg::BringToForeground() {
     // Every shown message asks for this. The window that has the focus is
-    // already in front; asking the window system again would cost a round
-    // of requests for every datagram of a busy room.
-    if (isActiveWindow())
+    // already in front, and a request the window system has not answered
+    // by activating the window (no window manager, or one that refuses
+    // activation to keep the focus where the user is) would be refused
+    // again: ask once per change of the window's state, not for every
+    // datagram of a busy room, each of which costs requests and events
+    // going to and from the display server.
+    if (isActiveWindow() || m_foregroundAsked)
         return;
+    m_foregroundAsked = true;
     raise();
     activateWindow();
 }
@@ -103,8 +110,14 @@ void CChatDlg::SetTrayIcon(TrayOp op, TrayPicture picture, const std::string& ti
         m_tray->hide();
         return;
     }
-    m_tray->setIcon(picture == TrayPicture::Unread ? m_unreadIcon : m_normalIcon);
-    m_tray->setToolTip(ToQt(window::TrayTip(tip)));
+    // Every shown message modifies the icon; the same picture and tip again
+    // would still go to the notification area each time.
+    const QString shownTip = ToQt(window::TrayTip(tip));
+    if (op == TrayOp::Add || picture != m_trayPicture || shownTip != m_tray->toolTip()) {
+        m_tray->setIcon(picture == TrayPicture::Unread ? m_unreadIcon : m_normalIcon);
+        m_tray->setToolTip(shownTip);
+        m_trayPicture = picture;
+    }
     if (op == TrayOp::Add)
         m_tray->show();
 }
