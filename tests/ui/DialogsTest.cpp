@@ -147,6 +147,7 @@ TEST_F(Dialogs, RoomDialogMovesWithOkAndNotToTheSameRoom) {
     EXPECT_TRUE(net.sent[0].toGroup);
     EXPECT_EQ(Hex(net.sent[0].bytes), Hex(ExpectedControl(CMD_ROOM_MOVE, 3, 0, "taro")));
     EXPECT_TRUE(Title().contains(ToQt(app->RoomNames()[3]))) << Title().toStdString();
+    Settle(); // the pane is rebuilt when the event loop next turns
     EXPECT_EQ(Lines(Dlg().MemberPane()), (QStringList{"jiro", "saburo"}));
 }
 
