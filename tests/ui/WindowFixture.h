@@ -50,6 +50,9 @@ public:
     QMessageBox::StandardButton boxAnswer = QMessageBox::NoButton;
     std::function<void(QFileDialog*)> fileAnswer;
     QString menuChoice; // the text of a menu item to choose, else close
+    // Drives any other modal window (a dialog of the program) instead of
+    // closing it; it is recorded all the same.
+    std::function<void(QWidget*)> dialogAnswer;
     std::vector<Seen> seen;
 
     CModalAnswerer() {

@@ -56,13 +56,7 @@ void CMemberPane::Rebuild() {
     clear();
     if (!m_roster)
         return;
-    const auto ownRoom = static_cast<std::uint32_t>(m_ownRoom());
-    for (std::size_t i = 0;; ++i) {
-        const MemberRecord* record = m_roster->GetAt(i);
-        if (!record)
-            break;
-        if (record->room != ownRoom)
-            continue;
+    for (const MemberRecord* record : m_roster->InRoom(m_ownRoom())) {
         auto* item = new QListWidgetItem(ToQt(record->Name()), this);
         item->setData(kAddressRole, QVariant::fromValue(record->address));
         item->setData(kPortRole, QVariant::fromValue(record->port));
