@@ -8,7 +8,7 @@
 
 CChatApp::CChatApp(IProfileStore& store, IEndpointFactory& endpoints, IScheduler& scheduler,
                    ISound* sound, CNoticeLimiter::Clock clock)
-    : m_store(store), m_settings(DefaultSettings()), m_link(endpoints), m_transcript(m_settings),
+    : m_store(store), m_settings(DefaultSettings()), m_link(endpoints), m_transcript(m_settings, clock),
       m_residence(m_settings, sound), m_proven(store), m_notices(std::move(clock)),
       m_sync(scheduler, [this] { OnSyncTick(); }),
       m_dispatcher(ReceiveParts{m_settings, m_roster, m_link, m_presence, m_loveCall, m_transcript,
