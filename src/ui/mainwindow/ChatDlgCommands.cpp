@@ -290,6 +290,6 @@ void CChatDlg::closeEvent(QCloseEvent* event) {
 
 void CChatDlg::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && !isMinimized())
-        SetTrayIcon(TrayOp::Modify, TrayPicture::Normal, m_app.ProgramTitle());
+    if (event->type() == QEvent::WindowStateChange)
+        m_app.OnWindowSized();
 }

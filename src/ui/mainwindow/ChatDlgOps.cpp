@@ -5,12 +5,12 @@
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
 #include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/CQtTray.h"
 #include "ui/platform/QtText.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
-#include <QSystemTrayIcon>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -70,11 +70,7 @@ void CChatDlg::ShowMinimized() {
 }
 
 void CChatDlg::Hide() {
-    // Without a notification area the window would be lost: minimize instead.
-    if (m_tray)
-        hide();
-    else
-        showMinimized();
+    hide();
 }
 
 void CChatDlg::BringToForeground() {
@@ -96,17 +92,8 @@ WindowRect CChatDlg::RestoredRect() const {
     return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
-void CChatDlg::SetTrayIcon(TrayOp op, TrayPicture picture, const std::string& tip) {
-    if (!m_tray)
-        return;
-    if (op == TrayOp::Delete) {
-        m_tray->hide();
-        return;
-    }
-    m_tray->setIcon(picture == TrayPicture::Unread ? m_unreadIcon : m_normalIcon);
-    m_tray->setToolTip(ToQt(window::TrayTip(tip)));
-    if (op == TrayOp::Add)
-        m_tray->show();
+ITray& CChatDlg::Tray() {
+    return *m_tray;
 }
 
 void CChatDlg::ShowNotice(const std::string& text, const std::string& caption) {
