@@ -104,6 +104,7 @@ private:
     void ClosePath();
     void ToggleToolBar();
     void ToggleEditPermission();
+    void ToggleSeeThrough();
     void ShowHelp();
     void ShowPlaceholder(Command command);
     void ShowAbout();

@@ -52,6 +52,9 @@ void CChatDlg::RunCommand(Command command) {
     case Command::EditPermit:
         ToggleEditPermission();
         return;
+    case Command::SeeThrough:
+        ToggleSeeThrough();
+        return;
     case Command::SendSelected:
         m_app.SendToSelected();
         return;
