@@ -35,35 +35,8 @@ WORK=$(mktemp -d /tmp/velto-chat.XXXXXX)
 E2E_NAME="run-chat-e2e"
 # shellcheck source-path=SCRIPTDIR source=e2e.sh
 source "$ROOT/tests/net/e2e.sh"
-declare -A DISPLAY_OF
-
-# on_display HOST COMMAND...: an X client of that host's own server.
-on_display() {
-    local host=$1
-    shift
-    netns_exec "$host" env LANG=C.UTF-8 DISPLAY="${DISPLAY_OF[$host]}" "$@"
-}
-
-# start_x HOST: an X server inside the host's namespace. It listens on the
-# abstract socket only, which belongs to the namespace: no socket file in
-# /tmp/.X11-unix, so servers of other runs or of the machine are never met.
-start_x() {
-    local host=$1 dir=$WORK/x$1
-    mkdir -p "$dir"
-    netns_spawn "$host" Xvfb -displayfd 3 -nolisten tcp -nolisten unix -screen 0 800x600x24 \
-        3>"$dir/display" >"$dir/xvfb.log" 2>&1
-    STARTED+=("$NETNS_PID")
-    for _ in $(seq 500); do
-        [ -s "$dir/display" ] && break
-        sleep 0.01
-    done
-    if [ ! -s "$dir/display" ]; then
-        echo "run-chat-e2e: Xvfb did not start on host $host:" >&2
-        cat "$dir/xvfb.log" >&2
-        exit 1
-    fi
-    DISPLAY_OF[$host]=:$(cat "$dir/display")
-}
+# shellcheck source-path=SCRIPTDIR source=xserver.sh
+source "$ROOT/tests/net/xserver.sh"
 
 # launch HOST MODE: velto with a fresh home and the settings of this run;
 # sets VELTO_PID.
@@ -200,8 +173,8 @@ stop() {
 netns_create 2
 netns_wait_link 1
 netns_wait_link 2
-start_x 1
-start_x 2
+x_start 1
+x_start 2
 mkdir -p "$SHOTS"
 
 # run_mode MODE TITLE WELCOME TEXT_A TEXT_B

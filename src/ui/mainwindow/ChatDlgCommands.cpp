@@ -10,6 +10,7 @@
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
 #include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/WindowModal.h"
 #include "ui/platform/QtText.h"
 
 #include <QAbstractItemView>
@@ -98,7 +99,7 @@ void CChatDlg::ShowAbout() {
     if (m_aboutOpen)
         return;
     m_aboutOpen = true;
-    about.exec();
+    ExecWindowModal(about);
     m_aboutOpen = false;
 }
 
