@@ -96,6 +96,8 @@ main_window() {
     on_display 1 xdotool search --onlyvisible --name '^(\(未読\) )?ポルカミン' 2>/dev/null | head -n 1
 }
 window_shown() { [ -n "$(main_window)" ]; }
+# title_is WINDOW PATTERN: the title matches the glob pattern.
+# shellcheck disable=SC2053 # the pattern is a glob on purpose
 title_is() { [[ "$(on_display 1 xdotool getwindowname "$1" 2>/dev/null)" == $2 ]]; }
 
 # The icon's popup menu: a visible override-redirect window of velto's.
@@ -132,7 +134,11 @@ else
     fail "no icon in the notification area"
 fi
 sleep 0.3
-window_shown && fail "start mode 2 showed the window" || pass "start mode 2 leaves only the icon"
+if window_shown; then
+    fail "start mode 2 showed the window"
+else
+    pass "start mode 2 leaves only the icon"
+fi
 on_display 1 import -window root "$SHOTS/tray-hidden.png"
 
 icon=$(icon_window)
@@ -183,7 +189,11 @@ else
     cat "$WORK/leave.json"
 fi
 if until_true bash -c "! kill -0 $pid 2>/dev/null"; then
-    wait "$pid" && pass "the program ended" || fail "the program ended with status $?"
+    if wait "$pid"; then
+        pass "the program ended"
+    else
+        fail "the program ended with status $?"
+    fi
 else
     fail "the program still runs after the exit"
     stop "$pid"
