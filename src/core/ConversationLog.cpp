@@ -9,31 +9,61 @@
 
 namespace {
 
-// The path changes only when the settings do; its file-system form is
-// kept rather than converted for every line.
-const std::string& FileSystemPath(const std::string& cp932Path) {
-    static std::string lastCp932;
-    static std::string lastConverted;
-    if (cp932Path != lastCp932 || lastConverted.empty()) {
-        lastCp932 = cp932Path;
-        lastConverted = text::Cp932ToUtf8(cp932Path);
+// Writes the line and its CR LF; a short write (a full disk, a signal)
+// finishes what is left.
+bool WriteLine(int fd, std::string_view line) {
+    char lineBreak[2] = {'\r', '\n'};
+    iovec parts[2] = {{const_cast<char*>(line.data()), line.size()}, {lineBreak, 2}};
+    const auto expected = static_cast<ssize_t>(line.size() + 2);
+    const ssize_t written = writev(fd, parts, 2);
+    if (written == expected)
+        return true;
+    if (written < 0)
+        return false;
+    const std::string rest = std::string(line) + "\r\n";
+    std::size_t done = static_cast<std::size_t>(written);
+    while (done < rest.size()) {
+        const ssize_t n = write(fd, rest.data() + done, rest.size() - done);
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
     }
-    return lastConverted;
+    return true;
 }
 
 } // namespace
 
-bool AppendLogLine(const std::string& cp932Path, std::string_view line) {
-    // Plain system calls: one open, one write of the line with its CR LF,
-    // one close. A stdio stream would add a buffer, a status query and a
-    // seek for every line, and lines come by the thousand in a burst.
-    //
+CConversationLog::~CConversationLog() {
+    Close();
+}
+
+bool CConversationLog::Append(const std::string& cp932Path, std::string_view line) {
+    if (m_fd < 0 || cp932Path != m_cp932Path || !StillThePathsFile()) {
+        Close();
+        if (!Open(cp932Path))
+            return false;
+    }
+    if (WriteLine(m_fd, line))
+        return true;
+    // The next line tries a fresh open: the disk may have room again.
+    Close();
+    return false;
+}
+
+bool CConversationLog::StillThePathsFile() const {
+    struct stat info {};
+    return stat(m_fileSystemPath.c_str(), &info) == 0 && info.st_dev == m_device &&
+           info.st_ino == m_inode;
+}
+
+bool CConversationLog::Open(const std::string& cp932Path) {
     // Only a regular file is a log. The path may name a FIFO, whose open
     // would wait for a reader (before the main loop even runs, for the
     // first line), or a terminal, which must not become the controlling
     // one: open without blocking, look at what it is, and write only to a
     // regular file. O_NONBLOCK changes nothing for a regular file's writes.
-    const int fd = open(FileSystemPath(cp932Path).c_str(),
+    const std::string fileSystemPath = text::Cp932ToUtf8(cp932Path);
+    const int fd = open(fileSystemPath.c_str(),
                         O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (fd < 0)
         return false;
@@ -42,22 +72,16 @@ bool AppendLogLine(const std::string& cp932Path, std::string_view line) {
         close(fd);
         return false;
     }
-    char lineBreak[2] = {'\r', '\n'};
-    iovec parts[2] = {{const_cast<char*>(line.data()), line.size()}, {lineBreak, 2}};
-    ssize_t expected = static_cast<ssize_t>(line.size() + 2);
-    ssize_t written = writev(fd, parts, 2);
-    if (written >= 0 && written < expected) {
-        // A short write (a full disk, a signal) finishes what is left.
-        std::string rest = std::string(line) + "\r\n";
-        std::size_t done = static_cast<std::size_t>(written);
-        while (done < rest.size()) {
-            ssize_t n = write(fd, rest.data() + done, rest.size() - done);
-            if (n <= 0)
-                break;
-            done += static_cast<std::size_t>(n);
-        }
-        written = static_cast<ssize_t>(done);
-    }
-    const bool closed = close(fd) == 0;
-    return closed && written == expected;
+    m_fd = fd;
+    m_cp932Path = cp932Path;
+    m_fileSystemPath = fileSystemPath;
+    m_device = info.st_dev;
+    m_inode = info.st_ino;
+    return true;
+}
+
+void CConversationLog::Close() {
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
 }

@@ -70,5 +70,5 @@ void CTranscript::PrintText(std::string_view line) {
 void CTranscript::PrintPiece(std::string_view piece) {
     m_display.PrintLine(piece);
     if (m_settings.LOGFLAG == 1 && !m_settings.LOGNAME.empty())
-        AppendLogLine(m_settings.LOGNAME, piece);
+        m_log.Append(m_settings.LOGNAME, piece);
 }

@@ -3,6 +3,7 @@
 // bytes without splitting a double-byte character, kept within the
 // display's bounds and copied to the conversation log.
 
+#include "core/ConversationLog.h"
 #include "core/DisplayModel.h"
 #include "core/Settings.h"
 
@@ -29,4 +30,5 @@ private:
 
     const CSettings& m_settings;
     CDisplayModel m_display;
+    CConversationLog m_log;
 };

@@ -42,8 +42,6 @@ WORK=$(mktemp -d /tmp/velto-tray.XXXXXX)
 E2E_NAME="run-tray-e2e"
 # shellcheck source-path=SCRIPTDIR source=e2e.sh
 source "$ROOT/tests/net/e2e.sh"
-# shellcheck source-path=SCRIPTDIR source=xserver.sh
-source "$ROOT/tests/net/xserver.sh"
 
 # launch NAME SETTINGS: velto on host 1 with a fresh home and these lines of
 # its settings file; sets VELTO_PID.
@@ -67,11 +65,6 @@ start_trayer() {
         --widthtype request --height 24 >>"$WORK/trayer.log" 2>&1
     TRAYER_PID=$NETNS_PID
     STARTED+=("$TRAYER_PID")
-}
-
-stop() {
-    kill -TERM "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
 }
 
 # until_true COMMAND...: runs it until it succeeds, for GIVE_UP seconds.
@@ -115,7 +108,7 @@ has_window_named() { [ -n "$(window_named "$1")" ]; }
 netns_create 2
 netns_wait_link 1
 netns_wait_link 2
-x_start 1
+start_x 1
 mkdir -p "$SHOTS"
 
 # ---- 1. with a notification area ------------------------------------------

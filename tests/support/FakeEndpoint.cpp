@@ -20,6 +20,8 @@ int CFakeEndpoint::SendToHost(const void* buffer, std::size_t length, std::uint1
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
     m_net.sent.push_back(
         {{bytes, bytes + length}, false, std::string(address), port ? port : m_port});
+    if (m_net.onSend)
+        m_net.onSend();
     return m_net.sendFails ? -1 : static_cast<int>(length);
 }
 

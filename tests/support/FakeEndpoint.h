@@ -4,6 +4,7 @@
 #include "net/Endpoint.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ struct FakeNetwork {
     int made = 0;
     int opened = 0;
     std::vector<std::uint16_t> madePorts;
-    ReceiveCallback callback; // of the endpoint opened last with one
+    ReceiveCallback callback;     // of the endpoint opened last with one
+    std::function<void()> onSend; // after each send is recorded: for order checks
 
     void Clear() { sent.clear(); }
 };

@@ -6,6 +6,7 @@
 #include "core/MemberList.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -48,7 +49,12 @@ public:
 
 class CFakeMainWindow : public IMainWindow {
 public:
-    void SetTitle(const std::string& t) override { title = t; }
+    void SetTitle(const std::string& t) override {
+        title = t;
+        if (onTitle)
+            onTitle();
+    }
+    std::function<void()> onTitle; // for order checks
     // The states as the real window would show them, with the window's own
     // part at its start-up values.
     void ShowCommandStates(const CoreCommandState& state) override {

@@ -31,7 +31,10 @@ void CModalAnswerer::Poll() {
             s.kind = QString::fromLatin1(open->metaObject()->className());
             s.title = open->windowTitle();
             seen.push_back(s);
-            open->close();
+            if (dialogAnswer)
+                dialogAnswer(open);
+            else
+                open->close();
         }
     });
 }

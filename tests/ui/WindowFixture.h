@@ -50,6 +50,9 @@ public:
     QMessageBox::StandardButton boxAnswer = QMessageBox::NoButton;
     std::function<void(QFileDialog*)> fileAnswer;
     QString menuChoice; // the text of a menu item to choose, else close
+    // Drives any other modal window (a dialog of the program) instead of
+    // closing it; it is recorded all the same.
+    std::function<void(QWidget*)> dialogAnswer;
     std::vector<Seen> seen;
 
     CModalAnswerer() {
@@ -131,12 +134,14 @@ protected:
             QCoreApplication::processEvents();
     }
 
-    // A member of the own room, shown in the list.
+    // A member of the own room, shown in the list once the event loop has
+    // had its turn.
     void AddMember(const char* name, std::uint32_t address, std::uint32_t room = 0) {
         in_addr from{address};
         const std::vector<SentDatagram> sent = net.sent;
         Join(net, name, inet_ntoa(from), kDefaultPort, static_cast<std::uint16_t>(room));
         net.sent = sent;
+        QCoreApplication::processEvents();
     }
 
     // A datagram from a peer, delivered through the callback the app gave

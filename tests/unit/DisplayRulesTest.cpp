@@ -310,6 +310,29 @@ TEST_F(Log, MissingDirectoryLogsNothingUntilItExists) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{"lost", "kept"}));
 }
 
+// The log stays open between lines, yet each line goes to the file the
+// path names when it is written: a log moved away, deleted or replaced,
+// and a changed path, are followed at the next line.
+TEST_F(Log, EachLineGoesToTheFileThePathNamesThen) {
+    const fs::path file = dir.path / "chat.log";
+    const fs::path other = dir.path / "other.log";
+    UseLog(file);
+    app.Transcript().PrintLine("one");
+    fs::rename(file, dir.path / "chat.log.1");
+    app.Transcript().PrintLine("two");
+    fs::remove(file);
+    app.Transcript().PrintLine("three");
+    WriteBytes(file, "replaced\r\n");
+    app.Transcript().PrintLine("four");
+    UseLog(other);
+    app.Transcript().PrintLine("five");
+    UseLog(file);
+    app.Transcript().PrintLine("six");
+    EXPECT_EQ(ReadBytes(dir.path / "chat.log.1"), "one\r\n");
+    EXPECT_EQ(ReadBytes(file), "replaced\r\nfour\r\nsix\r\n");
+    EXPECT_EQ(ReadBytes(other), "five\r\n");
+}
+
 TEST_F(Log, SystemLinesHiddenAreNotLogged) {
     const fs::path file = dir.path / "chat.log";
     UseLog(file);
@@ -361,7 +384,8 @@ TEST_F(Log, OnlyARegularFileIsWrittenAndNothingBlocks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(AppendLogLine(text::Utf8ToCp932(c.path.string()), "direct"));
+        CConversationLog log;
+        EXPECT_FALSE(log.Append(text::Utf8ToCp932(c.path.string()), "direct"));
         UseLog(c.path);
         app.Transcript().PrintLine("shown");
     }

@@ -138,4 +138,5 @@ private:
     bool m_exiting = false;
     bool m_askingToExit = false;
     bool m_aboutOpen = false;
+    bool m_foregroundAsked = false; // since the window's state last changed
 };

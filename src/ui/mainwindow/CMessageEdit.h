@@ -50,7 +50,7 @@ private:
     bool m_applying = false; // the change comes from the rules, not the user
     bool m_flushScheduled = false;
     // At most about 30 redraws a second while lines keep coming.
-    static constexpr qint64 kFrameMs = 33;
+    static constexpr qint64 kFrameMs = 90;
     QElapsedTimer m_lastFlush;     // when changes were last applied
     int m_pendingRemovals = 0;     // first lines to drop, before the appends
     std::string m_pendingAppend;   // cp932, appended at the end

@@ -6,6 +6,9 @@
 #include "core/window/WindowText.h"
 #include "resources/MenuTables.h"
 #include "ui/dialogs/CAboutDlg.h"
+#include "ui/dialogs/CLoveCallDlg.h"
+#include "ui/dialogs/CRoomDlg.h"
+#include "ui/dialogs/CSyncDlg.h"
 #include "ui/mainwindow/CChatDlg.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
@@ -86,6 +89,21 @@ void CChatDlg::RunCommand(Command command) {
     case Command::About:
         ShowAbout();
         return;
+    case Command::RoomMove: {
+        CRoomDlg dialog(m_app, this);
+        ExecWindowModal(dialog);
+        return;
+    }
+    case Command::LoveCall: {
+        CLoveCallDlg dialog(m_app, this);
+        ExecWindowModal(dialog);
+        return;
+    }
+    case Command::SyncAddresses: {
+        CSyncDlg dialog(m_app.Store(), this);
+        ExecWindowModal(dialog);
+        return;
+    }
     default:
         ShowPlaceholder(command);
         return;
@@ -294,6 +312,10 @@ void CChatDlg::closeEvent(QCloseEvent* event) {
 
 void CChatDlg::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    // Bringing the window to the front is worth asking again once its
+    // state changed: the user or the window manager did something.
+    if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::ActivationChange)
+        m_foregroundAsked = false;
     if (event->type() == QEvent::WindowStateChange)
         m_app.OnWindowSized();
 }

@@ -62,6 +62,8 @@ bool CChatDlg::IsVisible() const {
 }
 
 void CChatDlg::ShowNormal() {
+    if (!isVisible() || windowState() != Qt::WindowNoState)
+        m_foregroundAsked = false; // shown anew: worth bringing to the front
     showNormal();
 }
 
@@ -75,10 +77,15 @@ void CChatDlg::Hide() {
 
 void CChatDlg::BringToForeground() {
     // Every shown message asks for this. The window that has the focus is
-    // already in front; asking the window system again would cost a round
-    // of requests for every datagram of a busy room.
-    if (isActiveWindow())
+    // already in front, and a request the window system has not answered
+    // by activating the window (no window manager, or one that refuses
+    // activation to keep the focus where the user is) would be refused
+    // again: ask once per change of the window's state, not for every
+    // datagram of a busy room, each of which costs requests and events
+    // going to and from the display server.
+    if (isActiveWindow() || m_foregroundAsked)
         return;
+    m_foregroundAsked = true;
     raise();
     activateWindow();
 }
@@ -133,7 +140,7 @@ void CChatDlg::Ask(const std::string& text, const std::string& caption, BoxIcon 
 }
 
 void CChatDlg::RefreshMemberList() {
-    m_members->Refresh(m_app.Roster(), m_app.Presence().Room());
+    m_members->MarkStale();
 }
 
 std::vector<MemberKey> CChatDlg::SelectedMembers(std::size_t limit) const {
