@@ -8,9 +8,9 @@
 
 CChatApp::CChatApp(IProfileStore& store, IEndpointFactory& endpoints, IScheduler& scheduler,
                    ISound* sound, CNoticeLimiter::Clock clock)
-    : m_store(store), m_settings(DefaultSettings()), m_link(endpoints), m_transcript(m_settings, clock),
-      m_residence(m_settings, sound), m_proven(store), m_notices(std::move(clock)),
-      m_sync(scheduler, [this] { OnSyncTick(); }),
+    : m_store(store), m_settings(DefaultSettings()), m_link(endpoints),
+      m_transcript(m_settings, clock), m_residence(m_settings, sound, [this] { UpdateTitle(); }),
+      m_proven(store), m_notices(std::move(clock)), m_sync(scheduler, [this] { OnSyncTick(); }),
       m_dispatcher(ReceiveParts{m_settings, m_roster, m_link, m_presence, m_loveCall, m_transcript,
                                 m_residence, m_proven, m_sync, m_notices, *this}),
       m_sender(SendParts{m_settings, m_roster, m_link, m_presence, m_loveCall, m_history,
@@ -74,6 +74,7 @@ bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost&
         m_presence.SetNickname(m_settings.NAMESTR);
 
     AttachWindow(host.CreateMainWindow(*this));
+    m_residence.AddIcon(ProgramTitle());
     // The file is shown once the display follows the model, so that what the
     // user sees is what the model holds.
     if (!m_fileArgument.empty())
@@ -86,7 +87,7 @@ bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost&
                 m_window->ShowNotice(text::Sjis("ソケットの初期化に失敗しました。"
                                                 "TCP/IPが利用可能でない可能性があります"),
                                      ProgramTitle());
-            m_window->SetTrayIcon(TrayOp::Delete, TrayPicture::Normal, {});
+            m_residence.RemoveIcon();
             DetachWindow();
             host.DestroyMainWindow();
             return false;
@@ -128,11 +129,11 @@ void CChatApp::SaveWindowPlacement() {
 void CChatApp::ExitProgram() {
     SaveWindowPlacement();
     GoOffline();
+    m_residence.RemoveIcon();
     IMainWindow* window = m_window;
     DetachWindow();
     if (!window)
         return;
-    window->SetTrayIcon(TrayOp::Delete, TrayPicture::Normal, {});
     window->CloseHelp();
     window->Quit();
 }
@@ -203,9 +204,11 @@ void CChatApp::UpdateTitle() {
     if (!m_window)
         return;
     const std::optional<LoveCallPartner>& partner = m_loveCall.Partner();
-    m_window->SetTitle(
+    std::string title(m_residence.TitleMark());
+    title +=
         ComposeTitle({m_settings.TITLEMODE, m_link.IsOnline(), m_presence.Nickname(),
-                      m_presence.Room(), partner ? &partner->name : nullptr, m_presence.IsAway()}));
+                      m_presence.Room(), partner ? &partner->name : nullptr, m_presence.IsAway()});
+    m_window->SetTitle(title);
 }
 
 void CChatApp::PublishCommandStates() {

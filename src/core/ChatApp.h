@@ -114,6 +114,11 @@ public:
     void SetAway(bool away);
     void RestoreFromTray() override;
     void HideIntoTray() { m_residence.HideIntoTray(); }
+    bool Unread() const { return m_residence.Unread(); }
+    // The window got a new size or state (restored, minimized, maximized).
+    void OnWindowSized() { m_residence.OnWindowSized(ProgramTitle()); }
+    // The desktop's notification area appeared or went away.
+    void OnTrayAvailabilityChanged() { m_residence.OnTrayAvailabilityChanged(); }
     // The room move: the others are told, the title and member list follow.
     void MoveToRoom(int room);
     // The love call with a member of the own room; false if it has left.

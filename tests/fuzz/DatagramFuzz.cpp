@@ -38,6 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     net.sent.clear();
     window.display.appended.clear();
     window.boxes.clear();
-    window.trayCalls.clear();
+    window.tray.calls.clear();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
 #include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/CQtTray.h"
 #include "ui/mainwindow/DialogUnits.h"
 #include "ui/mainwindow/Pictures.h"
 #include "ui/platform/InputMethod.h"
@@ -22,7 +23,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
@@ -112,7 +112,6 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     ApplyCommandStates();
 
     BuildTray();
-    SetTrayIcon(TrayOp::Add, TrayPicture::Normal, m_app.ProgramTitle());
     ApplyDisplaySettings();
     m_display->SetReadOnlyState(true);
     qApp->installEventFilter(this);
@@ -185,23 +184,10 @@ void CChatDlg::BuildToolBar() {
 }
 
 void CChatDlg::BuildTray() {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return;
-    m_tray = new QSystemTrayIcon(m_normalIcon, this);
-    auto* menu = new QMenu(this);
-    for (const MenuItemEntry& item : kTrayMenu) {
-        if (item.command == Command::None) {
-            menu->addSeparator();
-            continue;
-        }
-        ConnectCommand(menu->addAction(Tr(item.text)), item.command);
-    }
-    m_tray->setContextMenu(menu);
-    connect(m_tray, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick)
-                    m_app.RestoreFromTray();
-            });
+    m_tray = new CQtTray(m_normalIcon, m_unreadIcon, this);
+    m_tray->onDoubleClick = [this] { m_app.RestoreFromTray(); };
+    m_tray->onCommand = [this](Command command) { RunCommand(command); };
+    m_tray->onAvailabilityChanged = [this] { m_app.OnTrayAvailabilityChanged(); };
 }
 
 void CChatDlg::ApplyDisplaySettings() {
@@ -269,5 +255,5 @@ void CChatDlg::OnClientResized() {
         RunCommand(Command::SeeThrough);
         RunCommand(Command::SeeThrough);
     }
-    SetTrayIcon(TrayOp::Modify, TrayPicture::Normal, m_app.ProgramTitle());
+    m_app.OnWindowSized();
 }

@@ -19,7 +19,7 @@ class CMemberPane;
 class QAction;
 class QListWidget;
 class QMenu;
-class QSystemTrayIcon;
+class CQtTray;
 class QTimer;
 class QToolBar;
 class QTextBrowser;
@@ -41,7 +41,7 @@ public:
     void BringToForeground() override;
     WindowRect RestoredRect() const override;
     bool ToolBarShown() const override { return m_windowState.toolBarShown; }
-    void SetTrayIcon(TrayOp op, TrayPicture picture, const std::string& tip) override;
+    ITray& Tray() override;
     void ShowNotice(const std::string& text, const std::string& caption) override;
     void Ask(const std::string& text, const std::string& caption, BoxIcon icon, BoxButtons buttons,
              std::function<void(BoxResult)> answered) override;
@@ -72,6 +72,7 @@ public:
     QToolBar* ToolBarWidget() const { return m_toolBar; }
     QWidget* ClientArea() const { return m_client; }
     QTextBrowser* HelpWindow() const { return m_help; }
+    CQtTray* TrayIcon() const { return m_tray; }
     // The menu item and the tool bar button of a command, or nullptr.
     QAction* MenuAction(Command command) const { return m_menuActions.value(command); }
     QAction* ToolAction(Command command) const { return m_toolActions.value(command); }
@@ -103,6 +104,7 @@ private:
     void ClosePath();
     void ToggleToolBar();
     void ToggleEditPermission();
+    void ToggleSeeThrough();
     void ShowHelp();
     void ShowPlaceholder(Command command);
     void ShowAbout();
@@ -125,7 +127,7 @@ private:
     CInputLine* m_input = nullptr;
     QHash<Command, QAction*> m_menuActions;
     QHash<Command, QAction*> m_toolActions;
-    QSystemTrayIcon* m_tray = nullptr;
+    CQtTray* m_tray = nullptr;
     QIcon m_normalIcon;
     QIcon m_unreadIcon;
     QTextBrowser* m_help = nullptr;
@@ -137,5 +139,4 @@ private:
     bool m_askingToExit = false;
     bool m_aboutOpen = false;
     bool m_foregroundAsked = false; // since the window's state last changed
-    TrayPicture m_trayPicture = TrayPicture::Normal;
 };

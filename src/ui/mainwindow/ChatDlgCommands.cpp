@@ -13,6 +13,7 @@
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
 #include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/WindowModal.h"
 #include "ui/platform/QtText.h"
 
 #include <QAbstractItemView>
@@ -55,6 +56,9 @@ void CChatDlg::RunCommand(Command command) {
     case Command::EditPermit:
         ToggleEditPermission();
         return;
+    case Command::SeeThrough:
+        ToggleSeeThrough();
+        return;
     case Command::SendSelected:
         m_app.SendToSelected();
         return;
@@ -87,17 +91,17 @@ void CChatDlg::RunCommand(Command command) {
         return;
     case Command::RoomMove: {
         CRoomDlg dialog(m_app, this);
-        dialog.exec();
+        ExecWindowModal(dialog);
         return;
     }
     case Command::LoveCall: {
         CLoveCallDlg dialog(m_app, this);
-        dialog.exec();
+        ExecWindowModal(dialog);
         return;
     }
     case Command::SyncAddresses: {
         CSyncDlg dialog(m_app.Store(), this);
-        dialog.exec();
+        ExecWindowModal(dialog);
         return;
     }
     default:
@@ -113,7 +117,7 @@ void CChatDlg::ShowAbout() {
     if (m_aboutOpen)
         return;
     m_aboutOpen = true;
-    about.exec();
+    ExecWindowModal(about);
     m_aboutOpen = false;
 }
 
@@ -312,6 +316,6 @@ void CChatDlg::changeEvent(QEvent* event) {
     // state changed: the user or the window manager did something.
     if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::ActivationChange)
         m_foregroundAsked = false;
-    if (event->type() == QEvent::WindowStateChange && !isMinimized())
-        SetTrayIcon(TrayOp::Modify, TrayPicture::Normal, m_app.ProgramTitle());
+    if (event->type() == QEvent::WindowStateChange)
+        m_app.OnWindowSized();
 }
