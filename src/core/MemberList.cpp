@@ -72,3 +72,11 @@ void CMemberList::RemoveAll() {
     m_byKey.clear();
     m_records.clear();
 }
+
+std::vector<const MemberRecord*> CMemberList::InRoom(int room) const {
+    std::vector<const MemberRecord*> members;
+    for (const auto& record : m_records)
+        if (record->room == static_cast<std::uint32_t>(room))
+            members.push_back(record.get());
+    return members;
+}

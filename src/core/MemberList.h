@@ -41,6 +41,8 @@ public:
     MemberRecord* GetAt(std::size_t index) const;
     bool Contains(const MemberRecord* record) const;
     bool HasAddress(std::uint32_t address) const;
+    // The members of one room, in roster order.
+    std::vector<const MemberRecord*> InRoom(int room) const;
     void RemoveAll();
     std::size_t GetCount() const { return m_records.size(); }
 

@@ -2,8 +2,12 @@
 // The version box: name, version, credits and the own address as the
 // endpoint found it (empty while offline).
 
+#include "ui/dialogs/DialogTemplate.h"
+
 #include <QDialog>
 #include <string>
+
+class QLabel;
 
 class CAboutDlg : public QDialog {
     Q_OBJECT
@@ -13,5 +17,6 @@ public:
     QString AddressText() const;
 
 private:
-    class QLabel* m_address;
+    CDialogBuilder m_builder;
+    QLabel* m_address;
 };

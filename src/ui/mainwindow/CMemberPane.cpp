@@ -34,12 +34,7 @@ CMemberPane::CMemberPane(QWidget* parent) : QListWidget(parent) {
 
 void CMemberPane::Refresh(const CMemberList& roster, int ownRoom) {
     clear();
-    for (std::size_t i = 0;; ++i) {
-        const MemberRecord* record = roster.GetAt(i);
-        if (!record)
-            break;
-        if (record->room != static_cast<std::uint32_t>(ownRoom))
-            continue;
+    for (const MemberRecord* record : roster.InRoom(ownRoom)) {
         auto* item = new QListWidgetItem(ToQt(record->Name()), this);
         item->setData(kAddressRole, QVariant::fromValue(record->address));
         item->setData(kPortRole, QVariant::fromValue(record->port));

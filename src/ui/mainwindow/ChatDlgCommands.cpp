@@ -6,6 +6,9 @@
 #include "core/window/WindowText.h"
 #include "resources/MenuTables.h"
 #include "ui/dialogs/CAboutDlg.h"
+#include "ui/dialogs/CLoveCallDlg.h"
+#include "ui/dialogs/CRoomDlg.h"
+#include "ui/dialogs/CSyncDlg.h"
 #include "ui/mainwindow/CChatDlg.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
@@ -82,6 +85,21 @@ void CChatDlg::RunCommand(Command command) {
     case Command::About:
         ShowAbout();
         return;
+    case Command::RoomMove: {
+        CRoomDlg dialog(m_app, this);
+        dialog.exec();
+        return;
+    }
+    case Command::LoveCall: {
+        CLoveCallDlg dialog(m_app, this);
+        dialog.exec();
+        return;
+    }
+    case Command::SyncAddresses: {
+        CSyncDlg dialog(m_app.Store(), this);
+        dialog.exec();
+        return;
+    }
     default:
         ShowPlaceholder(command);
         return;
