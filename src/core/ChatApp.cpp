@@ -78,8 +78,7 @@ void CChatApp::ConfirmSettingsPage(SettingsPage page, const CSettings& values) {
         m_presence.SetNickname(m_link.LoginName());
 }
 
-void CChatApp::SettingsConfirmed() {
-    UpdateTitle();
+void CChatApp::AnnounceProfile() {
     // Tells the others a changed nickname; offline nothing goes out.
     SendToEveryone(BuildControl(CMD_PROFILE, m_presence.WireRoom(), 0, m_presence.Nickname()),
                    false);

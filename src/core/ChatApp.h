@@ -83,9 +83,9 @@ public:
     // and what the page itself sets going takes effect (the nickname, the
     // sync search).
     void ConfirmSettingsPage(SettingsPage page, const CSettings& values);
-    // After OK, once every shown page is confirmed: the title, and the
-    // profile notice to every room, changed or not.
-    void SettingsConfirmed();
+    // After OK, once every shown page is confirmed: the others learn the
+    // nickname through a profile notice to every room, changed or not.
+    void AnnounceProfile();
     // After the sheet closed, whatever way: the history holds no more
     // than RIREKINUM entries.
     void SettingsClosed();

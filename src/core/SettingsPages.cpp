@@ -1,5 +1,6 @@
 #include "core/SettingsPages.h"
 
+#include "core/SyncLists.h"
 #include "wire/Address.h"
 #include "wire/Cp932.h"
 
@@ -234,6 +235,17 @@ AddressChoice MakeAddressChoice(std::span<const std::uint32_t> candidates,
     if (choice.selected < 0 && !choice.entries.empty())
         choice.selected = 0;
     return choice;
+}
+
+AddressChoice LoadAddressChoice(IProfileStore& store, const std::string& COMADDR) {
+    SyncListBuffers buffers;
+    if (!LoadSyncLists(store, buffers))
+        return {};
+    const CCandidateList list = CCandidateList::FromStored(buffers.candidates);
+    std::vector<std::uint32_t> slots;
+    for (std::size_t i = 0; i < list.Count(); ++i)
+        slots.push_back(list.At(i));
+    return MakeAddressChoice(slots, COMADDR);
 }
 
 // ---- the font ------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // search. The pages hold a copy of the settings as their members and only
 // move values between it and their controls.
 
+#include "core/ProfileStore.h"
 #include "core/Settings.h"
 
 #include <array>
@@ -94,6 +95,8 @@ struct AddressChoice {
 };
 AddressChoice MakeAddressChoice(std::span<const std::uint32_t> candidates,
                                 const std::string& COMADDR);
+// The same from the stored sync lists; without them the choice is empty.
+AddressChoice LoadAddressChoice(IProfileStore& store, const std::string& COMADDR);
 
 // ---- the font ----------------------------------------------------------
 

@@ -245,7 +245,7 @@ TEST_F(SettingsPages, NicknameFlagWithoutNicknameIsTurnedOff) {
     EXPECT_EQ(store.GetProfileInt(kSectionConf, "NAMEFLAG", -1), 1);
     EXPECT_EQ(U(app.Presence().Nickname()), "はなこ");
     net.Clear();
-    app.SettingsConfirmed();
+    app.AnnounceProfile();
     EXPECT_EQ(Sent(), std::vector<std::string>{Profile(S("はなこ"))});
 }
 
@@ -257,7 +257,7 @@ TEST_F(SettingsPages, NicknameOffWhileOfflineWaitsForTheNextGoingOnline) {
     page.NAMEFLAG = 0;
     Confirm(SettingsPage::General, page);
     EXPECT_EQ(U(app.Presence().Nickname()), "はなこ");
-    app.SettingsConfirmed();
+    app.AnnounceProfile();
     EXPECT_TRUE(net.sent.empty()); // offline: no notice
     GoOnline();
     EXPECT_EQ(app.Presence().Nickname(), "taro");
@@ -415,8 +415,8 @@ TEST_F(SettingsPages, ClosingTheSheetTrimsTheHistory) {
 TEST_F(SettingsPages, ProfileNoticeAfterEveryOkWhileOnline) {
     GoOnline();
     Confirm(SettingsPage::Sound);
-    app.SettingsConfirmed();
-    app.SettingsConfirmed();
+    app.AnnounceProfile();
+    app.AnnounceProfile();
     EXPECT_EQ(Sent(), (std::vector<std::string>{Profile("taro"), Profile("taro")}));
 }
 

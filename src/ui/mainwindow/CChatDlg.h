@@ -105,6 +105,7 @@ private:
     void ToggleEditPermission();
     void ShowHelp();
     void ShowPlaceholder(Command command);
+    void ShowSettings();
     void ShowAbout();
     void ConnectCommand(QAction* action, Command command);
     void LoadDroppedFile(const QString& path);
