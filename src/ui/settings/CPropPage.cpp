@@ -6,8 +6,13 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -16,8 +21,10 @@ namespace {
 // new text stays out.
 class CByteLimit : public QObject {
 public:
+    static constexpr const char* kName = "byteLimit";
     CByteLimit(QLineEdit* edit, std::size_t maxBytes)
         : QObject(edit), m_edit(edit), m_maxBytes(maxBytes), m_before(FromQt(edit->text())) {
+        setObjectName(kName);
         connect(edit, &QLineEdit::textEdited, this, [this] { OnEdited(); });
     }
     void Reset(std::size_t maxBytes) {
@@ -48,7 +55,57 @@ private:
 } // namespace
 
 CPropPage::CPropPage(CChatApp& app, SettingsPage page, const DialogTemplate& dialog)
-    : m_app(app), m_values(app.Settings()), m_builder(dialog, this), m_page(page) {}
+    : m_app(app), m_values(app.Settings()), m_builder(dialog, this), m_page(page) {
+    FitTexts();
+}
+
+void CPropPage::FitTexts() {
+    // The templates were measured with a font whose full-width letters are
+    // narrower than those of the fonts here, and Qt's boxes take more room
+    // than the template allowed for: a caption that does not fit grows to
+    // the right, short of a neighbour on its row, and its frames and the
+    // page grow with it, so that every text is shown whole.
+    const QList<QWidget*> children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    std::vector<std::pair<QGroupBox*, QRect>> frames;
+    for (QWidget* child : children)
+        if (auto* frame = qobject_cast<QGroupBox*>(child))
+            frames.emplace_back(frame, frame->geometry());
+    const int pad = m_builder.Units().ToPixelsX(4);
+    int right = minimumWidth();
+    for (QWidget* child : children) {
+        auto* label = qobject_cast<QLabel*>(child);
+        const bool caption =
+            (qobject_cast<QAbstractButton*>(child) && !qobject_cast<QPushButton*>(child)) ||
+            (label && label->frameShape() == QFrame::NoFrame && !label->wordWrap());
+        if (!caption || child->sizeHint().width() <= child->width())
+            continue;
+        const QRect was = child->geometry();
+        QRect wanted = was;
+        wanted.setWidth(child->sizeHint().width());
+        for (QWidget* other : children) {
+            const QRect g = other->geometry();
+            if (other != child && !qobject_cast<QGroupBox*>(other) && g.left() > was.right() &&
+                g.top() <= wanted.bottom() && g.bottom() >= wanted.top())
+                wanted.setRight(std::min(wanted.right(), g.left() - 2));
+        }
+        child->setGeometry(wanted);
+        // Inner frames first: they are the smaller ones.
+        int edge = wanted.right() + pad;
+        std::vector<std::pair<QGroupBox*, QRect>> around;
+        for (const auto& [frame, original] : frames)
+            if (original.contains(was))
+                around.emplace_back(frame, original);
+        std::sort(around.begin(), around.end(),
+                  [](const auto& a, const auto& b) { return a.second.width() < b.second.width(); });
+        for (const auto& [frame, original] : around) {
+            if (frame->geometry().right() < edge)
+                frame->resize(edge - frame->x() + 1, frame->height());
+            edge = frame->geometry().right() + pad;
+        }
+        right = std::max(right, edge + pad);
+    }
+    setMinimumWidth(right);
+}
 
 void CPropPage::EnsureShown() {
     if (m_shown)
@@ -98,8 +155,9 @@ bool CPropPage::TakeText(int id, std::size_t maxBytes, std::string& member) {
 }
 
 void CPropPage::LimitBytes(QLineEdit* edit, std::size_t maxBytes) {
-    if (auto* limit = edit->findChild<CByteLimit*>(QString(), Qt::FindDirectChildrenOnly))
-        limit->Reset(maxBytes);
+    // Found by name: the class has no meta-object of its own to look for.
+    if (auto* limit = edit->findChild<QObject*>(CByteLimit::kName, Qt::FindDirectChildrenOnly))
+        static_cast<CByteLimit*>(limit)->Reset(maxBytes);
     else
         new CByteLimit(edit, maxBytes);
 }

@@ -63,6 +63,7 @@ protected:
     CDialogBuilder m_builder;
 
 private:
+    void FitTexts();
     void LimitBytes(QLineEdit* edit, std::size_t maxBytes);
 
     SettingsPage m_page;
