@@ -49,15 +49,21 @@ int main(int argc, char* argv[]) {
     CChatApp app(store, endpoints, scheduler, &sound);
     CAppHost host;
 
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (!app.InitInstance(arguments, host))
-        return 0;
-
+    // The watcher is in place before the start goes online: a signal that
+    // comes between the join and the first turn of the event loop waits in
+    // its pipe and ends the run with the leave, instead of killing the
+    // program with the join unanswered. The end runs once; a second signal
+    // during it only writes to the pipe again.
     auto endWithoutAsking = [&host] {
         if (host.window)
             host.window->ExitWithoutConfirmation();
     };
     CSignalWatcher signalWatcher(endWithoutAsking);
+
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!app.InitInstance(arguments, host))
+        return 0;
+
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
                      [&](QSessionManager&) { endWithoutAsking(); });
 

@@ -2,22 +2,39 @@
 
 #include "wire/Cp932.h"
 
+#include <cstdint>
+
+namespace {
+// The lower-case form of the character at `at` (one or two bytes): ASCII
+// letters and the full-width Latin letters of cp932 (82 60-79 upper,
+// 82 81-9A lower) fold; a Japanese user types both widths and expects
+// "ＡＢＣ" and "ａｂｃ" to be the same entry as "ABC" and "abc" are.
+std::uint16_t FoldedCharacter(std::string_view text, std::size_t at, std::size_t& width) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (text::IsLeadByte(lead) && at + 1 < text.size()) {
+        width = 2;
+        auto trail = static_cast<unsigned char>(text[at + 1]);
+        if (lead == 0x82 && trail >= 0x60 && trail <= 0x79)
+            trail = static_cast<unsigned char>(trail + 0x21);
+        return static_cast<std::uint16_t>(lead << 8 | trail);
+    }
+    width = 1;
+    return lead >= 'A' && lead <= 'Z' ? static_cast<std::uint16_t>(lead - 'A' + 'a') : lead;
+}
+} // namespace
+
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
-    bool trailByte = false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        // The second byte of a double-byte character can look like a
-        // letter; it is compared exactly.
-        if (!trailByte && x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (!trailByte && y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y)
+    // Both widths of a letter have the same byte count, so the texts walk
+    // in step; the second byte of a double-byte character is never taken
+    // for a letter of its own.
+    for (std::size_t i = 0; i < a.size();) {
+        std::size_t widthA = 0;
+        std::size_t widthB = 0;
+        if (FoldedCharacter(a, i, widthA) != FoldedCharacter(b, i, widthB) || widthA != widthB)
             return false;
-        trailByte = !trailByte && text::IsLeadByte(static_cast<unsigned char>(a[i]));
+        i += widthA;
     }
     return true;
 }

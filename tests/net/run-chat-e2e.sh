@@ -140,9 +140,11 @@ start_x 1
 start_x 2
 mkdir -p "$SHOTS"
 
-# run_mode MODE TITLE WELCOME TEXT_A TEXT_B
+# run_mode MODE TITLE WELCOME TEXT_A TEXT_B PREFIX_A: PREFIX_A begins TEXT_A;
+# typed on its own afterwards, exactly it must arrive, not the history entry
+# it begins.
 run_mode() {
-    local mode=$1 title=$2 welcome=$3 text_a=$4 text_b=$5
+    local mode=$1 title=$2 welcome=$3 text_a=$4 text_b=$5 prefix_a=$6
     local a=$WORK/mode$mode-h1 b=$WORK/mode$mode-h2 pid_a pid_b ok=1
     echo "== TITLEMODE=$mode: ${NICK[1]} on host 1, ${NICK[2]} on host 2"
 
@@ -185,6 +187,16 @@ run_mode() {
     fi
     [ "$ok" = 1 ] && pass "typed lines echoed and received; both logs exact in cp932 with CR LF"
 
+    expect_log "$WORK/want-b3" "$welcome" "(${NICK[1]}) $text_a" "(${NICK[2]}) $text_b" "(${NICK[1]}) $prefix_a"
+    if type_line 1 "$title_a" "$prefix_a"; then
+        if await_log "$b/chat.log" "$WORK/want-b3"; then
+            pass "a prefix of an earlier line arrives as typed, not completed from the history"
+        else
+            fail "host 2: the typed prefix \"$prefix_a\" did not arrive as typed"
+            show_log "$b/chat.log" "$WORK/want-b3"
+        fi
+    fi
+
     on_display 1 import -window root "$SHOTS/chat-mode$mode-host1.png" || fail "no screenshot of host 1"
     on_display 2 import -window root "$SHOTS/chat-mode$mode-host2.png" || fail "no screenshot of host 2"
     stop "$pid_b"
@@ -192,9 +204,9 @@ run_mode() {
 }
 
 run_mode 0 "ポルカミン" "<支配人> ようこそ！！　「ポルカミン」 ワールドへ" \
-    "こんにちは、世界！漢字〜テスト①ｶﾅ abc" "はなこです、よろしく～♪"
+    "こんにちは、世界！漢字〜テスト①ｶﾅ abc" "はなこです、よろしく～♪" "こんに"
 run_mode 1 "Velto for Win32" "<支配人> ようこそ！！　「Velto for Win32」 ワールドへ" \
-    "日本語の入力、ＯＫ？ ％ｓ %s" "了解です ｱﾘｶﾞﾄｳ―"
+    "日本語の入力、ＯＫ？ ％ｓ %s" "了解です ｱﾘｶﾞﾄｳ―" "日本"
 
 echo "screenshots: $SHOTS/chat-mode{0,1}-host{1,2}.png"
 if [ "$FAILURES" -ne 0 ]; then

@@ -21,116 +21,18 @@ import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "net"))
+import launch  # noqa: E402
+import load  # noqa: E402
 import peer as wire  # noqa: E402
 
 PORT = 30001
 PEER_NAME = "ぱふ"
 TICKS = os.sysconf("SC_CLK_TCK")
-LAUNCHER = (
-    "import os, sys, time\n"
-    "open(sys.argv[1], 'w').write(repr(time.time()))\n"
-    "os.execv(sys.argv[2], sys.argv[2:])\n"
-)
 
 
-class Velto:
-    """One velto process in the other namespace with a fresh home."""
-
-    def __init__(self, args, name, log=False):
-        self.dir = os.path.join(args.work, name)
-        config = os.path.join(self.dir, "config", "Nubelic SOFT")
-        runtime = os.path.join(self.dir, "runtime")
-        os.makedirs(config)
-        os.makedirs(os.path.join(self.dir, "home"))
-        os.makedirs(runtime, mode=0o700)
-        self.log = os.path.join(self.dir, "chat.log") if log else None
-        if log:
-            with open(os.path.join(config, "velto.conf"), "w", encoding="utf-8") as f:
-                f.write(f"[Velto_Conf]\nLOGFLAG=1\nLOGNAME={self.log}\n")
-        self.exec_time_file = os.path.join(self.dir, "exec-time")
-        env = [
-            "env", "-i", "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
-            f"HOME={self.dir}/home", f"XDG_CONFIG_HOME={self.dir}/config",
-            f"XDG_RUNTIME_DIR={runtime}", "QT_QPA_PLATFORM=offscreen",
-            "DBUS_SESSION_BUS_ADDRESS=disabled:",
-        ]
-        self.output = open(os.path.join(self.dir, "output.log"), "wb")
-        # ip and env exec in place, so the PID is velto's own.
-        self.process = subprocess.Popen(
-            ["ip", "netns", "exec", args.velto_netns] + env
-            + [sys.executable, "-c", LAUNCHER, self.exec_time_file, args.velto, f"-p{PORT}"],
-            stdout=self.output, stderr=subprocess.STDOUT)
-        self.pid = self.process.pid
-
-    def exec_time(self):
-        for _ in range(1000):
-            try:
-                with open(self.exec_time_file) as f:
-                    text = f.read()
-                if text:
-                    return float(text)
-            except FileNotFoundError:
-                pass
-            time.sleep(0.001)
-        raise RuntimeError("velto was not started")
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        self.output.close()
-
-    def status(self, key):
-        with open(f"/proc/{self.pid}/status") as f:
-            for line in f:
-                if line.startswith(key + ":"):
-                    return int(line.split()[1])
-        raise KeyError(key)
-
-    def rss_kib(self):
-        return self.status("VmRSS")
-
-    def context_switches(self):
-        total = 0
-        for task in os.listdir(f"/proc/{self.pid}/task"):
-            with open(f"/proc/{self.pid}/task/{task}/status") as f:
-                for line in f:
-                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                        total += int(line.split()[1])
-        return total
-
-    def threads(self):
-        return len(os.listdir(f"/proc/{self.pid}/task"))
-
-    def cpu_ticks(self):
-        """utime + stime of the whole process, in clock ticks."""
-        with open(f"/proc/{self.pid}/stat") as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        return int(fields[11]) + int(fields[12])
-
-    def cpu_ns(self):
-        """Time on a CPU of all threads, in nanoseconds (finer than the ticks)."""
-        total = 0
-        for task in os.listdir(f"/proc/{self.pid}/task"):
-            with open(f"/proc/{self.pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
-        return total
-
-    def udp_drops(self):
-        """Datagrams the kernel of velto's namespace dropped for a full queue."""
-        with open(f"/proc/{self.pid}/net/snmp") as f:
-            rows = [line.split() for line in f if line.startswith("Udp:")]
-        return int(dict(zip(rows[0], rows[1]))["RcvbufErrors"])
-
-    def log_lines(self, marker):
-        if not os.path.exists(self.log):
-            return 0
-        with open(self.log, "rb") as f:
-            return f.read().count(marker)
+def Velto(args, name, log=False):
+    """One fresh velto in the other namespace (see tests/net/launch.py)."""
+    return launch.Velto(args.velto, args.velto_netns, args.work, name, PORT, log=log)
 
 
 def await_datagram(sock, command, source, limit):
@@ -399,12 +301,21 @@ def measure_floods(velto, sock, target, rows):
                  f"{velto.udp_drops() - drops} dropped at velto's socket"))
 
 
+def measure_load(args, rows):
+    run = load.Scenarios(args)
+    after_joins, after_leaves, sent = run.many_joins(5000)
+    shown = lambda t: "never" if t is None else f"{t:.2f} s"  # noqa: E731
+    rows.append(("5,000 joins, then an information query answered", shown(after_joins), "",
+                 f"joins sent in {sent:.1f} s; after 5,000 leaves: {shown(after_leaves)}"))
+    took, lines, status = run.sigterm_mid_flood(6)
+    rows.append(("SIGTERM in the middle of a flood to the leave",
+                 "no leave" if took is None else f"{took:.0f} ms", "",
+                 f"{lines} lines sent in 6 s; exit status {status}"))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--velto", required=True)
-    parser.add_argument("--velto-netns", required=True)
-    parser.add_argument("--velto-address", required=True)
-    parser.add_argument("--work", required=True)
+    launch.add_target_arguments(parser)
     parser.add_argument("--starts", type=int, default=10)
     parser.add_argument("--queries", type=int, default=1000)
     parser.add_argument("--idle", type=float, default=10)
@@ -419,6 +330,7 @@ def main():
     rows = []
     measure_start(args, rows)
     measure_running(args, rows)
+    measure_load(args, rows)
 
     width = [max(len(r[i]) for r in rows + [("figure", "measured", "target", "")]) for i in range(3)]
     print(f"{'figure':<{width[0]}}  {'measured':>{width[1]}}  {'target':<{width[2]}}  notes")

@@ -147,6 +147,7 @@ TEST_F(MemberPane, OnlyTheUsersOwnSelectionMovesTheFocus) {
 
     selectThenGoToTheDisplay();
     Deliver(BuildControl(CMD_JOIN, 0, 0, "Saburo"), "192.168.1.33"); // rebuilds the list
+    Settle();
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.SelectedCount(), 0u);
     EXPECT_TRUE(display->hasFocus()) << "the refresh took the focus";
@@ -165,6 +166,31 @@ TEST_F(MemberPane, EveryRefreshDropsTheSelection) {
     Dlg().MemberPane()->item(0)->setSelected(true);
     AddMember("Jiro", inet_addr("192.168.1.31"));
     EXPECT_EQ(Dlg().MemberPane()->SelectedCount(), 0u);
+}
+
+// A flood of joins must not rebuild the list once per datagram: that made
+// thousands of joins cost minutes. The datagrams handled in one turn of the
+// event loop cost one rebuild, and a read of the list in between sees it
+// current.
+TEST_F(MemberPane, JoinsHandledInOneTurnRebuildTheListOnce) {
+    CMemberPane& list = *Dlg().MemberPane();
+    int rebuilds = 0;
+    QObject::connect(list.model(), &QAbstractItemModel::modelReset, [&] { ++rebuilds; });
+    char address[32];
+    for (int i = 0; i < 300; ++i) {
+        std::snprintf(address, sizeof address, "10.1.%d.%d", i / 200, 1 + i % 200);
+        Deliver(BuildControl(CMD_JOIN, 0, 0, "member"), address);
+    }
+    EXPECT_EQ(rebuilds, 0);
+    Settle();
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(list.count(), 300);
+
+    Deliver(BuildControl(CMD_LEAVE, 0, 0, "member"), "10.1.0.1");
+    EXPECT_EQ(list.SelectedCount(), 0u);
+    EXPECT_EQ(list.count(), 299) << "a read of the list sees the roster as it is";
+    Settle();
+    EXPECT_EQ(rebuilds, 2);
 }
 
 TEST_F(MemberPane, HelpContentsAndEveryPageTheyLinkToExist) {

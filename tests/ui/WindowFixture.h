@@ -131,12 +131,14 @@ protected:
             QCoreApplication::processEvents();
     }
 
-    // A member of the own room, shown in the list.
+    // A member of the own room, shown in the list once the event loop has
+    // had its turn.
     void AddMember(const char* name, std::uint32_t address, std::uint32_t room = 0) {
         in_addr from{address};
         const std::vector<SentDatagram> sent = net.sent;
         Join(net, name, inet_ntoa(from), kDefaultPort, static_cast<std::uint16_t>(room));
         net.sent = sent;
+        QCoreApplication::processEvents();
     }
 
     // A datagram from a peer, delivered through the callback the app gave

@@ -89,6 +89,29 @@ TEST_F(Sending, HistoryKeepsOneEntryRegardlessOfCase) {
     EXPECT_EQ(window.input.history.size(), 4u);
 }
 
+TEST_F(Sending, HistoryFoldsFullWidthLettersToo) {
+    struct Case {
+        const char* earlier;
+        const char* later;
+        bool same;
+    };
+    const Case cases[] = {
+        {"ＡＢＣ", "ａｂｃ", true},  {"Ｚｚ", "ｚＺ", true},     {"ＡＢＣ", "ABC", false},
+        {"ＡＢＣ", "ＡＢＤ", false}, {"日本Ａ", "日本ａ", true}, {"アＡ", "アａ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.earlier << " / " << c.later);
+        SetSetting(app, &CSettings::RIREKINUM, 0); // empties the history
+        SetSetting(app, &CSettings::RIREKINUM, 10);
+        Type(S(c.earlier));
+        app.SendToAll();
+        Type(S(c.later));
+        app.SendToAll();
+        EXPECT_EQ(window.input.history.size(), c.same ? 1u : 2u);
+        EXPECT_EQ(window.input.history.front(), S(c.later));
+    }
+}
+
 TEST_F(Sending, HistoryLengthDropsTheOldestOrMovesARepeat) {
     SetSetting(app, &CSettings::RIREKINUM, 10);
     for (int i = 0; i < 10; ++i) {

@@ -3,6 +3,7 @@
 #include "ui/platform/QtText.h"
 
 #include <QAbstractItemView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -53,7 +54,10 @@ bool CInputLine::eventFilter(QObject* watched, QEvent* event) {
             onFocusChanged(true);
         break;
     case QEvent::FocusOut:
-        if (watched == lineEdit() && onFocusChanged)
+        // The input method is the desktop's: when the focus leaves because
+        // the user went to another window, closing it would close it there.
+        if (watched == lineEdit() && onFocusChanged &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
             onFocusChanged(false);
         break;
     default:

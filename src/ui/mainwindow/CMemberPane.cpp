@@ -3,6 +3,7 @@
 #include "ui/platform/QtText.h"
 
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace {
 constexpr int kAddressRole = Qt::UserRole + 1;
@@ -32,16 +33,38 @@ CMemberPane::CMemberPane(QWidget* parent) : QListWidget(parent) {
     });
 }
 
-void CMemberPane::Refresh(const CMemberList& roster, int ownRoom) {
+void CMemberPane::SetSource(const CMemberList& roster, std::function<int()> ownRoom) {
+    m_roster = &roster;
+    m_ownRoom = std::move(ownRoom);
+    Rebuild();
+}
+
+void CMemberPane::MarkStale() {
+    if (m_stale)
+        return;
+    m_stale = true;
+    QTimer::singleShot(0, this, &CMemberPane::EnsureCurrent);
+}
+
+void CMemberPane::EnsureCurrent() {
+    if (m_stale)
+        Rebuild();
+}
+
+void CMemberPane::Rebuild() {
+    m_stale = false;
     clear();
-    for (const MemberRecord* record : roster.InRoom(ownRoom)) {
+    if (!m_roster)
+        return;
+    for (const MemberRecord* record : m_roster->InRoom(m_ownRoom())) {
         auto* item = new QListWidgetItem(ToQt(record->Name()), this);
         item->setData(kAddressRole, QVariant::fromValue(record->address));
         item->setData(kPortRole, QVariant::fromValue(record->port));
     }
 }
 
-std::vector<MemberKey> CMemberPane::SelectedKeys(std::size_t limit) const {
+std::vector<MemberKey> CMemberPane::SelectedKeys(std::size_t limit) {
+    EnsureCurrent();
     std::vector<MemberKey> records;
     for (int row = 0; row < count() && records.size() < limit; ++row) {
         const QListWidgetItem* entry = item(row);
@@ -52,30 +75,36 @@ std::vector<MemberKey> CMemberPane::SelectedKeys(std::size_t limit) const {
     return records;
 }
 
-std::size_t CMemberPane::SelectedCount() const {
+std::size_t CMemberPane::SelectedCount() {
+    EnsureCurrent();
     return static_cast<std::size_t>(selectedItems().size());
 }
 
 void CMemberPane::ClearSelection() {
+    EnsureCurrent();
     clearSelection();
 }
 
 void CMemberPane::mousePressEvent(QMouseEvent* event) {
+    EnsureCurrent();
     CUserInput user(m_userInput);
     QListWidget::mousePressEvent(event);
 }
 
 void CMemberPane::mouseMoveEvent(QMouseEvent* event) {
+    EnsureCurrent();
     CUserInput user(m_userInput);
     QListWidget::mouseMoveEvent(event);
 }
 
 void CMemberPane::mouseReleaseEvent(QMouseEvent* event) {
+    EnsureCurrent();
     CUserInput user(m_userInput);
     QListWidget::mouseReleaseEvent(event);
 }
 
 void CMemberPane::mouseDoubleClickEvent(QMouseEvent* event) {
+    EnsureCurrent();
     CUserInput user(m_userInput);
     QListWidgetItem* entry = itemAt(event->position().toPoint());
     if (!entry) {
@@ -95,6 +124,7 @@ void CMemberPane::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CMemberPane::keyPressEvent(QKeyEvent* event) {
+    EnsureCurrent();
     CUserInput user(m_userInput);
     QListWidget::keyPressEvent(event);
 }

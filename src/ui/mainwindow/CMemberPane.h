@@ -1,6 +1,11 @@
 #pragma once
 // The member list: the roster members of the own room, in roster order,
 // each entry carrying the key of its member. Multiple selection, a click toggles.
+//
+// A change of the roster only marks the list stale; it is rebuilt once when
+// control returns to the event loop, however many datagrams changed the
+// roster in between, or at once where the list is read or the user acts on
+// it. Thousands of joins cost one rebuild per batch, not one each.
 
 #include <QListWidget>
 #include <functional>
@@ -13,9 +18,15 @@ class CMemberPane : public QListWidget {
 public:
     explicit CMemberPane(QWidget* parent = nullptr);
 
-    void Refresh(const CMemberList& roster, int ownRoom);
-    std::vector<MemberKey> SelectedKeys(std::size_t limit) const;
-    std::size_t SelectedCount() const;
+    // Where the entries come from: the roster, and the own room at the time
+    // of the rebuild.
+    void SetSource(const CMemberList& roster, std::function<int()> ownRoom);
+    void MarkStale();
+    // Rebuilds now if the list is stale.
+    void EnsureCurrent();
+
+    std::vector<MemberKey> SelectedKeys(std::size_t limit);
+    std::size_t SelectedCount();
     void ClearSelection();
 
     // A selection change the user made with the mouse or the keyboard; the
@@ -33,5 +44,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void Rebuild();
+
+    const CMemberList* m_roster = nullptr;
+    std::function<int()> m_ownRoom;
+    bool m_stale = false;
     int m_userInput = 0; // > 0 while an event of the user is being handled
 };

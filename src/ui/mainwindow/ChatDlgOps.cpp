@@ -146,7 +146,7 @@ void CChatDlg::Ask(const std::string& text, const std::string& caption, BoxIcon 
 }
 
 void CChatDlg::RefreshMemberList() {
-    m_members->Refresh(m_app.Roster(), m_app.Presence().Room());
+    m_members->MarkStale();
 }
 
 std::vector<MemberKey> CChatDlg::SelectedMembers(std::size_t limit) const {
