@@ -35,6 +35,61 @@ void CChatApp::ApplySettings(const CSettings& settings) {
     UpdateTitle();
 }
 
+void CChatApp::ConfirmSettingsPage(SettingsPage page, const CSettings& values) {
+    std::vector<const char*> keys;
+    switch (page) {
+    case SettingsPage::General:
+        keys = TakeGeneralPage(values, m_settings);
+        break;
+    case SettingsPage::Screen:
+        keys = TakeScreenPage(values, m_settings);
+        break;
+    case SettingsPage::Other:
+        keys = TakeOtherPage(values, m_settings);
+        break;
+    case SettingsPage::Communication: {
+        // Against the values in effect until now.
+        const SyncChange change = DecideSyncChange(m_settings, values);
+        if (change.narrowed) {
+            if (m_window)
+                m_window->ShowNotice(text::Sjis("通信環境の設定変更により、これよりセグメント内"
+                                                "での通信のみ可能となります"),
+                                     ProgramTitle());
+            m_sync.Stop();
+        }
+        if (change.restart)
+            m_sync.Restart();
+        keys = TakeCommunicationPage(values, m_settings);
+        break;
+    }
+    case SettingsPage::Sound:
+        StopSound();
+        keys = TakeSoundPage(values, m_settings);
+        break;
+    }
+    StoreSettings(m_store, m_settings, keys);
+    if (page != SettingsPage::General)
+        return;
+    // Offline the nickname waits for the next going online, which takes
+    // the login name.
+    if (m_settings.NAMEFLAG == 1)
+        m_presence.SetNickname(m_settings.NAMESTR);
+    else if (m_link.IsOnline())
+        m_presence.SetNickname(m_link.LoginName());
+}
+
+void CChatApp::AnnounceProfile() {
+    // Tells the others a changed nickname; offline nothing goes out.
+    SendToEveryone(BuildControl(CMD_PROFILE, m_presence.WireRoom(), 0, m_presence.Nickname()),
+                   false);
+}
+
+void CChatApp::SettingsClosed() {
+    m_history.Trim(m_settings.RIREKINUM);
+    if (m_window)
+        m_window->Input().SetHistory(m_history.Entries());
+}
+
 const std::string& CChatApp::ProgramTitle() const {
     return ::ProgramTitle(m_settings.TITLEMODE);
 }
@@ -242,8 +297,11 @@ void CChatApp::EndLoveCall(const std::string& reason) {
 }
 
 void CChatApp::OnSyncTick() {
-    if (!m_link.IsOnline())
+    // A search restarted by the settings while offline ends at once.
+    if (!m_link.IsOnline()) {
+        m_sync.Reset();
         return;
+    }
     const SyncStep step = m_sync.Tick(m_settings.COMADDR, m_settings.COMFUZZY != 0);
     if (step.announceStart)
         m_transcript.PrintLine("<支配人> %sとのシンクロを開始します", m_settings.COMADDR.c_str());

@@ -107,11 +107,20 @@ void CResidence::OnTrayAvailabilityChanged() {
 }
 
 void CResidence::PlayNotifySound() {
+    PlaySound(m_settings.RING, m_settings.WAVEFILE);
+}
+
+void CResidence::PlaySound(int ring, const std::string& wave) {
     if (!m_sound)
         return;
     m_sound->Stop();
-    if (m_settings.RING != 0)
+    if (ring != 0)
         m_sound->Beep();
     else
-        m_sound->PlayWave(m_settings.WAVEFILE);
+        m_sound->PlayWave(wave);
+}
+
+void CResidence::StopSound() {
+    if (m_sound)
+        m_sound->Stop();
 }

@@ -55,6 +55,10 @@ public:
     // A notification area appeared or went away.
     void OnTrayAvailabilityChanged();
     void PlayNotifySound();
+    // The sound of the given choice (0 the wave file, else the beep), the
+    // one playing stopped first; the settings' test plays it so too.
+    void PlaySound(int ring, const std::string& wave);
+    void StopSound();
 
 private:
     bool MinimizedOrHidden() const;

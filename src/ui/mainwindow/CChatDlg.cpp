@@ -112,6 +112,7 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     ApplyCommandStates();
 
     BuildTray();
+    m_display->setFont(TemplateFont());
     ApplyDisplaySettings();
     m_display->SetReadOnlyState(true);
     qApp->installEventFilter(this);
@@ -193,10 +194,9 @@ void CChatDlg::BuildTray() {
 void CChatDlg::ApplyDisplaySettings() {
     m_display->SetColors(ColorTable[m_app.Settings().ForeColorIndex()],
                          ColorTable[m_app.Settings().BackColorIndex()]);
+    // Without a chosen font the display keeps the one it has.
     if (auto chosen = FontFromLogFont(m_app.Settings().LFLOGF))
         m_display->setFont(*chosen);
-    else
-        m_display->setFont(TemplateFont());
 }
 
 void CChatDlg::MeasureTemplate() {

@@ -107,6 +107,7 @@ private:
     void ToggleSeeThrough();
     void ShowHelp();
     void ShowPlaceholder(Command command);
+    void ShowSettings();
     void ShowAbout();
     void ConnectCommand(QAction* action, Command command);
     void LoadDroppedFile(const QString& path);

@@ -15,6 +15,7 @@
 #include "ui/mainwindow/CMessageEdit.h"
 #include "ui/mainwindow/WindowModal.h"
 #include "ui/platform/QtText.h"
+#include "ui/settings/CPropSheet.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -99,6 +100,9 @@ void CChatDlg::RunCommand(Command command) {
         ExecWindowModal(dialog);
         return;
     }
+    case Command::Properties:
+        ShowSettings();
+        return;
     case Command::SyncAddresses: {
         CSyncDlg dialog(m_app.Store(), this);
         ExecWindowModal(dialog);
@@ -119,6 +123,25 @@ void CChatDlg::ShowAbout() {
     m_aboutOpen = true;
     ExecWindowModal(about);
     m_aboutOpen = false;
+}
+
+void CChatDlg::ShowSettings() {
+    // The tray menu stays usable while the sheet is open; one is enough.
+    if (!m_app.SettingsSheet().Open())
+        return;
+    CPropSheet sheet(m_app, m_display->font(), m_app.SettingsSheet().LastPage(), this);
+    const bool confirmed = ExecWindowModal(sheet) == QDialog::Accepted;
+    m_app.SettingsSheet().Close(sheet.ActivePage());
+    if (confirmed) {
+        // What the pages changed takes effect at once: the title, the
+        // layout with the see-through shape and the tray tip, the font and
+        // colours, and the others learn the nickname.
+        m_app.UpdateTitle();
+        OnClientResized();
+        ApplyDisplaySettings();
+        m_app.AnnounceProfile();
+    }
+    m_app.SettingsClosed();
 }
 
 void CChatDlg::ShowPlaceholder(Command command) {
