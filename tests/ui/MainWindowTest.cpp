@@ -4,7 +4,7 @@
 #include "resources/MenuTables.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
-#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/CMessagePane.h"
 #include "ui/mainwindow/DialogUnits.h"
 
 #include <QScreen>

@@ -2,7 +2,7 @@
 // and the window changes size.
 #include "WindowFixture.h"
 #include "ui/mainwindow/CInputLine.h"
-#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/CMessagePane.h"
 
 #include <QToolBar>
 

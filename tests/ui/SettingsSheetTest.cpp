@@ -4,7 +4,7 @@
 #include "core/SettingsPages.h"
 #include "core/SyncLists.h"
 #include "resources/SettingsTemplates.h"
-#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/CMessagePane.h"
 #include "ui/settings/CPropPage.h"
 #include "ui/settings/CPropSheet.h"
 

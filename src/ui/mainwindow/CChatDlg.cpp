@@ -9,7 +9,7 @@
 #include "resources/MenuTables.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
-#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/CMessagePane.h"
 #include "ui/mainwindow/CQtTray.h"
 #include "ui/mainwindow/DialogUnits.h"
 #include "ui/mainwindow/Pictures.h"
@@ -80,7 +80,7 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
 
     BuildMenus();
     BuildToolBar();
-    m_display = new CMessageEdit(m_client);
+    m_display = new CMessagePane(m_client);
     m_display->onFileDropped = [this](const QString& path) { LoadDroppedFile(path); };
     m_display->onUserEdit = [this](const std::string& text) { m_app.Display().Reset(text); };
     m_members = new CMemberPane(m_client);
@@ -102,7 +102,6 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     // be edited, so no control keeps the user in it.
     setTabOrder(m_input, m_members);
     setTabOrder(m_members, m_display);
-    m_display->setTabChangesFocus(true);
 
     MeasureTemplate();
     const DialogUnits units(font());

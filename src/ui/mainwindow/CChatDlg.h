@@ -13,7 +13,7 @@
 #include <functional>
 
 class CChatApp;
-class CMessageEdit;
+class CMessagePane;
 class CInputLine;
 class CMemberPane;
 class QAction;
@@ -66,7 +66,7 @@ public:
     // replaces it, as an ended loop would end every later dialog at once.
     std::function<void(int)> endLoop = [](int code) { QApplication::exit(code); };
 
-    CMessageEdit* DisplayWidget() const { return m_display; }
+    CMessagePane* DisplayWidget() const { return m_display; }
     CInputLine* InputLine() const { return m_input; }
     CMemberPane* MemberPane() const { return m_members; }
     QToolBar* ToolBarWidget() const { return m_toolBar; }
@@ -123,7 +123,7 @@ private:
     CChatApp& m_app;
     QWidget* m_client = nullptr;
     QToolBar* m_toolBar = nullptr;
-    CMessageEdit* m_display = nullptr;
+    CMessagePane* m_display = nullptr;
     CMemberPane* m_members = nullptr;
     CInputLine* m_input = nullptr;
     QHash<Command, QAction*> m_menuActions;

@@ -65,11 +65,12 @@ void CQtTray::SetIcon(TrayOp op, TrayPicture picture, const std::string& tip) {
         UpdateVisibility();
         return;
     }
-    const QString shownTip = ToQt(tip);
-    if (m_shown && picture == m_picture && shownTip == m_tip)
+    // Every shown message asks for the icon; the same again costs nothing.
+    if (m_shown && picture == m_picture && tip == m_tip)
         return;
+    const QString shownTip = ToQt(tip);
     m_picture = picture;
-    m_tip = shownTip;
+    m_tip = tip;
     m_icon->setIcon(picture == TrayPicture::Unread ? m_unread : m_normal);
     m_icon->setToolTip(shownTip);
     m_shown = true;

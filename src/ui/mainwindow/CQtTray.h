@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <string>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -49,5 +50,5 @@ private:
     // calls of a resize drag cost nothing when nothing changes.
     bool m_shown = false;
     TrayPicture m_picture = TrayPicture::Normal;
-    QString m_tip;
+    std::string m_tip; // cp932, as asked for
 };

@@ -12,7 +12,7 @@
 #include "ui/mainwindow/CChatDlg.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
-#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/CMessagePane.h"
 #include "ui/mainwindow/WindowModal.h"
 #include "ui/platform/QtText.h"
 #include "ui/settings/CPropSheet.h"

@@ -3,7 +3,7 @@
 #include "core/TextFileLoad.h"
 #include "core/window/WindowText.h"
 #include "ui/mainwindow/CChatDlg.h"
-#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/CMessagePane.h"
 #include "ui/mainwindow/WindowModal.h"
 #include "ui/platform/QtText.h"
 

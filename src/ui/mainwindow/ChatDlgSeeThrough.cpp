@@ -2,7 +2,7 @@
 // what lies below the window shows and takes the clicks.
 #include "core/window/SeeThrough.h"
 #include "ui/mainwindow/CChatDlg.h"
-#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/CMessagePane.h"
 
 #include <QRegion>
 
