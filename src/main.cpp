@@ -44,7 +44,9 @@ int main(int argc, char* argv[]) {
     // keep separate settings.
     CQtProfileStore store(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
     CWatchedEndpointFactory endpoints;
-    CQtSound sound;
+    // The wave module beside the program (a build tree), else where it is
+    // installed.
+    CQtSound sound({QCoreApplication::applicationDirPath(), QStringLiteral(VELTO_MODULE_DIR)});
     CQtScheduler scheduler;
     CChatApp app(store, endpoints, scheduler, &sound);
     CAppHost host;

@@ -1,17 +1,22 @@
 #include "ui/platform/QtSound.h"
 
 #include "ui/platform/QtText.h"
+#include "ui/platform/WavePlayer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QLibrary>
 
-CQtSound::CQtSound(QObject* parent) : QObject(parent) {}
+CQtSound::CQtSound(QStringList moduleDirectories, QObject* parent)
+    : QObject(parent), m_moduleDirectories(std::move(moduleDirectories)) {}
+
+// The player goes before the module that made it; the module stays loaded.
+CQtSound::~CQtSound() = default;
 
 void CQtSound::Stop() {
-    if (m_effect)
-        m_effect->stop();
+    if (m_player)
+        m_player->Stop();
 }
 
 void CQtSound::Beep() {
@@ -20,19 +25,29 @@ void CQtSound::Beep() {
 
 void CQtSound::PlayWave(const std::string& path) {
     const QString file = ToQt(path);
-    if (file.isEmpty() || !QFileInfo(file).isReadable()) {
+    IWavePlayer* player = file.isEmpty() || !QFileInfo(file).isReadable() ? nullptr : Player();
+    if (!player) {
         Beep();
         return;
     }
-    if (!m_effect) {
-        m_effect = new QSoundEffect(this);
-        connect(m_effect, &QSoundEffect::statusChanged, this, [this] {
-            if (m_effect->status() == QSoundEffect::Error)
-                Beep();
-        });
+    player->Play(file, [this] { Beep(); });
+}
+
+IWavePlayer* CQtSound::Player() {
+    if (m_player || m_loadFailed)
+        return m_player.get();
+    for (const QString& directory : m_moduleDirectories) {
+        // A library is never unloaded again: QLibrary's destructor leaves it.
+        QLibrary module(QDir(directory).filePath(QStringLiteral("velto-wave")));
+        if (!module.load())
+            continue;
+        auto create =
+            reinterpret_cast<WavePlayerFactory>(module.resolve(VELTO_WAVE_PLAYER_FACTORY));
+        if (create) {
+            m_player.reset(create());
+            return m_player.get();
+        }
     }
-    const QUrl source = QUrl::fromLocalFile(file);
-    if (m_effect->source() != source)
-        m_effect->setSource(source);
-    m_effect->play();
+    m_loadFailed = true;
+    return nullptr;
 }

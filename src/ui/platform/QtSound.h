@@ -1,23 +1,32 @@
 #pragma once
-// Sound for incoming messages: a wave file through QSoundEffect, and the
-// system beep where no file is chosen or it cannot be played.
+// Sound for incoming messages: a wave file through the wave module, and
+// the system beep where no file is chosen, it cannot be played, or the
+// module cannot be loaded.
 
-#include "core/MainWindow.h"
+#include "core/Sound.h"
 
 #include <QObject>
+#include <QString>
+#include <memory>
 
-class QSoundEffect;
+class IWavePlayer;
 
 class CQtSound : public QObject, public ISound {
     Q_OBJECT
 public:
-    explicit CQtSound(QObject* parent = nullptr);
+    // moduleDirectories: where the wave module is looked for, in order.
+    explicit CQtSound(QStringList moduleDirectories, QObject* parent = nullptr);
+    ~CQtSound() override;
     void Stop() override;
     void Beep() override;
     void PlayWave(const std::string& path) override;
 
 private:
-    // Made at the first wave played, so an idle program holds no audio
-    // connection.
-    QSoundEffect* m_effect = nullptr;
+    IWavePlayer* Player();
+
+    QStringList m_moduleDirectories;
+    // Loaded at the first wave played, so an idle program holds no audio
+    // libraries and no audio connection.
+    std::unique_ptr<IWavePlayer> m_player;
+    bool m_loadFailed = false;
 };
