@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk
   iproute2 util-linux python3
   clang-format clang-tidy
+  clang libclang-rt-dev
 )
 
 missing=()
