@@ -11,6 +11,7 @@ packages=(
   iproute2 util-linux python3
   clang-format clang-tidy
   clang libclang-rt-dev
+  desktop-file-utils dpkg-dev
 )
 
 missing=()
