@@ -12,6 +12,7 @@ packages=(
   clang-format clang-tidy
   clang libclang-rt-dev
   desktop-file-utils dpkg-dev
+  weston qt6-wayland
 )
 
 missing=()
