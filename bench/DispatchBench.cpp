@@ -71,6 +71,12 @@ public:
     ReceiveCallback callback;
 };
 
+class CNullTray : public ITray {
+public:
+    bool Available() const override { return true; }
+    void SetIcon(TrayOp, TrayPicture, const std::string&) override {}
+};
+
 class CNullView : public IDisplayView {
 public:
     void AppendText(const std::string& text) override { bytes += text.size(); }
@@ -100,7 +106,7 @@ public:
     void BringToForeground() override {}
     WindowRect RestoredRect() const override { return {}; }
     bool ToolBarShown() const override { return true; }
-    void SetTrayIcon(TrayOp, TrayPicture, const std::string&) override {}
+    ITray& Tray() override { return tray; }
     void ShowNotice(const std::string&, const std::string&) override {}
     void Ask(const std::string&, const std::string&, BoxIcon, BoxButtons,
              std::function<void(BoxResult)>) override {}
@@ -113,6 +119,7 @@ public:
     void Quit() override {}
     CNullView view;
     CNullInput input;
+    CNullTray tray;
 };
 
 // args: message length in bytes (double-byte text), TIMEVIEW, COMREFRESH.

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config make
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk
+  xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk trayer
   iproute2 util-linux python3
   clang-format clang-tidy
   clang libclang-rt-dev

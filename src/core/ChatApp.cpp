@@ -8,9 +8,9 @@
 
 CChatApp::CChatApp(IProfileStore& store, IEndpointFactory& endpoints, IScheduler& scheduler,
                    ISound* sound, CNoticeLimiter::Clock clock)
-    : m_store(store), m_settings(DefaultSettings()), m_link(endpoints), m_transcript(m_settings),
-      m_residence(m_settings, sound), m_proven(store), m_notices(std::move(clock)),
-      m_sync(scheduler, [this] { OnSyncTick(); }),
+    : m_store(store), m_settings(DefaultSettings()), m_link(endpoints),
+      m_transcript(m_settings, clock), m_residence(m_settings, sound, [this] { UpdateTitle(); }),
+      m_proven(store), m_notices(std::move(clock)), m_sync(scheduler, [this] { OnSyncTick(); }),
       m_dispatcher(ReceiveParts{m_settings, m_roster, m_link, m_presence, m_loveCall, m_transcript,
                                 m_residence, m_proven, m_sync, m_notices, *this}),
       m_sender(SendParts{m_settings, m_roster, m_link, m_presence, m_loveCall, m_history,
@@ -33,6 +33,61 @@ void CChatApp::ApplySettings(const CSettings& settings) {
         m_presence.SetNickname(m_settings.NAMESTR);
     m_history.Trim(m_settings.RIREKINUM);
     UpdateTitle();
+}
+
+void CChatApp::ConfirmSettingsPage(SettingsPage page, const CSettings& values) {
+    std::vector<const char*> keys;
+    switch (page) {
+    case SettingsPage::General:
+        keys = TakeGeneralPage(values, m_settings);
+        break;
+    case SettingsPage::Screen:
+        keys = TakeScreenPage(values, m_settings);
+        break;
+    case SettingsPage::Other:
+        keys = TakeOtherPage(values, m_settings);
+        break;
+    case SettingsPage::Communication: {
+        // Against the values in effect until now.
+        const SyncChange change = DecideSyncChange(m_settings, values);
+        if (change.narrowed) {
+            if (m_window)
+                m_window->ShowNotice(text::Sjis("通信環境の設定変更により、これよりセグメント内"
+                                                "での通信のみ可能となります"),
+                                     ProgramTitle());
+            m_sync.Stop();
+        }
+        if (change.restart)
+            m_sync.Restart();
+        keys = TakeCommunicationPage(values, m_settings);
+        break;
+    }
+    case SettingsPage::Sound:
+        StopSound();
+        keys = TakeSoundPage(values, m_settings);
+        break;
+    }
+    StoreSettings(m_store, m_settings, keys);
+    if (page != SettingsPage::General)
+        return;
+    // Offline the nickname waits for the next going online, which takes
+    // the login name.
+    if (m_settings.NAMEFLAG == 1)
+        m_presence.SetNickname(m_settings.NAMESTR);
+    else if (m_link.IsOnline())
+        m_presence.SetNickname(m_link.LoginName());
+}
+
+void CChatApp::AnnounceProfile() {
+    // Tells the others a changed nickname; offline nothing goes out.
+    SendToEveryone(BuildControl(CMD_PROFILE, m_presence.WireRoom(), 0, m_presence.Nickname()),
+                   false);
+}
+
+void CChatApp::SettingsClosed() {
+    m_history.Trim(m_settings.RIREKINUM);
+    if (m_window)
+        m_window->Input().SetHistory(m_history.Entries());
 }
 
 const std::string& CChatApp::ProgramTitle() const {
@@ -74,6 +129,7 @@ bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost&
         m_presence.SetNickname(m_settings.NAMESTR);
 
     AttachWindow(host.CreateMainWindow(*this));
+    m_residence.AddIcon(ProgramTitle());
     // The file is shown once the display follows the model, so that what the
     // user sees is what the model holds.
     if (!m_fileArgument.empty())
@@ -86,7 +142,7 @@ bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost&
                 m_window->ShowNotice(text::Sjis("ソケットの初期化に失敗しました。"
                                                 "TCP/IPが利用可能でない可能性があります"),
                                      ProgramTitle());
-            m_window->SetTrayIcon(TrayOp::Delete, TrayPicture::Normal, {});
+            m_residence.RemoveIcon();
             DetachWindow();
             host.DestroyMainWindow();
             return false;
@@ -128,11 +184,11 @@ void CChatApp::SaveWindowPlacement() {
 void CChatApp::ExitProgram() {
     SaveWindowPlacement();
     GoOffline();
+    m_residence.RemoveIcon();
     IMainWindow* window = m_window;
     DetachWindow();
     if (!window)
         return;
-    window->SetTrayIcon(TrayOp::Delete, TrayPicture::Normal, {});
     window->CloseHelp();
     window->Quit();
 }
@@ -203,9 +259,11 @@ void CChatApp::UpdateTitle() {
     if (!m_window)
         return;
     const std::optional<LoveCallPartner>& partner = m_loveCall.Partner();
-    m_window->SetTitle(
+    std::string title(m_residence.TitleMark());
+    title +=
         ComposeTitle({m_settings.TITLEMODE, m_link.IsOnline(), m_presence.Nickname(),
-                      m_presence.Room(), partner ? &partner->name : nullptr, m_presence.IsAway()}));
+                      m_presence.Room(), partner ? &partner->name : nullptr, m_presence.IsAway()});
+    m_window->SetTitle(title);
 }
 
 void CChatApp::PublishCommandStates() {
@@ -239,8 +297,11 @@ void CChatApp::EndLoveCall(const std::string& reason) {
 }
 
 void CChatApp::OnSyncTick() {
-    if (!m_link.IsOnline())
+    // A search restarted by the settings while offline ends at once.
+    if (!m_link.IsOnline()) {
+        m_sync.Reset();
         return;
+    }
     const SyncStep step = m_sync.Tick(m_settings.COMADDR, m_settings.COMFUZZY != 0);
     if (step.announceStart)
         m_transcript.PrintLine("<支配人> %sとのシンクロを開始します", m_settings.COMADDR.c_str());

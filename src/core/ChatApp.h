@@ -22,6 +22,8 @@
 #include "core/Scheduler.h"
 #include "core/Sender.h"
 #include "core/Settings.h"
+#include "core/SettingsPages.h"
+#include "core/SettingsSheet.h"
 #include "core/SyncSearch.h"
 #include "core/Transcript.h"
 
@@ -74,6 +76,24 @@ public:
     void ApplySettings(const CSettings& settings);
     IProfileStore& Store() { return m_store; }
 
+    // ---- the settings sheet -------------------------------------------
+    CSettingsSheetState& SettingsSheet() { return m_sheet; }
+    // A page that was shown is confirmed with the values its controls hold:
+    // its rules decide what is taken, its keys are written in its order,
+    // and what the page itself sets going takes effect (the nickname, the
+    // sync search).
+    void ConfirmSettingsPage(SettingsPage page, const CSettings& values);
+    // After OK, once every shown page is confirmed: the others learn the
+    // nickname through a profile notice to every room, changed or not.
+    void AnnounceProfile();
+    // After the sheet closed, whatever way: the history holds no more
+    // than RIREKINUM entries.
+    void SettingsClosed();
+    // The sound page's test with its choice not yet confirmed, and the
+    // silence when the sheet closes.
+    void PlayTestSound(int ring, const std::string& wave) { m_residence.PlaySound(ring, wave); }
+    void StopSound() { m_residence.StopSound(); }
+
     // ---- state the window shows -------------------------------------
     const std::string& ProgramTitle() const override;
     const std::array<std::string, kRoomCount>& RoomNames() const override;
@@ -114,6 +134,11 @@ public:
     void SetAway(bool away);
     void RestoreFromTray() override;
     void HideIntoTray() { m_residence.HideIntoTray(); }
+    bool Unread() const { return m_residence.Unread(); }
+    // The window got a new size or state (restored, minimized, maximized).
+    void OnWindowSized() { m_residence.OnWindowSized(ProgramTitle()); }
+    // The desktop's notification area appeared or went away.
+    void OnTrayAvailabilityChanged() { m_residence.OnTrayAvailabilityChanged(); }
     // The room move: the others are told, the title and member list follow.
     void MoveToRoom(int room);
     // The love call with a member of the own room; false if it has left.
@@ -153,6 +178,7 @@ private:
     CReceiveDispatcher m_dispatcher;
     CSender m_sender;
     CMemberCommands m_members;
+    CSettingsSheetState m_sheet;
     IMainWindow* m_window = nullptr;
     std::string m_fileArgument;
     CoreCommandState m_shownState;

@@ -50,7 +50,11 @@ bool CConversationLog::Append(const std::string& cp932Path, std::string_view lin
     return false;
 }
 
-bool CConversationLog::StillThePathsFile() const {
+bool CConversationLog::StillThePathsFile() {
+    const auto now = m_clock();
+    if (now - m_pathChecked < std::chrono::milliseconds(200))
+        return true;
+    m_pathChecked = now;
     struct stat info {};
     return stat(m_fileSystemPath.c_str(), &info) == 0 && info.st_dev == m_device &&
            info.st_ino == m_inode;
@@ -73,6 +77,7 @@ bool CConversationLog::Open(const std::string& cp932Path) {
         return false;
     }
     m_fd = fd;
+    m_pathChecked = m_clock();
     m_cp932Path = cp932Path;
     m_fileSystemPath = fileSystemPath;
     m_device = info.st_dev;

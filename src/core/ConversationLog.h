@@ -1,20 +1,24 @@
 #pragma once
 // The conversation log: every displayed line appended in cp932 with CR LF.
 //
-// The file stays open between lines, but every line goes to the file that
-// the path names at that moment: a log moved away or deleted (rotated by
-// hand), a changed path, or a folder that appears later takes effect with
-// the next line, as if the file were opened for each line. Keeping it open
-// saves the open and close of every line, which cost more than the rest of
-// taking a received line.
+// The file stays open between lines, and lines go to the file that the
+// path names: a changed path, or a folder that appears later, takes effect
+// with the next line; a log moved away or deleted (rotated by hand) is
+// noticed within a fifth of a second, as looking the path up again costs
+// as much as the rest of taking a received line. Keeping the file open
+// saves the open and close of every line, which cost more still.
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 
 class CConversationLog {
 public:
-    CConversationLog() = default;
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    explicit CConversationLog(Clock clock = std::chrono::steady_clock::now)
+        : m_clock(std::move(clock)) {}
     ~CConversationLog();
     CConversationLog(const CConversationLog&) = delete;
     CConversationLog& operator=(const CConversationLog&) = delete;
@@ -27,10 +31,12 @@ public:
     bool Append(const std::string& cp932Path, std::string_view line);
 
 private:
-    bool StillThePathsFile() const;
+    bool StillThePathsFile();
     bool Open(const std::string& cp932Path);
     void Close();
 
+    Clock m_clock;
+    std::chrono::steady_clock::time_point m_pathChecked;
     int m_fd = -1;
     std::string m_cp932Path; // what m_fd was opened for
     std::string m_fileSystemPath;

@@ -17,6 +17,22 @@
 
 enum class TrayOp { Add, Modify, Delete };
 enum class TrayPicture { Normal, Unread };
+
+// The icon in the desktop's notification area. The core decides what it
+// shows (CResidence); the Qt side puts a QSystemTrayIcon behind it.
+class ITray {
+public:
+    virtual ~ITray() = default;
+    // Whether the desktop has a notification area now. It may come and go
+    // while the program runs (a panel restarted); the window reports that
+    // through CChatApp::OnTrayAvailabilityChanged.
+    virtual bool Available() const = 0;
+    // Add and Modify show the icon with this picture and tip (already cut
+    // to what a tip holds); an icon added while there is no notification
+    // area appears once one does. Delete removes it; the picture and tip
+    // are not used.
+    virtual void SetIcon(TrayOp op, TrayPicture picture, const std::string& tip) = 0;
+};
 enum class BoxIcon { Warning, Information };
 enum class BoxButtons { YesNo, OkCancel };
 enum class BoxResult { Ok, Cancel, Yes, No };
@@ -64,14 +80,15 @@ public:
     virtual bool IsVisible() const = 0;
     virtual void ShowNormal() = 0;
     virtual void ShowMinimized() = 0;
-    // Hides into the notification area (or minimizes where there is none).
+    // Takes the window off the screen and the task bar; only the tray icon
+    // leads back (CResidence minimizes instead where there is no tray).
     virtual void Hide() = 0;
     virtual void BringToForeground() = 0;
     // The restored (normal) rectangle, also while minimized or maximized.
     virtual WindowRect RestoredRect() const = 0;
     virtual bool ToolBarShown() const = 0;
 
-    virtual void SetTrayIcon(TrayOp op, TrayPicture picture, const std::string& tip) = 0;
+    virtual ITray& Tray() = 0;
 
     // A warning box owned by the main window; returns at once.
     virtual void ShowNotice(const std::string& text, const std::string& caption) = 0;

@@ -38,18 +38,21 @@ CMemoryProfileStore::GetProfileBinary(std::string_view section, std::string_view
 void CMemoryProfileStore::WriteProfileInt(std::string_view section, std::string_view key,
                                           int value) {
     ++writes;
+    written.push_back(Path(section, key));
     m_values[Path(section, key)] = value;
 }
 
 void CMemoryProfileStore::WriteProfileString(std::string_view section, std::string_view key,
                                              std::string_view value) {
     ++writes;
+    written.push_back(Path(section, key));
     m_values[Path(section, key)] = std::string(value);
 }
 
 void CMemoryProfileStore::WriteProfileBinary(std::string_view section, std::string_view key,
                                              const std::vector<std::uint8_t>& value) {
     ++writes;
+    written.push_back(Path(section, key));
     m_values[Path(section, key)] = value;
 }
 

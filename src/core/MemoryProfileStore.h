@@ -25,7 +25,8 @@ public:
 
     bool Has(std::string_view section, std::string_view key) const;
     std::size_t Size() const { return m_values.size(); }
-    int writes = 0; // every write, so tests can see that reading wrote nothing
+    int writes = 0;                   // every write, so tests can see that reading wrote nothing
+    std::vector<std::string> written; // "section/key" of every write, in order
 
 private:
     static std::string Path(std::string_view section, std::string_view key);

@@ -1,5 +1,6 @@
 #include "core/Residence.h"
 
+#include "core/window/WindowText.h"
 #include "wire/Cp932.h"
 
 NotifyDecision DecideNotification(const CSettings& s, bool away, bool minimizedOrHidden,
@@ -12,14 +13,52 @@ NotifyDecision DecideNotification(const CSettings& s, bool away, bool minimizedO
     return d;
 }
 
+void CResidence::Attach(IMainWindow* window) {
+    m_window = window;
+}
+
+std::string_view CResidence::TitleMark() const {
+    if (!m_unread || !m_window || TrayAvailable())
+        return {};
+    return text::Sjis("(未読) ");
+}
+
 bool CResidence::MinimizedOrHidden() const {
     return m_window->IsMinimized() || !m_window->IsVisible();
+}
+
+bool CResidence::TrayAvailable() const {
+    return m_window->Tray().Available();
+}
+
+void CResidence::ShowPicture(TrayPicture picture, const std::string& tip) {
+    const bool unread = picture == TrayPicture::Unread;
+    const bool markChanged = unread != m_unread;
+    m_unread = unread;
+    m_window->Tray().SetIcon(TrayOp::Modify, picture, std::string(window::TrayTip(tip)));
+    if (markChanged && !TrayAvailable() && m_titleMarkChanged)
+        m_titleMarkChanged();
+}
+
+void CResidence::AddIcon(const std::string& tip) {
+    if (!m_window)
+        return;
+    m_unread = false;
+    m_window->Tray().SetIcon(TrayOp::Add, TrayPicture::Normal, std::string(window::TrayTip(tip)));
+}
+
+void CResidence::RemoveIcon() {
+    if (m_window)
+        m_window->Tray().SetIcon(TrayOp::Delete, TrayPicture::Normal, {});
 }
 
 void CResidence::HideIntoTray() {
     if (!m_window)
         return;
-    m_window->Hide();
+    if (TrayAvailable())
+        m_window->Hide();
+    else
+        m_window->ShowMinimized();
     m_hiddenInTray = true;
 }
 
@@ -29,7 +68,7 @@ void CResidence::RestoreFromTray(const std::string& tip) {
     m_window->ShowNormal();
     m_window->BringToForeground();
     m_hiddenInTray = false;
-    m_window->SetTrayIcon(TrayOp::Modify, TrayPicture::Normal, tip);
+    ShowPicture(TrayPicture::Normal, tip);
 }
 
 void CResidence::OnMessageShown(bool away, const std::string& tip) {
@@ -43,19 +82,45 @@ void CResidence::OnMessageShown(bool away, const std::string& tip) {
         RestoreFromTray(tip);
     // Still out of sight after that: the message waits unread.
     if (MinimizedOrHidden()) {
-        m_window->SetTrayIcon(TrayOp::Modify, TrayPicture::Unread,
-                              text::Sjis("未読のﾒｯｾｰｼﾞがあります"));
+        ShowPicture(TrayPicture::Unread, text::Sjis("未読のﾒｯｾｰｼﾞがあります"));
         if (!away && m_settings.RINGFLAG == 1)
             PlayNotifySound();
     }
 }
 
+void CResidence::OnWindowSized(const std::string& tip) {
+    if (!m_window || MinimizedOrHidden())
+        return;
+    m_hiddenInTray = false;
+    ShowPicture(TrayPicture::Normal, tip);
+}
+
+void CResidence::OnTrayAvailabilityChanged() {
+    if (!m_window)
+        return;
+    // The icon that led back to a hidden window is gone: put the window
+    // where the user can reach it.
+    if (!TrayAvailable() && m_hiddenInTray && !m_window->IsVisible())
+        m_window->ShowMinimized();
+    if (m_unread && m_titleMarkChanged)
+        m_titleMarkChanged();
+}
+
 void CResidence::PlayNotifySound() {
+    PlaySound(m_settings.RING, m_settings.WAVEFILE);
+}
+
+void CResidence::PlaySound(int ring, const std::string& wave) {
     if (!m_sound)
         return;
     m_sound->Stop();
-    if (m_settings.RING != 0)
+    if (ring != 0)
         m_sound->Beep();
     else
-        m_sound->PlayWave(m_settings.WAVEFILE);
+        m_sound->PlayWave(wave);
+}
+
+void CResidence::StopSound() {
+    if (m_sound)
+        m_sound->Stop();
 }

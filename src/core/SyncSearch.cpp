@@ -26,6 +26,12 @@ void CSyncSearch::Reset() {
     m_probesSent = 0;
 }
 
+void CSyncSearch::Restart() {
+    Reset();
+    m_finished = false;
+    Start();
+}
+
 void CSyncSearch::Stop() {
     m_timer->Stop();
     m_finished = true;

@@ -32,6 +32,10 @@ public:
     void Start();
     // Stops and forgets the walk (going offline).
     void Reset();
+    // Begins again from the first candidate (the sync settings changed).
+    void Restart();
+    // Stops where it is (the reach no longer goes beyond the segment).
+    void Stop();
     // One tick with the sync address and fuzzy flag as they are now. Stops
     // the timer when the search is over.
     SyncStep Tick(const std::string& address, bool fuzzy);
@@ -42,8 +46,6 @@ public:
     bool Running() const { return !m_finished; }
 
 private:
-    void Stop();
-
     std::unique_ptr<ITimer> m_timer;
     bool m_finished = true;
     int m_walkIndex = 0;

@@ -11,7 +11,8 @@
 
 class CTranscript {
 public:
-    explicit CTranscript(const CSettings& settings) : m_settings(settings) {}
+    CTranscript(const CSettings& settings, CConversationLog::Clock clock)
+        : m_settings(settings), m_log(std::move(clock)) {}
 
     // Formats one line (at most 1,199 bytes), wraps it, shows it and copies
     // it to the conversation log.

@@ -66,3 +66,68 @@ stop() {
     kill -TERM "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
 }
+
+# bind_keys HOST TEXT (needs on_display HOST COMMAND... and the folder
+# WORK/xHOST of the caller): puts every character of the text that the keyboard
+# map lacks onto spare key codes, before any key is pressed. Left to
+# itself, xdotool binds a scratch key code for each such character and
+# unbinds it right after the key press; the program reads the new map only
+# when it gets to the change notice, by which time the map may already name
+# the next character, so characters get lost or swapped. A map that stays
+# put while the line is typed cannot be read wrong. The spare codes are those
+# without any symbol in the server's initial map; each takes two characters,
+# the second on the Shift level.
+bind_keys() {
+    on_display "$1" "$PY" - "$2" "$WORK/x$1/spare-keys" <<'EOF'
+import ctypes, os, sys
+
+text, spare_file = sys.argv[1], sys.argv[2]
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                       ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+x11.XFree.argtypes = [ctypes.c_void_p]
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("bind_keys: cannot open the display")
+low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+x11.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+count = high.value - low.value + 1
+table = x11.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+rows = {low.value + i: [table[i * per.value + j] for j in range(per.value)] for i in range(count)}
+x11.XFree(table)
+if os.path.exists(spare_file):
+    spare = [int(code) for code in open(spare_file).read().split()]
+else:
+    spare = [code for code, syms in rows.items() if not any(syms)]
+    with open(spare_file, "w") as f:
+        f.write(" ".join(map(str, spare)))
+known = {sym for code, syms in rows.items() if code not in spare for sym in syms}
+
+
+def keysym(ch):
+    latin = 0x20 <= ord(ch) <= 0x7E or 0xA0 <= ord(ch) <= 0xFF
+    return ord(ch) if latin else 0x1000000 + ord(ch)
+
+
+wanted = []
+for ch in text:
+    if keysym(ch) not in known and keysym(ch) not in wanted:
+        wanted.append(keysym(ch))
+if len(wanted) > 2 * len(spare):
+    sys.exit(f"bind_keys: {len(wanted)} characters to bind, room for {2 * len(spare)}")
+for i, code in enumerate(spare):
+    pair = wanted[2 * i:2 * i + 2]
+    pair = (pair * 2)[:2] if pair else [0, 0]
+    x11.XChangeKeyboardMapping(display, code, 2, (ctypes.c_ulong * 2)(*pair), 1)
+x11.XSync(display, 0)
+x11.XCloseDisplay(display)
+EOF
+}

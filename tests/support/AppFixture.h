@@ -98,7 +98,7 @@ protected:
         window.boxes.clear();
         window.boxCaptions.clear();
         window.refreshes = 0;
-        window.trayCalls.clear();
+        window.tray.calls.clear();
         window.shownNormal = 0;
         window.foreground = 0;
     }

@@ -31,6 +31,22 @@ public:
     std::vector<std::string> history;
 };
 
+// A notification area that may be there or not, recording every call.
+class CFakeTray : public ITray {
+public:
+    struct Call {
+        TrayOp op;
+        TrayPicture picture;
+        std::string tip;
+    };
+    bool Available() const override { return available; }
+    void SetIcon(TrayOp op, TrayPicture picture, const std::string& tip) override {
+        calls.push_back({op, picture, tip});
+    }
+    bool available = true;
+    std::vector<Call> calls;
+};
+
 class CFakeMainWindow : public IMainWindow {
 public:
     void SetTitle(const std::string& t) override {
@@ -64,9 +80,7 @@ public:
     void BringToForeground() override { ++foreground; }
     WindowRect RestoredRect() const override { return rect; }
     bool ToolBarShown() const override { return toolBar; }
-    void SetTrayIcon(TrayOp op, TrayPicture picture, const std::string& tip) override {
-        trayCalls.push_back({op, picture, tip});
-    }
+    ITray& Tray() override { return tray; }
     void ShowNotice(const std::string& text, const std::string& caption) override {
         boxes.push_back(text);
         boxCaptions.push_back(caption);
@@ -99,12 +113,6 @@ public:
     void CloseHelp() override { ++helpClosed; }
     void Quit() override { ++quit; }
 
-    struct TrayCall {
-        TrayOp op;
-        TrayPicture picture;
-        std::string tip;
-    };
-
     std::string title;
     std::map<Command, bool> enabled, checked, pressed;
     int stateUpdates = 0;
@@ -114,7 +122,7 @@ public:
     int foreground = 0;
     WindowRect rect{10, 20, 330, 250};
     bool toolBar = true;
-    std::vector<TrayCall> trayCalls;
+    CFakeTray tray;
     std::vector<std::string> boxes, boxCaptions;
     std::deque<std::function<void(BoxResult)>> questions;
     int refreshes = 0;

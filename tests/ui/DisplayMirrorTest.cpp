@@ -1,7 +1,7 @@
 // The display widget must show exactly what the display rules hold, however
 // the changes were batched: many lines, the line bound, the halving.
 #include "WindowFixture.h"
-#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/CMessagePane.h"
 #include "ui/platform/QtText.h"
 
 namespace {
@@ -9,11 +9,10 @@ namespace {
 class DisplayMirror : public WindowFixture {
 protected:
     void ExpectMirrored() {
-        CMessageEdit* edit = Dlg().DisplayWidget();
+        CMessagePane* edit = Dlg().DisplayWidget();
         edit->Flush();
         const std::string model = app->Display().Text();
-        EXPECT_EQ(static_cast<std::size_t>(edit->document()->blockCount()),
-                  app->Display().LineCount());
+        EXPECT_EQ(static_cast<std::size_t>(edit->LineCount()), app->Display().LineCount());
         EXPECT_EQ(edit->Cp932Text(), model);
     }
 };

@@ -73,6 +73,25 @@ TEST_F(Files, LongLinesAreSavedCutAt4094Bytes) {
     EXPECT_EQ(Read(PathOf("out.txt")), QByteArray(4094, 'a') + "\r\nb\r\n");
 }
 
+// What was saved comes back as it was: cp932 on disk, byte for byte,
+// including a second byte that is a backslash (表) and half-width kana.
+TEST_F(Files, SavedConversationReloadsIdentically) {
+    const std::string lines[] = {text::Sjis("(hanako) 表示のテスト　ﾃｽﾄ"),
+                                 text::Sjis("<支配人> ようこそ！！"), "plain ascii"};
+    for (const std::string& line : lines)
+        app->Transcript().PrintLine("%s", line.c_str());
+    const std::string shown = app->Display().Text();
+    Choose(PathOf("round.txt"));
+    Dlg().RunCommand(Command::FileSave);
+    EXPECT_EQ(Read(PathOf("round.txt")), QByteArray::fromStdString(shown));
+    ASSERT_EQ(shown, lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n");
+
+    app->Display().Clear();
+    Choose(PathOf("round.txt"));
+    Dlg().RunCommand(Command::FileOpen);
+    EXPECT_EQ(app->Display().Text(), shown);
+}
+
 TEST_F(Files, OpenReplacesAndAppendAddsBehind) {
     app->Transcript().PrintLine("before");
     Write(PathOf("in.txt"), "first\nsecond\r\n");

@@ -2,7 +2,7 @@
 #include "WindowFixture.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
-#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/CMessagePane.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -138,7 +138,8 @@ TEST_F(Keys, EnterInTheDisplaySendsNothing) {
             Dlg().RunCommand(Command::EditPermit);
         Edit()->setText(QStringLiteral("hello"));
         Dlg().DisplayWidget()->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(Dlg().DisplayWidget(), Qt::Key_Return);
+        ASSERT_TRUE(Dlg().DisplayWidget()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // where the key goes
         EXPECT_TRUE(SentWith(CMD_MESSAGE).empty());
         EXPECT_EQ(Edit()->text(), "hello");
     }

@@ -4,7 +4,7 @@
 #include "resources/MenuTables.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
-#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/CMessagePane.h"
 #include "ui/mainwindow/DialogUnits.h"
 
 #include <QScreen>
@@ -182,7 +182,10 @@ TEST_F(MainWindow, PressedButtonsAndMarksFollowTheState) {
     EXPECT_TRUE(Dlg().DisplayWidget()->isReadOnly());
     EXPECT_FALSE(Dlg().ToolAction(Command::EditPermit)->isChecked());
 
-    // A command that changes nothing leaves its mark as it was.
+    // A command that changes nothing leaves its mark as it was: a display
+    // this small gets no see-through hole.
+    Dlg().resize(60, 40);
+    ASSERT_LE(Dlg().DisplayWidget()->height(), 30);
     Dlg().MenuAction(Command::SeeThrough)->trigger();
     EXPECT_FALSE(Dlg().MenuAction(Command::SeeThrough)->isChecked());
     EXPECT_FALSE(Dlg().ToolAction(Command::SeeThrough)->isChecked());

@@ -2,7 +2,7 @@
 #include "WindowFixture.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
-#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/CMessagePane.h"
 
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -135,7 +135,7 @@ TEST_F(MemberPane, OnlyTheUsersOwnSelectionMovesTheFocus) {
     AddMember("Taro", inet_addr("192.168.1.30"));
     AddMember("Jiro", inet_addr("192.168.1.31"));
     CMemberPane& list = *Dlg().MemberPane();
-    CMessageEdit* display = Dlg().DisplayWidget();
+    CMessagePane* display = Dlg().DisplayWidget();
     Dlg().RunCommand(Command::EditPermit); // the user is editing the display
     auto selectThenGoToTheDisplay = [&] {
         ClickAt(list.viewport(), EntryCentre(list, 0));

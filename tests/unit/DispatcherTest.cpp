@@ -395,7 +395,7 @@ const std::vector<Case>& Cases() {
          [](World& w) {
              EXPECT_EQ(w.sound.Plays(), 0);
              EXPECT_EQ(w.window.shownNormal, 0);
-             EXPECT_TRUE(w.window.trayCalls.empty());
+             EXPECT_TRUE(w.window.tray.calls.empty());
              EXPECT_EQ(w.window.refreshes, 1);
          }},
         {"MessageFromPartnerIsShown",
@@ -554,10 +554,10 @@ const std::vector<Case>& Cases() {
              EXPECT_EQ(w.app.HiddenInTray(), 0);
              EXPECT_EQ(w.window.shownNormal, 1);
              EXPECT_EQ(w.window.foreground, 1);
-             ASSERT_EQ(w.window.trayCalls.size(), 1u);
-             EXPECT_EQ(w.window.trayCalls[0].op, TrayOp::Modify);
-             EXPECT_EQ(w.window.trayCalls[0].picture, TrayPicture::Normal);
-             EXPECT_EQ(w.window.trayCalls[0].tip, w.app.ProgramTitle());
+             ASSERT_EQ(w.window.tray.calls.size(), 1u);
+             EXPECT_EQ(w.window.tray.calls[0].op, TrayOp::Modify);
+             EXPECT_EQ(w.window.tray.calls[0].picture, TrayPicture::Normal);
+             EXPECT_EQ(w.window.tray.calls[0].tip, w.app.ProgramTitle());
          }},
         {"HandoverFromOwnHostWithoutAddressOnlyRestores",
          HideIntoTray,
@@ -578,7 +578,7 @@ const std::vector<Case>& Cases() {
          [](World& w) {
              EXPECT_EQ(w.app.HiddenInTray(), 1);
              EXPECT_EQ(w.window.shownNormal, 0);
-             EXPECT_TRUE(w.window.trayCalls.empty());
+             EXPECT_TRUE(w.window.tray.calls.empty());
          }},
         {"ForeignMagicGetsLegacyNoticeOnly",
          Nothing,

@@ -310,25 +310,31 @@ TEST_F(Log, MissingDirectoryLogsNothingUntilItExists) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{"lost", "kept"}));
 }
 
-// The log stays open between lines, yet each line goes to the file the
-// path names when it is written: a log moved away, deleted or replaced,
-// and a changed path, are followed at the next line.
-TEST_F(Log, EachLineGoesToTheFileThePathNamesThen) {
+// The log stays open between lines, yet lines go to the file the path
+// names: a changed path at the next line, a log moved away, deleted or
+// replaced once a fifth of a second has passed.
+TEST_F(Log, LinesFollowTheFileThePathNames) {
     const fs::path file = dir.path / "chat.log";
     const fs::path other = dir.path / "other.log";
+    const auto later = [this] { now += std::chrono::milliseconds(200); };
     UseLog(file);
     app.Transcript().PrintLine("one");
     fs::rename(file, dir.path / "chat.log.1");
+    app.Transcript().PrintLine("soon after the move");
+    later();
     app.Transcript().PrintLine("two");
     fs::remove(file);
+    later();
     app.Transcript().PrintLine("three");
+    fs::remove(file);
     WriteBytes(file, "replaced\r\n");
+    later();
     app.Transcript().PrintLine("four");
     UseLog(other);
     app.Transcript().PrintLine("five");
     UseLog(file);
     app.Transcript().PrintLine("six");
-    EXPECT_EQ(ReadBytes(dir.path / "chat.log.1"), "one\r\n");
+    EXPECT_EQ(ReadBytes(dir.path / "chat.log.1"), "one\r\nsoon after the move\r\n");
     EXPECT_EQ(ReadBytes(file), "replaced\r\nfour\r\nsix\r\n");
     EXPECT_EQ(ReadBytes(other), "five\r\n");
 }

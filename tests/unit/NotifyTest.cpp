@@ -59,7 +59,7 @@ TEST_P(Notify, SoundRestoreAndUnreadMark) {
     if (c.hiddenInTray)
         app.HideIntoTray();
     app.SetAway(c.away != 0);
-    window.trayCalls.clear();
+    window.tray.calls.clear();
     window.minimized = c.window == Window::Minimized;
     window.visible = c.window != Window::Hidden;
 
@@ -74,17 +74,17 @@ TEST_P(Notify, SoundRestoreAndUnreadMark) {
     else
         EXPECT_EQ(app.HiddenInTray(), c.hiddenInTray != 0);
 
-    std::vector<CFakeMainWindow::TrayCall> expected;
+    std::vector<CFakeTray::Call> expected;
     if (c.restored)
         expected.push_back({TrayOp::Modify, TrayPicture::Normal, app.ProgramTitle()});
     if (c.unreadMark)
         expected.push_back(
             {TrayOp::Modify, TrayPicture::Unread, text::Utf8ToCp932("未読のﾒｯｾｰｼﾞがあります")});
-    ASSERT_EQ(window.trayCalls.size(), expected.size());
+    ASSERT_EQ(window.tray.calls.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(window.trayCalls[i].op, expected[i].op);
-        EXPECT_EQ(window.trayCalls[i].picture, expected[i].picture);
-        EXPECT_EQ(window.trayCalls[i].tip, expected[i].tip);
+        EXPECT_EQ(window.tray.calls[i].op, expected[i].op);
+        EXPECT_EQ(window.tray.calls[i].picture, expected[i].picture);
+        EXPECT_EQ(window.tray.calls[i].tip, expected[i].tip);
     }
 }
 
@@ -97,7 +97,7 @@ TEST(NotifySound, BeepOrWaveAfterStoppingTheCurrentSound) {
         CSettings settings;
         settings.RING = ring;
         settings.WAVEFILE = "/usr/share/sounds/chime.wav";
-        CResidence residence(settings, &sound);
+        CResidence residence(settings, &sound, {});
         residence.PlayNotifySound();
         EXPECT_EQ(sound.stops, 1);
         EXPECT_EQ(sound.beeps, ring != 0 ? 1 : 0);

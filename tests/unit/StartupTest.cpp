@@ -34,7 +34,11 @@ TEST_F(Startup, DefaultStartGoesOnlineShowsWindowAndWelcomesFirst) {
     ASSERT_FALSE(Lines().empty());
     EXPECT_EQ(Lines()[0], "<支配人> ようこそ！！　「ポルカミン」 ワールドへ");
     EXPECT_EQ(store.writes, 0);
-    ASSERT_EQ(window.trayCalls.size(), 0u); // the window adds its own tray icon
+    // The icon is there for the whole run, whatever the settings.
+    ASSERT_EQ(window.tray.calls.size(), 1u);
+    EXPECT_EQ(window.tray.calls[0].op, TrayOp::Add);
+    EXPECT_EQ(window.tray.calls[0].picture, TrayPicture::Normal);
+    EXPECT_EQ(window.tray.calls[0].tip, app.ProgramTitle());
 }
 
 TEST_F(Startup, StartModes) {
@@ -43,11 +47,14 @@ TEST_F(Startup, StartModes) {
         std::vector<std::string> args;
         bool visible, minimized;
         int hiddenInTray;
+        bool tray = true;
     };
     const Case cases[] = {
         {0, {}, true, false, 0},
         {1, {}, true, true, 0},
         {2, {}, false, false, 1},
+        // No notification area to come back from: minimized instead.
+        {2, {}, true, true, 1, false},
         {2, {"10.0.0.5"}, true, false, 0}, // an argument always shows the window
         {1, {"/tmp/notes.txt"}, true, false, 0},
     };
@@ -59,6 +66,7 @@ TEST_F(Startup, StartModes) {
         CChatApp a(s, f, scheduler);
         CFakeMainWindow w;
         w.visible = false;
+        w.tray.available = c.tray;
         FakeHost h(w);
         ASSERT_TRUE(a.InitInstance(c.args, h));
         EXPECT_EQ(w.visible, c.visible) << c.openMode;
@@ -120,8 +128,8 @@ TEST_F(Startup, PortInUseHandsOverAndEnds) {
     ASSERT_EQ(window.boxes.size(), 1u); // the hand-over could not open either
     EXPECT_EQ(text::Cp932ToUtf8(window.boxes[0]),
               "ソケットの初期化に失敗しました。TCP/IPが利用可能でない可能性があります");
-    ASSERT_FALSE(window.trayCalls.empty());
-    EXPECT_EQ(window.trayCalls.back().op, TrayOp::Delete);
+    ASSERT_FALSE(window.tray.calls.empty());
+    EXPECT_EQ(window.tray.calls.back().op, TrayOp::Delete);
     EXPECT_EQ(window.shownNormal, 0);
 }
 
@@ -143,7 +151,7 @@ TEST_F(Startup, ExitSavesPlacementOnlyWhenWantedThenLeaves) {
     EXPECT_EQ(store.GetProfileInt(kSectionWin, "TOOLVIEW", -1), 0);
     ASSERT_EQ(net.sent.size(), 1u);
     EXPECT_EQ(ReadHeader(net.sent[0].bytes.data(), 30).command, CMD_LEAVE);
-    EXPECT_EQ(window.trayCalls.back().op, TrayOp::Delete);
+    EXPECT_EQ(window.tray.calls.back().op, TrayOp::Delete);
     EXPECT_EQ(window.helpClosed, 1);
     EXPECT_EQ(window.quit, 1);
 }

@@ -9,7 +9,8 @@
 #include "resources/MenuTables.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
-#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/CMessagePane.h"
+#include "ui/mainwindow/CQtTray.h"
 #include "ui/mainwindow/DialogUnits.h"
 #include "ui/mainwindow/Pictures.h"
 #include "ui/platform/InputMethod.h"
@@ -22,7 +23,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
@@ -80,7 +80,7 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
 
     BuildMenus();
     BuildToolBar();
-    m_display = new CMessageEdit(m_client);
+    m_display = new CMessagePane(m_client);
     m_display->onFileDropped = [this](const QString& path) { LoadDroppedFile(path); };
     m_display->onUserEdit = [this](const std::string& text) { m_app.Display().Reset(text); };
     m_members = new CMemberPane(m_client);
@@ -102,7 +102,6 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     // be edited, so no control keeps the user in it.
     setTabOrder(m_input, m_members);
     setTabOrder(m_members, m_display);
-    m_display->setTabChangesFocus(true);
 
     MeasureTemplate();
     const DialogUnits units(font());
@@ -112,7 +111,7 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     ApplyCommandStates();
 
     BuildTray();
-    SetTrayIcon(TrayOp::Add, TrayPicture::Normal, m_app.ProgramTitle());
+    m_display->setFont(TemplateFont());
     ApplyDisplaySettings();
     m_display->SetReadOnlyState(true);
     qApp->installEventFilter(this);
@@ -185,32 +184,18 @@ void CChatDlg::BuildToolBar() {
 }
 
 void CChatDlg::BuildTray() {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return;
-    m_tray = new QSystemTrayIcon(m_normalIcon, this);
-    auto* menu = new QMenu(this);
-    for (const MenuItemEntry& item : kTrayMenu) {
-        if (item.command == Command::None) {
-            menu->addSeparator();
-            continue;
-        }
-        ConnectCommand(menu->addAction(Tr(item.text)), item.command);
-    }
-    m_tray->setContextMenu(menu);
-    connect(m_tray, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick)
-                    m_app.RestoreFromTray();
-            });
+    m_tray = new CQtTray(m_normalIcon, m_unreadIcon, this);
+    m_tray->onDoubleClick = [this] { m_app.RestoreFromTray(); };
+    m_tray->onCommand = [this](Command command) { RunCommand(command); };
+    m_tray->onAvailabilityChanged = [this] { m_app.OnTrayAvailabilityChanged(); };
 }
 
 void CChatDlg::ApplyDisplaySettings() {
     m_display->SetColors(ColorTable[m_app.Settings().ForeColorIndex()],
                          ColorTable[m_app.Settings().BackColorIndex()]);
+    // Without a chosen font the display keeps the one it has.
     if (auto chosen = FontFromLogFont(m_app.Settings().LFLOGF))
         m_display->setFont(*chosen);
-    else
-        m_display->setFont(TemplateFont());
 }
 
 void CChatDlg::MeasureTemplate() {
@@ -269,5 +254,5 @@ void CChatDlg::OnClientResized() {
         RunCommand(Command::SeeThrough);
         RunCommand(Command::SeeThrough);
     }
-    SetTrayIcon(TrayOp::Modify, TrayPicture::Normal, m_app.ProgramTitle());
+    m_app.OnWindowSized();
 }

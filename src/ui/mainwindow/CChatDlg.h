@@ -13,13 +13,13 @@
 #include <functional>
 
 class CChatApp;
-class CMessageEdit;
+class CMessagePane;
 class CInputLine;
 class CMemberPane;
 class QAction;
 class QListWidget;
 class QMenu;
-class QSystemTrayIcon;
+class CQtTray;
 class QTimer;
 class QToolBar;
 class QTextBrowser;
@@ -41,7 +41,7 @@ public:
     void BringToForeground() override;
     WindowRect RestoredRect() const override;
     bool ToolBarShown() const override { return m_windowState.toolBarShown; }
-    void SetTrayIcon(TrayOp op, TrayPicture picture, const std::string& tip) override;
+    ITray& Tray() override;
     void ShowNotice(const std::string& text, const std::string& caption) override;
     void Ask(const std::string& text, const std::string& caption, BoxIcon icon, BoxButtons buttons,
              std::function<void(BoxResult)> answered) override;
@@ -66,12 +66,13 @@ public:
     // replaces it, as an ended loop would end every later dialog at once.
     std::function<void(int)> endLoop = [](int code) { QApplication::exit(code); };
 
-    CMessageEdit* DisplayWidget() const { return m_display; }
+    CMessagePane* DisplayWidget() const { return m_display; }
     CInputLine* InputLine() const { return m_input; }
     CMemberPane* MemberPane() const { return m_members; }
     QToolBar* ToolBarWidget() const { return m_toolBar; }
     QWidget* ClientArea() const { return m_client; }
     QTextBrowser* HelpWindow() const { return m_help; }
+    CQtTray* TrayIcon() const { return m_tray; }
     // The menu item and the tool bar button of a command, or nullptr.
     QAction* MenuAction(Command command) const { return m_menuActions.value(command); }
     QAction* ToolAction(Command command) const { return m_toolActions.value(command); }
@@ -103,8 +104,10 @@ private:
     void ClosePath();
     void ToggleToolBar();
     void ToggleEditPermission();
+    void ToggleSeeThrough();
     void ShowHelp();
     void ShowPlaceholder(Command command);
+    void ShowSettings();
     void ShowAbout();
     void ConnectCommand(QAction* action, Command command);
     void LoadDroppedFile(const QString& path);
@@ -120,12 +123,12 @@ private:
     CChatApp& m_app;
     QWidget* m_client = nullptr;
     QToolBar* m_toolBar = nullptr;
-    CMessageEdit* m_display = nullptr;
+    CMessagePane* m_display = nullptr;
     CMemberPane* m_members = nullptr;
     CInputLine* m_input = nullptr;
     QHash<Command, QAction*> m_menuActions;
     QHash<Command, QAction*> m_toolActions;
-    QSystemTrayIcon* m_tray = nullptr;
+    CQtTray* m_tray = nullptr;
     QIcon m_normalIcon;
     QIcon m_unreadIcon;
     QTextBrowser* m_help = nullptr;
@@ -137,5 +140,4 @@ private:
     bool m_askingToExit = false;
     bool m_aboutOpen = false;
     bool m_foregroundAsked = false; // since the window's state last changed
-    TrayPicture m_trayPicture = TrayPicture::Normal;
 };

@@ -1,6 +1,6 @@
 #include "ui/mainwindow/CMessageEdit.h"
 
-#include "core/window/WindowText.h"
+#include "ui/mainwindow/DisplayText.h"
 #include "ui/platform/QtText.h"
 
 #include <QDragEnterEvent>
@@ -10,18 +10,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
-
-namespace {
-
-// The document breaks lines at LF alone; after the normalisation every CR
-// is the first half of a CR LF.
-QString ForDisplay(const std::string& text) {
-    QString shown = ToQt(window::NormaliseLineBreaks(text));
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return shown;
-}
-
-} // namespace
 
 QColor ColorFromRef(unsigned colorRef) {
     return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
@@ -44,7 +32,7 @@ CMessageEdit::CMessageEdit(QWidget* parent) : QPlainTextEdit(parent) {
 
 void CMessageEdit::AppendText(const std::string& text) {
     m_pendingAppend += text;
-    ScheduleFlush();
+    m_frames.Request();
 }
 
 void CMessageEdit::RemoveFirstLine() {
@@ -54,41 +42,25 @@ void CMessageEdit::RemoveFirstLine() {
         if (m_pendingReplace || m_pendingRemovals >= document()->blockCount() - 1) {
             m_pendingAppend.erase(0, lineBreak == std::string::npos ? std::string::npos
                                                                     : lineBreak + 2);
-            ScheduleFlush();
+            m_frames.Request();
             return;
         }
     }
     ++m_pendingRemovals;
-    ScheduleFlush();
+    m_frames.Request();
 }
 
 void CMessageEdit::ReplaceText(const std::string& text) {
     m_pendingRemovals = 0;
     m_pendingAppend = text;
     m_pendingReplace = true;
-    ScheduleFlush();
-}
-
-void CMessageEdit::ScheduleFlush() {
-    if (m_flushScheduled)
-        return;
-    m_flushScheduled = true;
-    // A line after a quiet spell is drawn on the next turn of the event
-    // loop. While lines keep coming, the display is redrawn at most once a
-    // frame: a redraw costs far more than taking a line, and a steady stream
-    // would otherwise redraw for every datagram.
-    const qint64 wait = m_lastFlush.isValid() ? kFrameMs - m_lastFlush.elapsed() : 0;
-    if (wait <= 0)
-        QMetaObject::invokeMethod(this, &CMessageEdit::Flush, Qt::QueuedConnection);
-    else
-        QTimer::singleShot(wait, Qt::PreciseTimer, this, &CMessageEdit::Flush);
+    m_frames.Request();
 }
 
 void CMessageEdit::Flush() {
-    m_flushScheduled = false;
     if (!m_pendingReplace && m_pendingRemovals == 0 && m_pendingAppend.empty())
         return;
-    m_lastFlush.start();
+    m_frames.Ran();
     m_applying = true;
     if (m_pendingReplace) {
         setPlainText(ForDisplay(m_pendingAppend));
@@ -116,9 +88,7 @@ void CMessageEdit::Flush() {
 
 std::string CMessageEdit::Cp932Text() {
     Flush();
-    QString plain = toPlainText();
-    plain.replace(u'\n', QStringLiteral("\r\n"));
-    return FromQt(plain);
+    return FromDisplay(toPlainText());
 }
 
 void CMessageEdit::SetColors(unsigned textColor, unsigned backgroundColor) {

@@ -1,11 +1,12 @@
 #pragma once
-// The message display: a plain-text widget that shows what the core's
-// display rules decide. It is read-only with the caret hidden unless the
-// user allows editing; what the user edits is handed back to the rules.
+// The message display while the user may edit it: a plain-text widget
+// that shows what the core's display rules decide; what the user edits is
+// handed back to the rules. (Read-only, the painted view shows the lines.)
 
 #include "core/MainWindow.h"
 
-#include <QElapsedTimer>
+#include "ui/mainwindow/FrameThrottle.h"
+
 #include <QPlainTextEdit>
 #include <functional>
 
@@ -45,13 +46,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void ScheduleFlush();
-
     bool m_applying = false; // the change comes from the rules, not the user
-    bool m_flushScheduled = false;
-    // At most about 30 redraws a second while lines keep coming.
-    static constexpr qint64 kFrameMs = 90;
-    QElapsedTimer m_lastFlush;     // when changes were last applied
+    // While lines keep coming, at most one edit of the document a frame.
+    CFrameThrottle m_frames{this, 80, [this] { Flush(); }};
     int m_pendingRemovals = 0;     // first lines to drop, before the appends
     std::string m_pendingAppend;   // cp932, appended at the end
     bool m_pendingReplace = false; // m_pendingAppend is the whole new text

@@ -12,8 +12,10 @@
 #include "ui/mainwindow/CChatDlg.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
-#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/CMessagePane.h"
+#include "ui/mainwindow/WindowModal.h"
 #include "ui/platform/QtText.h"
+#include "ui/settings/CPropSheet.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -55,6 +57,9 @@ void CChatDlg::RunCommand(Command command) {
     case Command::EditPermit:
         ToggleEditPermission();
         return;
+    case Command::SeeThrough:
+        ToggleSeeThrough();
+        return;
     case Command::SendSelected:
         m_app.SendToSelected();
         return;
@@ -87,17 +92,20 @@ void CChatDlg::RunCommand(Command command) {
         return;
     case Command::RoomMove: {
         CRoomDlg dialog(m_app, this);
-        dialog.exec();
+        ExecWindowModal(dialog);
         return;
     }
     case Command::LoveCall: {
         CLoveCallDlg dialog(m_app, this);
-        dialog.exec();
+        ExecWindowModal(dialog);
         return;
     }
+    case Command::Properties:
+        ShowSettings();
+        return;
     case Command::SyncAddresses: {
         CSyncDlg dialog(m_app.Store(), this);
-        dialog.exec();
+        ExecWindowModal(dialog);
         return;
     }
     default:
@@ -113,8 +121,27 @@ void CChatDlg::ShowAbout() {
     if (m_aboutOpen)
         return;
     m_aboutOpen = true;
-    about.exec();
+    ExecWindowModal(about);
     m_aboutOpen = false;
+}
+
+void CChatDlg::ShowSettings() {
+    // The tray menu stays usable while the sheet is open; one is enough.
+    if (!m_app.SettingsSheet().Open())
+        return;
+    CPropSheet sheet(m_app, m_display->font(), m_app.SettingsSheet().LastPage(), this);
+    const bool confirmed = ExecWindowModal(sheet) == QDialog::Accepted;
+    m_app.SettingsSheet().Close(sheet.ActivePage());
+    if (confirmed) {
+        // What the pages changed takes effect at once: the title, the
+        // layout with the see-through shape and the tray tip, the font and
+        // colours, and the others learn the nickname.
+        m_app.UpdateTitle();
+        OnClientResized();
+        ApplyDisplaySettings();
+        m_app.AnnounceProfile();
+    }
+    m_app.SettingsClosed();
 }
 
 void CChatDlg::ShowPlaceholder(Command command) {
@@ -312,6 +339,6 @@ void CChatDlg::changeEvent(QEvent* event) {
     // state changed: the user or the window manager did something.
     if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::ActivationChange)
         m_foregroundAsked = false;
-    if (event->type() == QEvent::WindowStateChange && !isMinimized())
-        SetTrayIcon(TrayOp::Modify, TrayPicture::Normal, m_app.ProgramTitle());
+    if (event->type() == QEvent::WindowStateChange)
+        m_app.OnWindowSized();
 }

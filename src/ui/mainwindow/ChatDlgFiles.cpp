@@ -3,7 +3,8 @@
 #include "core/TextFileLoad.h"
 #include "core/window/WindowText.h"
 #include "ui/mainwindow/CChatDlg.h"
-#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/CMessagePane.h"
+#include "ui/mainwindow/WindowModal.h"
 #include "ui/platform/QtText.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ QString ChooseFile(QWidget* owner, QFileDialog::AcceptMode mode) {
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     if (mode == QFileDialog::AcceptSave)
         dialog.selectFile(QStringLiteral("Velto.txt"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecWindowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
 }

@@ -4,13 +4,13 @@
 #include "ui/mainwindow/CChatDlg.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
-#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/mainwindow/CMessagePane.h"
+#include "ui/mainwindow/CQtTray.h"
 #include "ui/platform/QtText.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
-#include <QSystemTrayIcon>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -72,11 +72,7 @@ void CChatDlg::ShowMinimized() {
 }
 
 void CChatDlg::Hide() {
-    // Without a notification area the window would be lost: minimize instead.
-    if (m_tray)
-        hide();
-    else
-        showMinimized();
+    hide();
 }
 
 void CChatDlg::BringToForeground() {
@@ -103,23 +99,8 @@ WindowRect CChatDlg::RestoredRect() const {
     return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
-void CChatDlg::SetTrayIcon(TrayOp op, TrayPicture picture, const std::string& tip) {
-    if (!m_tray)
-        return;
-    if (op == TrayOp::Delete) {
-        m_tray->hide();
-        return;
-    }
-    // Every shown message modifies the icon; the same picture and tip again
-    // would still go to the notification area each time.
-    const QString shownTip = ToQt(window::TrayTip(tip));
-    if (op == TrayOp::Add || picture != m_trayPicture || shownTip != m_tray->toolTip()) {
-        m_tray->setIcon(picture == TrayPicture::Unread ? m_unreadIcon : m_normalIcon);
-        m_tray->setToolTip(shownTip);
-        m_trayPicture = picture;
-    }
-    if (op == TrayOp::Add)
-        m_tray->show();
+ITray& CChatDlg::Tray() {
+    return *m_tray;
 }
 
 void CChatDlg::ShowNotice(const std::string& text, const std::string& caption) {

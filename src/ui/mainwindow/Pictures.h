@@ -15,3 +15,6 @@ QIcon ToolBarImage(int index);
 QPixmap IconPixmap(bool unread, int size);
 QIcon NormalIcon();
 QIcon UnreadIcon();
+
+// The picture of the sound page's test button (32 x 32).
+QIcon SoundTestIcon();

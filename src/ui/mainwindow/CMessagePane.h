@@ -1,0 +1,50 @@
+#pragma once
+// The message display: what the core's display rules decide, shown by the
+// painted view while the display is read-only, and by a text widget while
+// the user may edit it (the text is handed over when the mode changes).
+// What the user edits is handed back to the rules.
+
+#include "core/MainWindow.h"
+
+#include <QWidget>
+#include <functional>
+#include <string>
+
+class CMessageEdit;
+class CMessageView;
+class QStackedLayout;
+
+class CMessagePane : public QWidget, public IDisplayView {
+    Q_OBJECT
+public:
+    explicit CMessagePane(QWidget* parent = nullptr);
+
+    // IDisplayView
+    void AppendText(const std::string& text) override;
+    void RemoveFirstLine() override;
+    void ReplaceText(const std::string& text) override;
+
+    // Colours as 0x00BBGGRR values of the colour table.
+    void SetColors(unsigned textColor, unsigned backgroundColor);
+    void SetReadOnlyState(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+    void UpdateCaret();
+    // The text as cp932 with CR LF line breaks, and its line count.
+    std::string Cp932Text();
+    int LineCount() const;
+    // Puts waiting changes on screen now.
+    void Flush();
+    // The widget the user reads and clicks in, in the current mode.
+    QWidget* viewport() const;
+
+    // Called with the new text after the user edited the display.
+    std::function<void(const std::string&)> onUserEdit;
+    // Called with the path of the first file dropped onto the display.
+    std::function<void(const QString&)> onFileDropped;
+
+private:
+    CMessageView* m_view = nullptr;
+    CMessageEdit* m_edit = nullptr;
+    QStackedLayout* m_stack = nullptr;
+    bool m_readOnly = true;
+};

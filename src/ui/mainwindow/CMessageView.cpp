@@ -1,0 +1,385 @@
+#include "ui/mainwindow/CMessageView.h"
+
+#include "ui/platform/QtText.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+// The room around the text, as an edit field leaves it.
+constexpr int kMargin = 4;
+// Lines above and below the view whose layouts are kept for scrolling.
+constexpr int kKeptRows = 100;
+} // namespace
+
+CMessageView::CMessageView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    horizontalScrollBar()->setSingleStep(20);
+    UpdateGeometry();
+}
+
+// ---- the lines ---------------------------------------------------------------
+
+void CMessageView::Append(const QString& text) {
+    const QStringList parts = text.split(u'\n');
+    Line& last = m_lines.back();
+    if (!parts.first().isEmpty()) {
+        last.text += parts.first();
+        last.layout.reset();
+    }
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        m_lines.push_back(Line{parts[i], nullptr});
+    Changed(true);
+}
+
+void CMessageView::RemoveFirstLine() {
+    if (m_lines.size() > 1) {
+        m_lines.pop_front();
+        ++m_firstLine;
+    } else {
+        m_lines.front() = Line{};
+    }
+    Changed(true);
+}
+
+void CMessageView::Replace(const QString& text) {
+    m_firstLine += static_cast<long long>(m_lines.size());
+    m_lines.clear();
+    for (const QString& part : text.split(u'\n'))
+        m_lines.push_back(Line{part, nullptr});
+    m_widest = 0;
+    Changed(true);
+}
+
+QString CMessageView::PlainText() const {
+    QStringList texts;
+    for (const Line& line : m_lines)
+        texts << line.text;
+    return texts.join(u'\n');
+}
+
+// ---- frames ------------------------------------------------------------------
+
+void CMessageView::Changed(bool printed) {
+    // A print moves to the end and drops the selection, as the caret of an
+    // edit field that the text is appended at would.
+    if (printed) {
+        ClearSelection();
+        m_followEnd = true;
+    }
+    m_printedSinceFrame = true;
+    // A line after a quiet spell is drawn on the next turn of the event
+    // loop; while lines keep coming, one frame takes all that came since
+    // the last one.
+    m_frames.Request();
+}
+
+void CMessageView::Flush() {
+    if (!m_printedSinceFrame)
+        return;
+    m_printedSinceFrame = false;
+    m_frames.Ran();
+    viewport()->update();
+    m_scrollBars.Request();
+}
+
+void CMessageView::UpdateGeometry() {
+    m_scrollBars.Ran();
+    UpdateScrollBars();
+}
+
+void CMessageView::UpdateScrollBars() {
+    const int rows = VisibleRows();
+    QScrollBar* vertical = verticalScrollBar();
+    const bool followEnd = m_followEnd;
+    vertical->setRange(0, std::max(0, LineCount() - rows));
+    vertical->setPageStep(std::max(1, rows));
+    if (followEnd)
+        vertical->setValue(vertical->maximum());
+    m_followEnd = followEnd;
+    QScrollBar* horizontal = horizontalScrollBar();
+    const int width = viewport()->width();
+    horizontal->setRange(0, std::max(0, m_widest + 2 * kMargin - width));
+    horizontal->setPageStep(std::max(1, width));
+}
+
+int CMessageView::TopRow() const {
+    if (m_followEnd)
+        return std::max(0, LineCount() - VisibleRows());
+    return std::min(verticalScrollBar()->value(), std::max(0, LineCount() - 1));
+}
+
+int CMessageView::LineHeight() const {
+    return std::max(1, fontMetrics().height());
+}
+
+int CMessageView::VisibleRows() const {
+    return std::max(1, (viewport()->height() - kMargin) / LineHeight());
+}
+
+QTextLayout& CMessageView::Layout(const Line& line) const {
+    if (!line.layout) {
+        line.layout = std::make_shared<QTextLayout>(line.text, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        line.layout->setTextOption(option);
+        line.layout->setCacheEnabled(true);
+        line.layout->beginLayout();
+        line.layout->createLine();
+        line.layout->endLayout();
+    }
+    return *line.layout;
+}
+
+void CMessageView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const int height = LineHeight();
+    const int top = TopRow();
+    const int left = kMargin - horizontalScrollBar()->value();
+    const Place start = std::min(m_anchor, m_cursor);
+    const Place end = std::max(m_anchor, m_cursor);
+    const QColor text = palette().color(QPalette::Text);
+    const QColor highlighted = palette().color(QPalette::HighlightedText);
+    const int first = std::max(0, top + (event->rect().top() - kMargin) / height);
+    const int last = std::min(LineCount() - 1, top + (event->rect().bottom() - kMargin) / height);
+    int widest = m_widest;
+    for (int row = first; row <= last; ++row) {
+        const Line& line = m_lines[static_cast<std::size_t>(row)];
+        const int y = kMargin + (row - top) * height;
+        QTextLayout& layout = Layout(line);
+        const int width = static_cast<int>(std::ceil(layout.lineAt(0).naturalTextWidth()));
+        widest = std::max(widest, width);
+        const long long number = m_firstLine + row;
+        QRect selected;
+        if (HasSelection() && number >= start.line && number <= end.line) {
+            const int from = number == start.line ? ColumnX(line, start.column) : 0;
+            // A selected line break shows as a little room after the line.
+            const int to = number == end.line ? ColumnX(line, end.column)
+                                              : width + fontMetrics().averageCharWidth();
+            selected = QRect(left + from, y, to - from, height);
+            painter.fillRect(selected, palette().brush(QPalette::Highlight));
+        }
+        painter.setPen(text);
+        layout.draw(&painter, QPointF(left, y));
+        if (!selected.isEmpty()) {
+            painter.save();
+            painter.setClipRect(selected);
+            painter.setPen(highlighted);
+            layout.draw(&painter, QPointF(left, y));
+            painter.restore();
+        }
+    }
+    // Lines far out of view give their layouts back; the view stays cheap
+    // to keep however long the display grows.
+    for (int row = 0; row < LineCount(); ++row) {
+        if (row >= first - kKeptRows && row <= last + kKeptRows) {
+            row = last + kKeptRows;
+            continue;
+        }
+        m_lines[static_cast<std::size_t>(row)].layout.reset();
+    }
+    if (widest > m_widest) {
+        // The scroll range grows once the wider line has been drawn.
+        m_widest = widest;
+        QMetaObject::invokeMethod(this, &CMessageView::UpdateScrollBars, Qt::QueuedConnection);
+    }
+}
+
+void CMessageView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateGeometry();
+}
+
+void CMessageView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        for (Line& line : m_lines)
+            line.layout.reset();
+        m_widest = 0;
+        UpdateGeometry();
+        viewport()->update();
+    }
+}
+
+void CMessageView::scrollContentsBy(int, int) {
+    const QScrollBar* vertical = verticalScrollBar();
+    m_followEnd = vertical->value() == vertical->maximum();
+    viewport()->update();
+}
+
+// ---- selection ---------------------------------------------------------------
+
+CMessageView::Place CMessageView::PlaceAt(QPoint point) const {
+    const int row = std::clamp(TopRow() + (point.y() - kMargin) / LineHeight(), 0, LineCount() - 1);
+    const Line& line = m_lines[static_cast<std::size_t>(row)];
+    int column = 0;
+    if (!line.text.isEmpty())
+        column =
+            Layout(line).lineAt(0).xToCursor(point.x() - kMargin + horizontalScrollBar()->value());
+    return {m_firstLine + row, column};
+}
+
+int CMessageView::ColumnX(const Line& line, int column) const {
+    if (column <= 0 || line.text.isEmpty())
+        return 0;
+    return static_cast<int>(
+        Layout(line).lineAt(0).cursorToX(std::min(column, static_cast<int>(line.text.size()))));
+}
+
+void CMessageView::ClearSelection() {
+    if (HasSelection())
+        viewport()->update();
+    m_anchor = m_cursor = Place{};
+    m_selecting = false;
+}
+
+QString CMessageView::SelectedText() const {
+    if (!HasSelection())
+        return {};
+    const Place start = std::min(m_anchor, m_cursor);
+    const Place end = std::max(m_anchor, m_cursor);
+    QStringList parts;
+    for (long long number = std::max(start.line, m_firstLine);
+         number <= end.line && number - m_firstLine < LineCount(); ++number) {
+        const QString& text = m_lines[static_cast<std::size_t>(number - m_firstLine)].text;
+        const int from = number == start.line ? start.column : 0;
+        const int to = number == end.line ? end.column : static_cast<int>(text.size());
+        parts << text.mid(from, to - from);
+    }
+    return parts.join(u'\n');
+}
+
+void CMessageView::SelectAll() {
+    m_anchor = {m_firstLine, 0};
+    m_cursor = {m_firstLine + LineCount() - 1, static_cast<int>(m_lines.back().text.size())};
+    viewport()->update();
+}
+
+void CMessageView::Copy() const {
+    if (HasSelection())
+        QApplication::clipboard()->setText(SelectedText());
+}
+
+void CMessageView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const Place place = PlaceAt(event->position().toPoint());
+    m_cursor = place;
+    if (!(event->modifiers() & Qt::ShiftModifier))
+        m_anchor = place;
+    m_selecting = true;
+    viewport()->update();
+}
+
+void CMessageView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_selecting || !(event->buttons() & Qt::LeftButton))
+        return;
+    QPoint point = event->position().toPoint();
+    // Dragging past the top or the bottom scrolls on.
+    QScrollBar* vertical = verticalScrollBar();
+    if (point.y() < 0)
+        vertical->setValue(vertical->value() - 1);
+    else if (point.y() > viewport()->height())
+        vertical->setValue(vertical->value() + 1);
+    m_cursor = PlaceAt(point);
+    viewport()->update();
+}
+
+void CMessageView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_selecting = false;
+    QClipboard* clipboard = QApplication::clipboard();
+    if (HasSelection() && clipboard->supportsSelection())
+        clipboard->setText(SelectedText(), QClipboard::Selection);
+}
+
+void CMessageView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    // A double click selects the word under the pointer.
+    const Place place = PlaceAt(event->position().toPoint());
+    const QString& text = m_lines[static_cast<std::size_t>(place.line - m_firstLine)].text;
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+    words.setPosition(place.column);
+    const int end = words.isAtBoundary() && place.column < text.size()
+                        ? static_cast<int>(words.toNextBoundary())
+                        : static_cast<int>(place.column);
+    words.setPosition(end);
+    const auto startAt = words.toPreviousBoundary();
+    m_anchor = {place.line, startAt < 0 ? 0 : static_cast<int>(startAt)};
+    m_cursor = {place.line, end < 0 ? static_cast<int>(text.size()) : end};
+    viewport()->update();
+}
+
+void CMessageView::keyPressEvent(QKeyEvent* event) {
+    QScrollBar* vertical = verticalScrollBar();
+    QScrollBar* horizontal = horizontalScrollBar();
+    if (event->matches(QKeySequence::Copy)) {
+        Copy();
+    } else if (event->matches(QKeySequence::SelectAll)) {
+        SelectAll();
+    } else if (event->matches(QKeySequence::MoveToStartOfDocument)) {
+        vertical->setValue(vertical->minimum());
+    } else if (event->matches(QKeySequence::MoveToEndOfDocument)) {
+        vertical->setValue(vertical->maximum());
+    } else if (event->matches(QKeySequence::MoveToStartOfLine)) {
+        horizontal->setValue(horizontal->minimum());
+    } else if (event->matches(QKeySequence::MoveToEndOfLine)) {
+        horizontal->setValue(horizontal->maximum());
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Enter in the display is the display's: passed on, it would send
+        // the input line.
+    } else {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void CMessageView::contextMenuEvent(QContextMenuEvent* event) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copy = menu->addAction(Tr("コピー(&C)"), this, &CMessageView::Copy);
+    copy->setEnabled(HasSelection());
+    menu->addSeparator();
+    menu->addAction(Tr("すべて選択(&A)"), this, &CMessageView::SelectAll);
+    menu->popup(event->globalPos());
+}
+
+// ---- dropped files -----------------------------------------------------------
+
+void CMessageView::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMessageView::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMessageView::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty())
+        return;
+    event->acceptProposedAction();
+    if (onFileDropped)
+        onFileDropped(urls.first().toLocalFile());
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The message display while it is read-only: the lines of the display
+// rules, painted by this widget itself, only those in view.
+//
+// A text widget lays out and shapes its whole document again and again as
+// lines stream in, and repaints through its own machinery; here a received
+// line costs a string in a list, and a frame costs the lines in view, each
+// laid out once (QTextLayout) and then only drawn. The mouse selects, the
+// keyboard scrolls and copies, as in a read-only edit field.
+
+#include "ui/mainwindow/FrameThrottle.h"
+#include <QAbstractScrollArea>
+
+#include <QTextLayout>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class CMessageView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit CMessageView(QWidget* parent = nullptr);
+
+    // Texts with LF line breaks. Appending continues the last line.
+    void Append(const QString& text);
+    void RemoveFirstLine();
+    void Replace(const QString& text);
+    QString PlainText() const;
+    int LineCount() const { return static_cast<int>(m_lines.size()); }
+
+    QString SelectedText() const;
+    void SelectAll();
+    void Copy() const;
+
+    // Puts the changes on screen now rather than with the next frame.
+    void Flush();
+
+    std::function<void(const QString&)> onFileDropped;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct Line {
+        QString text;
+        mutable std::shared_ptr<QTextLayout> layout; // made when the line is first drawn
+    };
+    // A place in the text: a line counted from the first line ever shown
+    // (so that dropping lines at the top leaves it on its text) and a
+    // character offset in it.
+    struct Place {
+        long long line = 0;
+        int column = 0;
+        auto operator<=>(const Place&) const = default;
+    };
+
+    void Changed(bool printed);
+    void UpdateGeometry();
+    void UpdateScrollBars();
+    int TopRow() const;
+    QTextLayout& Layout(const Line& line) const;
+    int LineHeight() const;
+    int VisibleRows() const;
+    Place PlaceAt(QPoint point) const;
+    int ColumnX(const Line& line, int column) const;
+    bool HasSelection() const { return m_anchor != m_cursor; }
+    void ClearSelection();
+
+    std::deque<Line> m_lines{Line{}};
+    long long m_firstLine = 0; // the number of the first line in m_lines
+    Place m_anchor;
+    Place m_cursor;
+    bool m_selecting = false;
+    int m_widest = 0; // pixels, of the lines drawn so far
+    bool m_followEnd = true;
+
+    // While lines keep coming, at most one frame in 80 ms, and the scroll
+    // bars (whose drawing costs more than the lines') follow at most four
+    // times a second; the lines in view never wait for them.
+    bool m_printedSinceFrame = false;
+    CFrameThrottle m_frames{this, 80, [this] { Flush(); }};
+    CFrameThrottle m_scrollBars{this, 250, [this] { UpdateGeometry(); }};
+};

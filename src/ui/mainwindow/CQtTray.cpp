@@ -1,0 +1,84 @@
+#include "ui/mainwindow/CQtTray.h"
+
+#include "resources/MenuTables.h"
+#include "ui/platform/QtText.h"
+
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace {
+
+// Qt tells nobody when a notification area comes or goes; asking is cheap
+// (the X connection keeps the tray's selection owner), so it is asked now
+// and then.
+constexpr int kWatchIntervalMs = 2000;
+
+} // namespace
+
+CQtTray::CQtTray(const QIcon& normal, const QIcon& unread, QObject* parent)
+    : QObject(parent), m_normal(normal), m_unread(unread) {
+    m_icon = new QSystemTrayIcon(m_normal, this);
+    // No parent: the menu is a window of its own, so that a dialog that
+    // blocks the main window leaves it usable.
+    m_menu = new QMenu;
+    for (const MenuItemEntry& item : kTrayMenu) {
+        if (item.command == Command::None) {
+            m_menu->addSeparator();
+            continue;
+        }
+        const Command command = item.command;
+        connect(m_menu->addAction(Tr(item.text)), &QAction::triggered, this, [this, command] {
+            if (onCommand)
+                onCommand(command);
+        });
+    }
+    m_icon->setContextMenu(m_menu);
+    connect(m_icon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick && onDoubleClick)
+                    onDoubleClick();
+            });
+    m_available = QSystemTrayIcon::isSystemTrayAvailable();
+    connect(&m_watch, &QTimer::timeout, this, [this] { Watch(); });
+    m_watch.start(kWatchIntervalMs);
+}
+
+CQtTray::~CQtTray() {
+    delete m_menu;
+}
+
+void CQtTray::Watch() {
+    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
+    if (available == m_available)
+        return;
+    m_available = available;
+    // An area that went away took the icon with it; a new one gets it.
+    m_icon->hide();
+    UpdateVisibility();
+    if (onAvailabilityChanged)
+        onAvailabilityChanged();
+}
+
+void CQtTray::SetIcon(TrayOp op, TrayPicture picture, const std::string& tip) {
+    if (op == TrayOp::Delete) {
+        m_shown = false;
+        UpdateVisibility();
+        return;
+    }
+    // Every shown message asks for the icon; the same again costs nothing.
+    if (m_shown && picture == m_picture && tip == m_tip)
+        return;
+    const QString shownTip = ToQt(tip);
+    m_picture = picture;
+    m_tip = tip;
+    m_icon->setIcon(picture == TrayPicture::Unread ? m_unread : m_normal);
+    m_icon->setToolTip(shownTip);
+    m_shown = true;
+    UpdateVisibility();
+}
+
+void CQtTray::UpdateVisibility() {
+    // Shown only into an area that is there: Qt would otherwise wait for
+    // one on its own, which only some platforms can.
+    m_icon->setVisible(m_shown && m_available);
+}

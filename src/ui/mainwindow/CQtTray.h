@@ -1,0 +1,54 @@
+#pragma once
+// The notification-area icon behind ITray: a QSystemTrayIcon for the whole
+// run, its menu, and a watch on whether the desktop has a notification
+// area at all (a panel may be restarted while velto runs).
+
+#include "core/Commands.h"
+#include "core/MainWindow.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+class QMenu;
+class QSystemTrayIcon;
+
+class CQtTray : public QObject, public ITray {
+    Q_OBJECT
+public:
+    CQtTray(const QIcon& normal, const QIcon& unread, QObject* parent);
+    ~CQtTray() override;
+
+    // As last seen by the watch, so that the core sees every change once.
+    bool Available() const override { return m_available; }
+    void SetIcon(TrayOp op, TrayPicture picture, const std::string& tip) override;
+
+    // A double click on the icon.
+    std::function<void()> onDoubleClick;
+    // An item of the icon's menu was chosen.
+    std::function<void(Command)> onCommand;
+    // The notification area appeared or went away.
+    std::function<void()> onAvailabilityChanged;
+
+    QSystemTrayIcon* Icon() const { return m_icon; }
+    QMenu* Menu() const { return m_menu; }
+
+private:
+    void Watch();
+    void UpdateVisibility();
+
+    QIcon m_normal;
+    QIcon m_unread;
+    QSystemTrayIcon* m_icon = nullptr;
+    QMenu* m_menu = nullptr;
+    QTimer m_watch;
+    bool m_available = false;
+    // Whether the core wants the icon, and what it shows, so that the many
+    // calls of a resize drag cost nothing when nothing changes.
+    bool m_shown = false;
+    TrayPicture m_picture = TrayPicture::Normal;
+    std::string m_tip; // cp932, as asked for
+};

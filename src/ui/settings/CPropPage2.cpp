@@ -1,0 +1,110 @@
+#include "core/ColorTable.h"
+#include "resources/SettingsTemplates.h"
+#include "ui/mainwindow/CMessageEdit.h"
+#include "ui/platform/LogFont.h"
+#include "ui/platform/QtText.h"
+#include "ui/settings/PropPages.h"
+
+#include <QCheckBox>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTextOption>
+#include <cmath>
+
+using namespace page_ids;
+
+CPropPage2::CPropPage2(CChatApp& app, const QFont& displayFont)
+    : CPropPage(app, SettingsPage::Screen, settings_templates::kScreenPage),
+      m_displayFont(displayFont), m_faceName(FaceNameOf(m_values.LFLOGF)),
+      m_preview(Control<QPlainTextEdit>(kScreenPreview)) {
+    // The sliders give entries of the colour table; a stored index outside
+    // it starts from the index the display uses for it.
+    m_values.LFFORE = m_values.ForeColorIndex();
+    m_values.LFBACK = m_values.BackColorIndex();
+    for (auto [id, member] : {std::pair{kScreenTextSlider, &CSettings::LFFORE},
+                              std::pair{kScreenBackSlider, &CSettings::LFBACK}}) {
+        auto* slider = Control<QSlider>(id);
+        slider->setRange(0, 15);
+        slider->setPageStep(1);
+        // The preview follows the thumb while it is dragged.
+        connect(slider, &QSlider::valueChanged, this, [this, member](int position) {
+            m_values.*member = position;
+            ShowPreview();
+        });
+    }
+    connect(Control<QPushButton>(kScreenFontButton), &QPushButton::clicked, this,
+            [this] { ChooseFont(); });
+}
+
+void CPropPage2::LoadControls() {
+    LoadCheck(kScreenTitle, m_values.TITLEMODE);
+    LoadCheck(kScreenInputBelow, m_values.EDITPOS);
+    LoadCheck(kScreenMemberList, m_values.MEMBERVIEW);
+    Control<QLabel>(kScreenFaceName)->setText(ToQt(m_faceName));
+    Control<QLabel>(kScreenSize)->setText(ToQt(m_values.LFSIZE));
+    LoadNumber(kScreenWrap, m_values.ORIKAESI);
+    LoadRadio(kScreenStartMode, m_values.OPENMODE);
+    LoadRadio(kScreenEscMode, m_values.ESCMODE);
+}
+
+bool CPropPage2::TakeControls() {
+    m_values.TITLEMODE = TakeCheck(kScreenTitle);
+    m_values.EDITPOS = TakeCheck(kScreenInputBelow);
+    m_values.MEMBERVIEW = TakeCheck(kScreenMemberList);
+    if (!TakeNumber(kScreenWrap, 30, 160, m_values.ORIKAESI))
+        return false;
+    m_values.OPENMODE = TakeRadio(kScreenStartMode);
+    m_values.ESCMODE = TakeRadio(kScreenEscMode);
+    return true;
+}
+
+void CPropPage2::OnInitDialog() {
+    // The description starts from the display's font as it is drawn, so
+    // that storing it re-creates the same look.
+    QFont drawn = m_displayFont;
+    drawn.setFamily(QFontInfo(m_displayFont).family());
+    m_values.LFLOGF = LogFontFromFont(drawn);
+    {
+        const QSignalBlocker textBlocker(Control<QSlider>(kScreenTextSlider));
+        const QSignalBlocker backBlocker(Control<QSlider>(kScreenBackSlider));
+        Control<QSlider>(kScreenTextSlider)->setValue(m_values.LFFORE);
+        Control<QSlider>(kScreenBackSlider)->setValue(m_values.LFBACK);
+    }
+    m_preview->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    m_preview->setPlainText(Tr("文字"));
+    m_preview->setReadOnly(true);
+    m_preview->setFont(m_displayFont);
+    ShowPreview();
+}
+
+void CPropPage2::ShowPreview() {
+    QPalette colors = m_preview->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colors.setColor(group, QPalette::Text, ColorFromRef(ColorTable[m_values.ForeColorIndex()]));
+        colors.setColor(group, QPalette::Base, ColorFromRef(ColorTable[m_values.BackColorIndex()]));
+    }
+    m_preview->setPalette(colors);
+    m_preview->viewport()->update();
+}
+
+void CPropPage2::ChooseFont() {
+    // A failed check has shown its message; the choice goes on with the
+    // members as they were, and the fields show them again afterwards.
+    TakeControls();
+    const QFont current = FontFromLogFont(m_values.LFLOGF).value_or(m_displayFont);
+    QFontDialog dialog(current, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        const QFont chosen = dialog.selectedFont();
+        m_values.LFLOGF = LogFontFromFont(chosen);
+        const double points =
+            chosen.pointSizeF() > 0 ? chosen.pointSizeF() : chosen.pixelSize() * 72.0 / 96.0;
+        m_values.LFSIZE = FontSizeText(static_cast<int>(std::lround(points * 10)));
+        m_faceName = FaceNameOf(m_values.LFLOGF);
+        m_preview->setFont(chosen);
+    }
+    LoadControls();
+}

@@ -1,0 +1,68 @@
+#include "resources/SettingsTemplates.h"
+#include "ui/platform/QtText.h"
+#include "ui/settings/PropPages.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QPushButton>
+
+using namespace page_ids;
+
+CPropPage3::CPropPage3(CChatApp& app)
+    : CPropPage(app, SettingsPage::Other, settings_templates::kOtherPage) {
+    connect(Control<QCheckBox>(kOtherLog), &QCheckBox::clicked, this, [this] {
+        if (TakeControls())
+            Enable({kOtherLogName, kOtherBrowse}, m_values.LOGFLAG != 0);
+    });
+    connect(Control<QPushButton>(kOtherBrowse), &QPushButton::clicked, this, [this] { Browse(); });
+}
+
+void CPropPage3::LoadControls() {
+    LoadCheck(kOtherLog, m_values.LOGFLAG);
+    LoadText(kOtherLogName, m_values.LOGNAME, 250);
+    LoadText(kOtherReply, m_values.RESMESSAGE, 128);
+    LoadCheck(kOtherNoNotices, m_values.NOSYSTEMMES);
+    LoadRadio(kOtherEnterMode, m_values.NOENTER);
+}
+
+bool CPropPage3::TakeControls() {
+    m_values.LOGFLAG = TakeCheck(kOtherLog);
+    if (!TakeText(kOtherLogName, 250, m_values.LOGNAME) ||
+        !TakeText(kOtherReply, 128, m_values.RESMESSAGE))
+        return false;
+    m_values.NOSYSTEMMES = TakeCheck(kOtherNoNotices);
+    m_values.NOENTER = TakeRadio(kOtherEnterMode);
+    return true;
+}
+
+void CPropPage3::OnInitDialog() {
+    if (m_values.LOGFLAG == 0)
+        Enable({kOtherLogName, kOtherBrowse}, false);
+}
+
+void CPropPage3::Browse() {
+    TakeControls();
+    // The same proposed name every time, whatever the current log is.
+    const QString path =
+        ChooseSettingsFile(this, true, QStringLiteral("log"),
+                           {Tr("ﾛｸﾞﾌｧｲﾙ (*.log)"), Tr("ﾃｷｽﾄﾌｧｲﾙ (*.txt)"), Tr("全てのﾌｧｲﾙ (*)")},
+                           QStringLiteral("Velto.log"));
+    if (path.isEmpty())
+        return;
+    m_values.LOGNAME = FromQt(path);
+    LoadControls();
+}
+
+QString ChooseSettingsFile(QWidget* owner, bool save, const QString& suffix,
+                           const QStringList& filters, const QString& proposedName) {
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(suffix);
+    if (!proposedName.isEmpty())
+        dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}

@@ -1,0 +1,81 @@
+#include "core/ChatApp.h"
+#include "resources/SettingsTemplates.h"
+#include "ui/mainwindow/Pictures.h"
+#include "ui/platform/QtText.h"
+#include "ui/settings/PropPages.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace page_ids;
+
+CPropPage5::CPropPage5(CChatApp& app)
+    : CPropPage(app, SettingsPage::Sound, settings_templates::kSoundPage) {
+    for (int id : {1011, 1017, 1012, 1013})
+        connect(Control<QRadioButton>(id), &QRadioButton::clicked, this,
+                [this] { ApplyTimingRule(); });
+    for (int id : {kSoundChoice, kSoundSystem})
+        connect(Control<QRadioButton>(id), &QRadioButton::clicked, this,
+                [this] { ApplySoundRule(); });
+    connect(Control<QPushButton>(kSoundBrowse), &QPushButton::clicked, this, [this] { Browse(); });
+    connect(Control<QPushButton>(kSoundTest), &QPushButton::clicked, this, [this] { Test(); });
+}
+
+void CPropPage5::LoadControls() {
+    LoadRadio(kSoundTiming, m_values.RINGFLAG);
+    LoadRadio(kSoundChoice, m_values.RING);
+    LoadText(kSoundWave, m_values.WAVEFILE, 256);
+}
+
+bool CPropPage5::TakeControls() {
+    m_values.RINGFLAG = TakeRadio(kSoundTiming);
+    m_values.RING = TakeRadio(kSoundChoice);
+    return TakeText(kSoundWave, 256, m_values.WAVEFILE);
+}
+
+void CPropPage5::OnInitDialog() {
+    auto* test = Control<QPushButton>(kSoundTest);
+    const QIcon picture = SoundTestIcon();
+    if (!picture.isNull()) {
+        test->setText(QString());
+        test->setIcon(picture);
+        test->setIconSize(test->size() - QSize(6, 6));
+    }
+    ApplyTimingRule();
+}
+
+void CPropPage5::ApplyTimingRule() {
+    if (!TakeControls())
+        return;
+    Enable({kSoundChoice, kSoundSystem, kSoundWave, kSoundBrowse, kSoundTest},
+           m_values.RINGFLAG != 0);
+    if (m_values.RINGFLAG != 0)
+        ApplySoundRule();
+}
+
+void CPropPage5::ApplySoundRule() {
+    if (!TakeControls())
+        return;
+    Enable({kSoundWave, kSoundBrowse}, m_values.RING == 0);
+}
+
+void CPropPage5::Browse() {
+    TakeControls();
+    const QString path =
+        ChooseSettingsFile(this, false, QStringLiteral("wav"), {Tr("WAVﾌｧｲﾙ (*.wav)")}, QString());
+    if (path.isEmpty())
+        return;
+    m_values.WAVEFILE = FromQt(path);
+    LoadControls();
+}
+
+void CPropPage5::Test() {
+    // The choice on the page, not yet confirmed; the timing plays no part.
+    if (!TakeControls())
+        return;
+    m_app.PlayTestSound(m_values.RING, m_values.WAVEFILE);
+}
+
+void CPropPage5::OnCancel() {
+    m_app.StopSound();
+}

@@ -1,0 +1,86 @@
+#include "ui/settings/CPropSheet.h"
+
+#include "ui/platform/QtText.h"
+#include "ui/settings/PropPages.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+CPropSheet::CPropSheet(CChatApp& app, const QFont& displayFont, int startPage, QWidget* parent)
+    : QDialog(parent), m_tabs(new QTabWidget(this)) {
+    setWindowTitle(Tr("ポルカミンの設定"));
+    m_pages = {new CPropPage1(app), new CPropPage2(app, displayFont), new CPropPage4(app),
+               new CPropPage5(app), new CPropPage3(app)};
+    for (CPropPage* page : m_pages)
+        m_tabs->addTab(page, page->windowTitle());
+    // Every page keeps the font of its template; the tabs and buttons take
+    // it as well, so the sheet reads as one dialog.
+    setFont(m_pages[0]->font());
+
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(Tr("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(Tr("キャンセル"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CPropSheet::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CPropSheet::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_current = startPage >= 0 && startPage < static_cast<int>(m_pages.size()) ? startPage : 0;
+    m_tabs->setCurrentIndex(m_current);
+    m_pages[static_cast<std::size_t>(m_current)]->EnsureShown();
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CPropSheet::OnTabChanged);
+}
+
+int CPropSheet::ActivePage() const {
+    return m_current;
+}
+
+void CPropSheet::OnTabChanged(int index) {
+    if (index == m_current)
+        return;
+    // Back to the page being left until its fields are checked, so that a
+    // failure shows its message over that page and keeps it.
+    {
+        const QSignalBlocker blocker(m_tabs);
+        m_tabs->setCurrentIndex(m_current);
+    }
+    if (!Page(m_current)->TakeControls())
+        return;
+    m_current = index;
+    Page(index)->EnsureShown();
+    const QSignalBlocker blocker(m_tabs);
+    m_tabs->setCurrentIndex(index);
+}
+
+void CPropSheet::accept() {
+    if (!Page(m_current)->TakeControls())
+        return;
+    // Every shown page is taken before any is confirmed, so that nothing is
+    // stored while a page still holds a field that fails.
+    for (int i = 0; i < static_cast<int>(m_pages.size()); ++i) {
+        if (i == m_current || !Page(i)->WasShown())
+            continue;
+        if (!Page(i)->TakeControls()) {
+            const QSignalBlocker blocker(m_tabs);
+            m_tabs->setCurrentIndex(i);
+            m_current = i;
+            return;
+        }
+    }
+    for (CPropPage* page : m_pages)
+        if (page->WasShown())
+            page->OnOK();
+    QDialog::accept();
+}
+
+void CPropSheet::reject() {
+    for (CPropPage* page : m_pages)
+        if (page->WasShown())
+            page->OnCancel();
+    QDialog::reject();
+}

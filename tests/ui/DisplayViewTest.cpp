@@ -1,0 +1,94 @@
+// The display as the user reads it: selecting with the mouse, copying,
+// and the hand-over between the painted view and the editable widget.
+#include "WindowFixture.h"
+#include "ui/mainwindow/CMessagePane.h"
+#include "ui/platform/QtText.h"
+
+#include <QClipboard>
+#include <QFontMetrics>
+
+namespace {
+
+class DisplayView : public WindowFixture {
+protected:
+    void SetUp() override {
+        Start();
+        Dlg().RunCommand(Command::ClearDisplay); // the welcome line goes
+        app->Transcript().PrintLine("alpha beta");
+        app->Transcript().PrintLine("%s", text::Sjis("日本語の行").c_str());
+        app->Transcript().PrintLine("gamma");
+        Display()->Flush();
+        Settle();
+    }
+    CMessagePane* Display() { return Dlg().DisplayWidget(); }
+    // The middle of the left edge of a text row (0 is the first line shown).
+    QPoint Row(int row, int x = 4) {
+        const int height = QFontMetrics(Display()->font()).height();
+        return {x, 4 + row * height + height / 2};
+    }
+    void Drag(QPoint from, QPoint to) {
+        QWidget* viewport = Display()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QTest::mouseMove(viewport, to);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    }
+    QString Clipboard() { return QApplication::clipboard()->text(); }
+};
+
+TEST_F(DisplayView, DragSelectsAndCtrlCCopiesAcrossLines) {
+    QApplication::clipboard()->clear();
+    // From the start of the first line to beyond the end of the second.
+    Drag(Row(0, 1), Row(1, Display()->viewport()->width() - 5));
+    ASSERT_TRUE(Display()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), QStringLiteral("alpha beta\n日本語の行"));
+
+    // Part of one line, dragged backwards.
+    const int width = QFontMetrics(Display()->font()).horizontalAdvance(QStringLiteral("alpha "));
+    Drag(Row(0, 4 + width + 1), Row(0, 1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), QStringLiteral("alpha "));
+}
+
+TEST_F(DisplayView, APrintDropsTheSelection) {
+    Drag(Row(0, 1), Row(2, 30));
+    app->Transcript().PrintLine("delta");
+    Display()->Flush();
+    QApplication::clipboard()->setText(QStringLiteral("unchanged"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), QStringLiteral("unchanged"));
+}
+
+TEST_F(DisplayView, ItsMenuCopiesWhatIsSelected) {
+    Drag(Row(2, 1), Row(2, Display()->viewport()->width() - 5));
+    modals.menuChoice = QStringLiteral("コピー(&C)");
+    QContextMenuEvent event(QContextMenuEvent::Mouse, Row(2),
+                            Display()->viewport()->mapToGlobal(Row(2)));
+    QApplication::sendEvent(Display()->viewport(), &event);
+    Settle();
+    ASSERT_EQ(modals.seen.size(), 1u);
+    EXPECT_EQ(modals.seen[0].items, (QStringList{QStringLiteral("コピー(&C)"), QStringLiteral("-"),
+                                                 QStringLiteral("すべて選択(&A)")}));
+    EXPECT_EQ(Clipboard(), QStringLiteral("gamma"));
+}
+
+// Editing hands the text to the editable widget and back: nothing is lost
+// either way, and what the user typed reaches the display rules.
+TEST_F(DisplayView, EditingRoundTripKeepsTheText) {
+    const std::string before = app->Display().Text();
+    Dlg().RunCommand(Command::EditPermit);
+    ASSERT_FALSE(Display()->isReadOnly());
+    EXPECT_EQ(Display()->Cp932Text(), before);
+    Display()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "epsilon");
+    EXPECT_EQ(app->Display().Text(), before + "epsilon");
+    app->Transcript().PrintLine(" zeta"); // a print while editing
+    Dlg().RunCommand(Command::EditPermit);
+    ASSERT_TRUE(Display()->isReadOnly());
+    EXPECT_EQ(Display()->Cp932Text(), app->Display().Text());
+    EXPECT_EQ(app->Display().Text(), before + "epsilon zeta\r\n");
+    EXPECT_EQ(static_cast<std::size_t>(Display()->LineCount()), app->Display().LineCount());
+}
+
+} // namespace
