@@ -15,7 +15,6 @@ import os
 import shlex
 import shutil
 import socket
-import subprocess
 import sys
 
 sys.dont_write_bytecode = True
@@ -23,6 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import peer as wire  # noqa: E402
 from launch import Velto, XServer, in_private_namespace  # noqa: E402
 from load import await_command  # noqa: E402
+from verdicts import Verdicts, x_window_shown  # noqa: E402
 
 PORT = 29969  # the port of a start without arguments, as from the menu
 GIVE_UP = 15
@@ -49,13 +49,7 @@ def main():
 
     command = exec_command(os.path.join(args.root, "usr/share/applications/velto.desktop"))
     program = shutil.which(command[0], path=os.path.join(args.root, "usr/bin"))
-    failures = 0
-
-    def verdict(ok, text):
-        nonlocal failures
-        print(("ok:   " if ok else "FAIL: ") + text)
-        failures += 0 if ok else 1
-
+    verdict = Verdicts()
     verdict(program is not None, f"Exec={' '.join(command)} found in the package as {program}")
     if program is None:
         return 1
@@ -72,21 +66,14 @@ def main():
     try:
         joined = await_command(sock, wire.CMD_JOIN, args.velto_address, GIVE_UP)
         verdict(joined is not None, "joined the group")
-        found = subprocess.run(
-            ["ip", "netns", "exec", args.velto_netns, "env", f"DISPLAY={x.display}", "timeout",
-             str(GIVE_UP), "xdotool", "search", "--sync", "--onlyvisible", "--name", "ポルカミン"],
-            capture_output=True, text=True)
-        verdict(found.returncode == 0 and found.stdout.strip() != "", "its window is shown")
-        velto.terminate()
-        left = await_command(sock, wire.CMD_LEAVE, args.velto_address, GIVE_UP)
-        verdict(left is not None, "SIGTERM sent the leave")
-        status = velto.wait(GIVE_UP)
-        verdict(status == 0, f"ended with status {status}")
+        verdict(x_window_shown(args.velto_netns, x.display, GIVE_UP, "--name", "ポルカミン"),
+                "its window is shown")
+        verdict.ends_with_leave(velto, sock, args.velto_address, GIVE_UP)
     finally:
         velto.stop()
         x.close()
         sock.close()
-    return 1 if failures else 0
+    return 1 if verdict.failures else 0
 
 
 if __name__ == "__main__":

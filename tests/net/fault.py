@@ -21,9 +21,7 @@ reaches them.
 import argparse
 import os
 import random
-import signal
 import socket
-import subprocess
 import sys
 import time
 
@@ -32,6 +30,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import peer as wire  # noqa: E402
 from launch import Velto, XServer, add_target_arguments, in_private_namespace  # noqa: E402
 from load import await_command, query_answered  # noqa: E402
+from verdicts import Verdicts, x_window_shown  # noqa: E402
 
 PORT = 30001
 GIVE_UP = 15
@@ -92,12 +91,8 @@ class Run:
         self.args = args
         self.target = (args.velto_address, PORT)
         self.group = wire.Peer(PORT).sock
-        self.failures = 0
+        self.verdict = Verdicts()
         self.runs = 0
-
-    def verdict(self, ok, text):
-        print(("ok:   " if ok else "FAIL: ") + text, flush=True)
-        self.failures += 0 if ok else 1
 
     def start(self, name, **options):
         self.runs += 1
@@ -184,13 +179,7 @@ class Run:
                 time.sleep(0.02)
             self.verdict(velto.log_lines(marker) == 1, "a chat line afterwards is shown and logged")
 
-            signalled = time.monotonic()
-            os.kill(velto.pid, signal.SIGTERM)
-            left = await_command(self.group, wire.CMD_LEAVE, self.args.velto_address, GIVE_UP)
-            self.verdict(left is not None, "SIGTERM still sends the leave"
-                         + (f" ({(left - signalled) * 1000:.0f} ms)" if left else ""))
-            status = velto.wait(GIVE_UP)
-            self.verdict(status == 0, f"ended with status {status}")
+            self.verdict.ends_with_leave(velto, self.group, self.args.velto_address, GIVE_UP)
         finally:
             velto.stop()
 
@@ -214,11 +203,8 @@ class Run:
             # A member: with the sync across routers on, the leave goes to
             # each member instead of the group.
             self.group.sendto(wire.build(wire.CMD_JOIN, 0, 0, "見張り"), self.target)
-            found = subprocess.run(
-                ["ip", "netns", "exec", self.args.velto_netns, "env", f"DISPLAY={x.display}",
-                 "timeout", str(GIVE_UP), "xdotool", "search", "--sync", "--onlyvisible",
-                 "--pid", str(velto.pid)], capture_output=True, text=True)
-            if found.returncode != 0 or not found.stdout.strip():
+            if not x_window_shown(self.args.velto_netns, x.display, GIVE_UP,
+                                  "--pid", str(velto.pid)):
                 problems.append("no window")
             chat = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
             chat.sendto(wire.build(wire.CMD_MESSAGE, 0, 0, "誰か", "記録されるか"), self.target)
@@ -301,7 +287,7 @@ def main():
     run = Run(args)
     run.flood(args.datagrams)
     run.settings()
-    return 1 if run.failures else 0
+    return 1 if run.verdict.failures else 0
 
 
 if __name__ == "__main__":

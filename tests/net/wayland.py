@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import peer as wire  # noqa: E402
 from launch import Velto, add_target_arguments, in_private_namespace  # noqa: E402
 from load import await_command, query_answered  # noqa: E402
+from verdicts import Verdicts  # noqa: E402
 
 PORT = 30001
 GIVE_UP = 15
@@ -89,13 +90,7 @@ def main():
     if not in_private_namespace():
         print("SKIPPED: wayland.py runs only inside a private namespace made by netns.sh")
         return 1
-    failures = 0
-
-    def verdict(ok, text):
-        nonlocal failures
-        print(("ok:   " if ok else "FAIL: ") + text, flush=True)
-        failures += 0 if ok else 1
-
+    verdict = Verdicts()
     target = (args.velto_address, PORT)
     group = wire.Peer(PORT).sock
     compositor = Weston(args.velto_netns, args.work)
@@ -124,16 +119,12 @@ def main():
             time.sleep(0.02)
         verdict(velto.log_lines(marker) == 1, "the peer's chat line is shown and logged")
         chat.close()
-        velto.terminate()
-        verdict(await_command(group, wire.CMD_LEAVE, args.velto_address, GIVE_UP) is not None,
-                "SIGTERM sent the leave")
-        status = velto.wait(GIVE_UP)
-        verdict(status == 0, f"ended with status {status}")
+        verdict.ends_with_leave(velto, group, args.velto_address, GIVE_UP)
     finally:
         velto.stop()
         compositor.close()
         group.close()
-    return 1 if failures else 0
+    return 1 if verdict.failures else 0
 
 
 if __name__ == "__main__":
