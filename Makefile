@@ -1,6 +1,7 @@
 # The two entry points of the project: `make run` and `make test`.
 BUILD_DIR ?= build
 ARGS ?=
+PERF_ARGS ?=
 
 .PHONY: setup build run test check bench clean fuzz perf
 
@@ -26,7 +27,8 @@ bench: build
 	$(BUILD_DIR)/velto_bench
 
 perf: build
-	./tests/perf/run-perf.sh $(BUILD_DIR)
+	./scripts/setup.sh perf
+	./tests/perf/run-perf.sh $(BUILD_DIR) $(PERF_ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR)

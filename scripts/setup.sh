@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing velto need.
 # Only what is missing is installed; apt-get runs as root or through sudo.
+#   scripts/setup.sh        what the build and the test suite need
+#   scripts/setup.sh perf   also what the performance figures need (make perf)
 set -euo pipefail
 
 packages=(
@@ -14,6 +16,11 @@ packages=(
   desktop-file-utils dpkg-dev
   weston qt6-wayland
 )
+if [ "${1-}" = perf ]; then
+  # A small window manager for the figures with one, the DAMAGE extension's
+  # client library to count frames, and a C compiler for the floor figures.
+  packages+=(openbox libxdamage1 gcc)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,100 +1,101 @@
 #!/usr/bin/env python3
-"""Figures for velto measured on a private network: start-up, memory, idle
-wake-ups, information query turn-around, chat throughput and the cost of one
-received message. It prints a table and judges nothing.
+"""Figures for velto measured as users run it, on a private network: start,
+memory, information query turn-around, chat floods at several paces (lost
+lines and CPU per delivered line), the window's frames and a typed line
+during a flood, thousands of joins and SIGTERM during a flood. Prints one
+table with a column per display configuration (offscreen; Xvfb with the xcb
+platform, without and with a window manager), each cell the median of the
+runs and their spread. It judges nothing.
 
 It runs inside the peer's namespace (run-perf.sh puts it there) and starts
-velto in the other namespace through `ip netns exec`, so both ends use real
-sockets on the private segment only.
+velto, its X server and a bare C receiver for the floor figures in the
+other namespace through `ip netns exec`; one fresh velto per figure.
 
   measure.py --velto PATH --velto-netns NAME --velto-address 10.77.0.1 --work DIR
+             [--configs offscreen,xcb,xcb+openbox] [--runs 3] [--seconds 5]
 """
 
 import argparse
 import os
-import select
 import socket
 import statistics
 import subprocess
 import sys
+import threading
 import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "net"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "net"))
+sys.path.insert(0, HERE)
 import launch  # noqa: E402
 import load  # noqa: E402
 import peer as wire  # noqa: E402
+import xwatch  # noqa: E402
 
 PORT = 30001
 PEER_NAME = "ぱふ"
-TICKS = os.sysconf("SC_CLK_TCK")
+PACES = [1000, 5000, 20000, 50000, 110000, None]  # lines a second; None: unpaced
+
+# The least any program can do on these paths: `recv` answers every datagram
+# at once with its command field set to the information reply; `sink` only
+# takes them. Both wake up once per datagram, as velto does.
+FLOOR_SOURCE = r"""
+#include <arpa/inet.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/socket.h>
+int main(int argc, char** argv) {
+    int s = socket(AF_INET, SOCK_DGRAM, 0), answer = strcmp(argv[1], "answer") == 0;
+    struct sockaddr_in a = {0};
+    a.sin_family = AF_INET;
+    a.sin_port = htons((unsigned short)atoi(argv[2]));
+    if (bind(s, (struct sockaddr*)&a, sizeof a) != 0) return 1;
+    char buf[2048];
+    for (;;) {
+        struct pollfd p = {s, POLLIN, 0};
+        poll(&p, 1, -1);
+        struct sockaddr_in from;
+        socklen_t len = sizeof from;
+        ssize_t n = recvfrom(s, buf, sizeof buf, 0, (struct sockaddr*)&from, &len);
+        if (answer && n >= 6) {
+            buf[4] = 81; buf[5] = 0;
+            sendto(s, buf, (size_t)n, 0, (struct sockaddr*)&from, len);
+        }
+    }
+}
+"""
 
 
-def Velto(args, name, log=False):
-    """One fresh velto in the other namespace (see tests/net/launch.py)."""
-    return launch.Velto(args.velto, args.velto_netns, args.work, name, PORT, log=log)
+class Config:
+    """A display configuration: the Qt platform, and for xcb an X server in
+    velto's namespace with or without a window manager."""
+
+    def __init__(self, name, args):
+        self.name = name
+        self.args = args
+        self.platform = "xcb" if name.startswith("xcb") else "offscreen"
+        self.manager = name.split("+", 1)[1] if "+" in name else None
+        self.x = None
+
+    def __enter__(self):
+        if self.platform == "xcb":
+            self.x = launch.XServer(self.args.velto_netns, self.args.work, self.manager)
+        return self
+
+    def __exit__(self, *_):
+        if self.x:
+            self.x.close()
+
+    def start(self, name, log=False):
+        return launch.Velto(self.args.velto, self.args.velto_netns, self.args.work,
+                            f"{self.name}-{name}-{time.monotonic_ns()}", PORT, log=log,
+                            platform=self.platform, display=self.x.display if self.x else None)
 
 
-def await_datagram(sock, command, source, limit):
-    """The receipt time of the next datagram of that command from that address."""
-    deadline = time.monotonic() + limit
-    while True:
-        remaining = deadline - time.monotonic()
-        if remaining <= 0:
-            return None
-        ready, _, _ = select.select([sock], [], [], remaining)
-        if not ready:
-            return None
-        data, (address, _) = sock.recvfrom(65535)
-        when = time.time()
-        if address == source and len(data) >= 6 and int.from_bytes(data[4:6], "little") == command:
-            return when
-
-
-def group_socket():
-    return wire.Peer(PORT).sock
-
-
-def percentile(values, fraction):
-    ordered = sorted(values)
-    return ordered[min(len(ordered) - 1, int(round(fraction * (len(ordered) - 1))))]
-
-
-def measure_start(args, rows):
-    if args.starts == 0:
-        return
-    sock = group_socket()
-    latencies = []
-    for i in range(args.starts):
-        velto = Velto(args, f"start{i}")
-        joined = await_datagram(sock, wire.CMD_JOIN, args.velto_address, 10)
-        if joined is not None:
-            latencies.append((joined - velto.exec_time()) * 1000)
-        velto.stop()
-        await_datagram(sock, wire.CMD_LEAVE, args.velto_address, 5)
-    sock.close()
-    if latencies:
-        rows.append(("exec to CMD_JOIN on the wire, median", f"{statistics.median(latencies):.1f} ms",
-                     "<= 70 ms", f"min {min(latencies):.1f}, max {max(latencies):.1f}, "
-                     f"{len(latencies)}/{args.starts} starts"))
-    else:
-        rows.append(("exec to CMD_JOIN on the wire, median", "no join seen", "<= 70 ms", ""))
-
-
-def settle(velto, marker, expected, quiet=1.5, limit=120):
-    """Waits until all expected lines are logged or the log stops growing."""
-    last, since = -1, time.monotonic()
-    end = time.monotonic() + limit
-    while time.monotonic() < end:
-        count = velto.log_lines(marker)
-        if count >= expected:
-            return count
-        if count != last:
-            last, since = count, time.monotonic()
-        elif time.monotonic() - since > quiet:
-            return count
-        time.sleep(0.05)
-    return velto.log_lines(marker)
+def await_command(sock, command, source, limit):
+    return load.await_command(sock, command, source, limit)
 
 
 def chat(tag, i):
@@ -105,237 +106,290 @@ def marker(tag):
     return f"({PEER_NAME}) {tag} ".encode("cp932")
 
 
-def send_paced(sock, target, tag, rate, seconds):
-    """Sends chat lines at that rate (None: as fast as possible). Returns the
-    count sent, the count the kernel refused, and the rate achieved."""
-    total = None if rate is None else int(rate * seconds)
+def send_paced(sock, target, tag, rate, seconds, stop=None):
+    """Sends chat lines at that rate (None: as fast as possible) for that
+    long; returns the count sent and the rate achieved."""
+    pool = [chat(tag, i) for i in range(10000)]
     interval = 0 if rate is None else 1.0 / rate
-    # Built beforehand, so that building never limits the rate.
-    pool = [chat(tag, i) for i in range(min(total or 10000, 10000))]
-    sent = refused = 0
+    sent = 0
     start = time.perf_counter()
     end = start + seconds
-    while True:
+    while not (stop and stop.is_set()):
         now = time.perf_counter()
-        if total is not None:
-            if sent + refused >= total:
-                break
-            due = start + (sent + refused) * interval
-            if now < due:
-                continue
-        elif now >= end:
+        if now >= end:
             break
-        try:
-            sock.sendto(pool[(sent + refused) % len(pool)], target)
-            sent += 1
-        except OSError:
-            refused += 1
-    elapsed = time.perf_counter() - start
-    return sent, refused, (sent + refused) / elapsed
-
-
-def measure_running(args, rows):
-    velto = Velto(args, "running", log=True)
-    sock = group_socket()
-    target = (args.velto_address, PORT)
-    if await_datagram(sock, wire.CMD_JOIN, args.velto_address, 10) is None:
-        rows.append(("long run", "velto did not come online", "", ""))
-        velto.stop()
-        return
-    # The peer joins first, so velto knows it and shows its lines.
-    sock.sendto(wire.build(wire.CMD_JOIN, 0, 0, PEER_NAME), target)
-    await_datagram(sock, wire.CMD_JOIN_REPLY, args.velto_address, 5)
-
-    time.sleep(max(0.0, velto.exec_time() + 5 - time.time()))
-    rss = velto.rss_kib()
-    rows.append(("resident memory 5 s after start", f"{rss / 1024:.1f} MiB", "<= 50 MiB",
-                 f"peak {velto.status('VmHWM') / 1024:.1f} MiB, {velto.threads()} threads"))
-
-    switches, cpu = velto.context_switches(), velto.cpu_ns()
-    time.sleep(args.idle)
-    woken = (velto.context_switches() - switches) / args.idle
-    rows.append(("idle wake-ups", f"{woken:.2f} /s", "<= 5 /s",
-                 f"context switches of all threads over {args.idle:.0f} s; "
-                 f"CPU {(velto.cpu_ns() - cpu) / 1e6 / args.idle:.3f} ms/s"))
-
-    measure_queries(velto, args, rows)
-    measure_cost(velto, sock, target, rows)
-    measure_floods(velto, sock, target, rows)
-    sock.close()
-    velto.stop()
-
-
-def turnarounds(target, count):
-    """Microseconds from sending an information query to the reply, for
-    count sequential queries (after a few that warm both ends), and the
-    number of queries left unanswered."""
-    query = wire.build(wire.CMD_INFO_QUERY, 0, 0, PEER_NAME)
-    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    sock.bind(("", 0))
-    sock.settimeout(1)
-    times, lost = [], 0
-    for i in range(count + 50):
-        started = time.perf_counter_ns()
-        sock.sendto(query, target)
-        try:
-            while True:
-                data = sock.recv(65535)
-                if int.from_bytes(data[4:6], "little") == wire.CMD_INFO_REPLY:
-                    break
-        except socket.timeout:
-            lost += 1
+        if rate is not None and now < start + sent * interval:
             continue
-        if i >= 50:
-            times.append((time.perf_counter_ns() - started) / 1000)
-    sock.close()
-    return times, lost
+        try:
+            sock.sendto(pool[sent % len(pool)], target)
+        except OSError:
+            continue
+        sent += 1
+    return sent, sent / (time.perf_counter() - start)
 
 
-# Answers every datagram with a 118-byte information reply at once: the
-# least any program can take on this path, network and wake-ups included.
-RESPONDER = """
-import socket, sys
-sys.path.insert(0, sys.argv[2])
-import peer
-s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-s.bind(("", int(sys.argv[1])))
-reply = peer.build_info_reply()
-print("ready", flush=True)
-while True:
-    data, source = s.recvfrom(65535)
-    s.sendto(reply, source)
-"""
+def settle(velto, tag, expected, quiet=1.5, limit=60):
+    """Waits until all expected lines are logged or the log stops growing."""
+    last, since = -1, time.monotonic()
+    end = time.monotonic() + limit
+    while time.monotonic() < end:
+        count = velto.log_lines(marker(tag))
+        if count >= expected:
+            return count
+        if count != last:
+            last, since = count, time.monotonic()
+        elif time.monotonic() - since > quiet:
+            return count
+        time.sleep(0.05)
+    return velto.log_lines(marker(tag))
 
 
-def reference_turnaround(args, count):
-    port = PORT + 1
-    responder = subprocess.Popen(
-        ["ip", "netns", "exec", args.velto_netns, sys.executable, "-B", "-c", RESPONDER, str(port),
-         os.path.dirname(wire.__file__)], stdout=subprocess.PIPE)
-    try:
-        responder.stdout.readline()
-        times, _ = turnarounds((args.velto_address, port), count)
-    finally:
-        responder.kill()
-        responder.wait()
-    return times
+class Measure:
+    def __init__(self, args):
+        self.args = args
+        self.target = (args.velto_address, PORT)
+        self.group = wire.Peer(PORT).sock
+        self.figures = {}  # (figure, config) -> [values of the runs]
+        self.notes = {}
+        self.floor_binary = self.build_floor()
 
+    def add(self, figure, config, value):
+        if value is not None:
+            self.figures.setdefault((figure, config.name), []).append(value)
 
-def measure_queries(velto, args, rows):
-    cpu = velto.cpu_ns()
-    times, lost = turnarounds((args.velto_address, PORT), args.queries)
-    cpu = (velto.cpu_ns() - cpu) / 1000 / (args.queries + 50)
-    floor = reference_turnaround(args, args.queries)
-    note = (f"min {min(times):.1f} us, max {max(times):.1f} us, {lost} unanswered; "
-            f"velto's CPU {cpu:.1f} us a query")
-    rows.append(("CMD_INFO_QUERY to CMD_INFO_REPLY, median", f"{statistics.median(times):.1f} us",
-                 "<= 30 us", note))
-    rows.append(("CMD_INFO_QUERY to CMD_INFO_REPLY, 99th percentile",
-                 f"{percentile(times, 0.99):.1f} us", "<= 70 us",
-                 f"{len(times)} sequential queries; a bare responder in velto's place: median "
-                 f"{statistics.median(floor):.1f} us, 99th {percentile(floor, 0.99):.1f} us"))
+    # ---- helpers ---------------------------------------------------------
 
+    def build_floor(self):
+        path = os.path.join(self.args.work, "floor")
+        source = path + ".c"
+        with open(source, "w") as f:
+            f.write(FLOOR_SOURCE)
+        if subprocess.run(["cc", "-O2", "-o", path, source]).returncode != 0:
+            print("note: no C compiler: the floor figures are left out")
+            return None
+        return path
 
-def lines_cost(velto, sock, target, tag, count, rate):
-    """Sends count chat lines at that rate (None: back to back) and returns
-    the lines logged and velto's CPU time for them: clock ticks of
-    utime + stime and nanoseconds by schedstat."""
-    lines = [chat(tag, i) for i in range(count)] if rate is None else None
-    ticks, ns = velto.cpu_ticks(), velto.cpu_ns()
-    if lines:
-        for line in lines:
-            sock.sendto(line, target)
-    else:
-        send_paced(sock, target, tag, rate, count / rate)
-    arrived = settle(velto, marker(tag), count)
-    time.sleep(0.3)  # the last redraw comes up to a frame after the last line
-    return arrived, velto.cpu_ticks() - ticks, velto.cpu_ns() - ns
+    def floor_process(self, mode, port):
+        return subprocess.Popen(["ip", "netns", "exec", self.args.velto_netns, self.floor_binary,
+                                 mode, str(port)])
 
+    def online(self, velto):
+        if await_command(self.group, wire.CMD_JOIN, self.args.velto_address, 10) is None:
+            velto.stop()
+            return False
+        return True
 
-def measure_cost(velto, sock, target, rows):
-    count = 10000
-    # The first lines fill the display up to its bound, which it then keeps:
-    # only what grows after that would grow without end.
-    for tag, label in (("fill", "first"), ("steady", "next")):
-        rss = velto.rss_kib()
-        arrived, ticks, ns = lines_cost(velto, sock, target, tag, count, 5000)
-        grown = velto.rss_kib() - rss
-        rows.append((f"RSS growth over the {label} 10,000 received lines", f"{grown / 1024:.2f} MiB",
-                     "<= 1 MiB", f"{arrived}/{count} logged at 5,000/s; "
-                     f"{velto.threads()} threads, RSS now {velto.rss_kib() / 1024:.1f} MiB"))
-    rows.append(cost_row("at 5,000/s", arrived, ticks, ns, count))
-    for label, tag, lines, rate in (("at 1,000/s", "slow", count, 1000),
-                                    ("back to back", "fast", count, None),
-                                    ("one at a time, 10/s", "human", 50, 10)):
-        arrived, ticks, ns = lines_cost(velto, sock, target, tag, lines, rate)
-        rows.append(cost_row(label, arrived, ticks, ns, lines))
+    def join_peer(self, sock):
+        sock.sendto(wire.build(wire.CMD_JOIN, 0, 0, PEER_NAME), self.target)
+        await_command(self.group, wire.CMD_JOIN_REPLY, self.args.velto_address, 5)
 
+    # ---- figures -----------------------------------------------------------
 
-def cost_row(label, arrived, ticks, ns, sent):
-    shown = max(arrived, 1)
-    return (f"CPU per displayed+logged line, {label}", f"{ticks * 1000 / TICKS / shown:.4f} ms",
-            "<= 0.05 ms", f"{arrived}/{sent} logged; utime+stime {ticks} ticks, "
-            f"by schedstat {ns / 1e6 / shown:.4f} ms")
+    def starts(self, config):
+        latencies = []
+        for i in range(self.args.starts):
+            velto = config.start(f"start{i}")
+            joined = await_command(self.group, wire.CMD_JOIN, self.args.velto_address, 10)
+            if joined is not None:
+                # await_command gives monotonic time; exec time is wall time.
+                latencies.append((time.time() - (time.monotonic() - joined)
+                                  - velto.exec_time()) * 1000)
+            velto.stop()
+            await_command(self.group, wire.CMD_LEAVE, self.args.velto_address, 5)
+        if latencies:
+            self.add("exec to CMD_JOIN, median of the starts (ms)", config,
+                     statistics.median(latencies))
 
+    def memory(self, config):
+        velto = config.start("memory")
+        if not self.online(velto):
+            return
+        time.sleep(max(0.0, velto.exec_time() + 5 - time.time()))
+        self.add("resident memory 5 s after start (MiB)", config, velto.rss_kib() / 1024)
+        self.add("  of it file-backed (MiB)", config, velto.status("RssFile") / 1024)
+        velto.stop()
 
-def measure_floods(velto, sock, target, rows):
-    burst = [chat("burst", i) for i in range(1000)]
-    for line in burst:
-        sock.sendto(line, target)
-    arrived = settle(velto, marker("burst"), len(burst))
-    rows.append(("burst of 1,000 back-to-back lines", f"{arrived}/{len(burst)} logged", "all 1,000",
-                 ""))
+    def turnaround(self, target, count):
+        query = wire.build(wire.CMD_INFO_QUERY, 0, 0, PEER_NAME)
+        sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        sock.bind(("", 0))
+        sock.settimeout(1)
+        times = []
+        for i in range(count + 50):
+            started = time.perf_counter_ns()
+            sock.sendto(query, target)
+            try:
+                while int.from_bytes(sock.recv(65535)[4:6], "little") != wire.CMD_INFO_REPLY:
+                    pass
+            except socket.timeout:
+                continue
+            if i >= 50:
+                times.append((time.perf_counter_ns() - started) / 1000)
+        sock.close()
+        return statistics.median(times) if times else None
 
-    drops = velto.udp_drops()
-    sent, refused, rate = send_paced(sock, target, "paced", 50000, 5)
-    arrived = settle(velto, marker("paced"), sent)
-    rows.append(("50,000 lines/s for 5 s, lost", f"{sent - arrived}", "0",
-                 f"{sent} sent at {rate:,.0f}/s, {refused} refused by the sender's kernel, "
-                 f"{velto.udp_drops() - drops} dropped at velto's socket"))
+    def queries(self, config):
+        velto = config.start("queries")
+        if not self.online(velto):
+            return
+        own = self.turnaround(self.target, self.args.queries)
+        velto.stop()
+        floor = None
+        if self.floor_binary:
+            reflector = self.floor_process("answer", PORT + 1)
+            time.sleep(0.2)
+            floor = self.turnaround((self.args.velto_address, PORT + 1), self.args.queries)
+            reflector.kill()
+            reflector.wait()
+        self.add("CMD_INFO_QUERY to reply, median (us)", config, own)
+        if own is not None and floor is not None:
+            self.add("  velto's share over a C reflector (us)", config, own - floor)
 
-    drops = velto.udp_drops()
-    sent, refused, rate = send_paced(sock, target, "flood", None, 5)
-    arrived = settle(velto, marker("flood"), sent)
-    rows.append(("unpaced for 5 s, loss", f"{100 * (sent - arrived) / max(sent, 1):.1f} %", "",
-                 f"{sent} sent at {rate:,.0f}/s, {arrived} logged, "
-                 f"{velto.udp_drops() - drops} dropped at velto's socket"))
+    def flood(self, config, rate):
+        label = "unpaced" if rate is None else f"{rate:,}/s"
+        velto = config.start(f"flood{rate}", log=True)
+        if not self.online(velto):
+            return
+        sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.join_peer(sock)
+        time.sleep(0.3)
+        watch = typed = None
+        window = None
+        if config.x and rate == 50000:
+            window = xwatch.find_window(self.args.velto_netns, config.x.display, "ポルカミン")
+            if window:
+                watch = xwatch.DamageCounter(self.args.velto_netns, config.x.display, window)
+        tag = f"f{rate}"
+        cpu = velto.cpu_ns()
+        began = time.monotonic()
+        if watch:
+            stop = threading.Event()
+            result = {}
+            sender = threading.Thread(target=lambda: result.update(
+                zip(("sent", "pace"), send_paced(sock, self.target, tag, rate,
+                                                 self.args.seconds, stop))))
+            sender.start()
+            time.sleep(self.args.seconds / 2)
+            typed = self.typed_line(config, window)
+            sender.join()
+            sent, pace = result["sent"], result["pace"]
+        else:
+            sent, pace = send_paced(sock, self.target, tag, rate, self.args.seconds)
+        ended = time.monotonic()
+        arrived = settle(velto, tag, sent)
+        cpu = velto.cpu_ns() - cpu
+        velto.stop()
+        sock.close()
+        self.add(f"flood {label}: lost (%)", config, 100 * (sent - arrived) / max(sent, 1))
+        self.add(f"flood {label}: CPU per delivered line (us)", config,
+                 cpu / 1000 / max(arrived, 1))
+        self.notes[f"flood {label}"] = f"offered {pace:,.0f}/s"
+        if watch:
+            self.add("50,000/s flood: frames drawn a second", config,
+                     watch.frames_between(began, ended) / (ended - began))
+            self.add("50,000/s flood: longest time without a frame (ms)", config,
+                     1000 * watch.longest_gap(began + 0.5, ended))
+            watch.close()
+        if typed is not None:
+            self.add("50,000/s flood: typed line to the peer (ms)", config, typed)
 
+    def typed_line(self, config, window):
+        """Milliseconds from the Return key to the typed line on the wire."""
+        listener = wire.Peer(PORT).sock
+        text = f"typed {time.monotonic_ns() % 100000}"
+        pressed = xwatch.type_line(self.args.velto_netns, config.x.display, window, text)
+        deadline = pressed + 10
+        listener.settimeout(0.5)
+        while time.monotonic() < deadline:
+            try:
+                data, (address, _) = listener.recvfrom(65535)
+            except socket.timeout:
+                continue
+            if address == self.args.velto_address and text.encode() in data:
+                listener.close()
+                return (time.monotonic() - pressed) * 1000
+        listener.close()
+        return None
 
-def measure_load(args, rows):
-    run = load.Scenarios(args)
-    after_joins, after_leaves, sent = run.many_joins(5000)
-    shown = lambda t: "never" if t is None else f"{t:.2f} s"  # noqa: E731
-    rows.append(("5,000 joins, then an information query answered", shown(after_joins), "",
-                 f"joins sent in {sent:.1f} s; after 5,000 leaves: {shown(after_leaves)}"))
-    took, lines, status = run.sigterm_mid_flood(6)
-    rows.append(("SIGTERM in the middle of a flood to the leave",
-                 "no leave" if took is None else f"{took:.0f} ms", "",
-                 f"{lines} lines sent in 6 s; exit status {status}"))
+    def floor(self, config):
+        if not self.floor_binary:
+            return
+        for rate in (1000, 5000, 20000, 50000):
+            sink = self.floor_process("sink", PORT + 2)
+            time.sleep(0.2)
+            cpu = sum(int(open(f"/proc/{sink.pid}/task/{t}/schedstat").read().split()[0])
+                      for t in os.listdir(f"/proc/{sink.pid}/task"))
+            sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+            sent, _ = send_paced(sock, (self.args.velto_address, PORT + 2), "floor", rate, 2)
+            time.sleep(0.2)
+            cpu = sum(int(open(f"/proc/{sink.pid}/task/{t}/schedstat").read().split()[0])
+                      for t in os.listdir(f"/proc/{sink.pid}/task")) - cpu
+            sink.kill()
+            sink.wait()
+            sock.close()
+            self.add(f"  floor: a bare C receiver at {rate:,}/s (us)", config, cpu / 1000 / sent)
+
+    def load(self, config):
+        if config.platform != "offscreen":
+            return
+        run = load.Scenarios(self.args)
+        after_joins, after_leaves, _ = run.many_joins(5000)
+        self.add("5,000 joins, then a query answered after (s)", config, after_joins)
+        self.add("5,000 leaves, then a query answered after (s)", config, after_leaves)
+        took, _, _ = run.sigterm_mid_flood(6)
+        self.add("SIGTERM mid-flood to the leave (ms)", config, took)
+
+    def run(self, config):
+        self.starts(config)
+        self.memory(config)
+        self.queries(config)
+        for rate in PACES:
+            self.flood(config, rate)
+        self.floor(config)
+        self.load(config)
+
+    # ---- the table ---------------------------------------------------------
+
+    def print_table(self, configs):
+        order = []
+        for figure, _ in self.figures:
+            if figure not in order:
+                order.append(figure)
+        cells = {}
+        for (figure, config), values in self.figures.items():
+            median = statistics.median(values)
+            spread = f" [{min(values):.4g}-{max(values):.4g}]" if len(values) > 1 else ""
+            cells[(figure, config)] = f"{median:.4g}{spread}"
+        width = max(len(f) for f in order + ["figure"])
+        columns = [max([len(c)] + [len(cells.get((f, c), "")) for f in order]) for c in configs]
+        print(f"{'figure':<{width}}  " + "  ".join(f"{c:<{w}}" for c, w in zip(configs, columns)))
+        for figure in order:
+            row = "  ".join(f"{cells.get((figure, c), '-'):<{w}}" for c, w in zip(configs, columns))
+            print(f"{figure:<{width}}  {row}")
+        print(f"(median of {self.args.runs} runs [lowest-highest]; "
+              + "; ".join(f"{k}: {v}" for k, v in self.notes.items()) + ")")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     launch.add_target_arguments(parser)
+    parser.add_argument("--configs", default="offscreen,xcb,xcb+openbox")
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--seconds", type=float, default=5, help="of each flood")
     parser.add_argument("--starts", type=int, default=10)
     parser.add_argument("--queries", type=int, default=1000)
-    parser.add_argument("--idle", type=float, default=10)
     args = parser.parse_args()
-    # Real sockets only on the private segment: a host made by netns.sh holds
-    # loopback and its one veth end, nothing that leads outside.
-    interfaces = sorted(name for _, name in socket.if_nameindex())
-    if interfaces != ["lo", "vlt0"]:
-        sys.exit(f"measure.py: not inside a private test namespace (interfaces {interfaces}); "
-                 "run it through tests/perf/run-perf.sh")
-
-    rows = []
-    measure_start(args, rows)
-    measure_running(args, rows)
-    measure_load(args, rows)
-
-    width = [max(len(r[i]) for r in rows + [("figure", "measured", "target", "")]) for i in range(3)]
-    print(f"{'figure':<{width[0]}}  {'measured':>{width[1]}}  {'target':<{width[2]}}  notes")
-    for name, value, goal, note in rows:
-        print(f"{name:<{width[0]}}  {value:>{width[1]}}  {goal:<{width[2]}}  {note}")
+    if not launch.in_private_namespace():
+        sys.exit("measure.py: not inside a private test namespace; run it through "
+                 "tests/perf/run-perf.sh")
+    measure = Measure(args)
+    configs = args.configs.split(",")
+    for run in range(args.runs):
+        for name in configs:
+            print(f"-- run {run + 1} of {args.runs}: {name}", flush=True)
+            with Config(name, args) as config:
+                measure.run(config)
+    measure.print_table(configs)
     return 0
 
 

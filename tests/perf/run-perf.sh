@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Performance figures of a built velto (not part of the test suite): velto
-# runs offscreen on host 1 of a private two-host network, the measuring
-# peer (measure.py) on host 2. Prints a table of figures against targets;
-# judges nothing. Needs root for the namespaces.
+# runs on host 1 of a private two-host network, offscreen and under Xvfb
+# with the xcb platform (without and with a window manager), the measuring
+# peer (measure.py) on host 2. Prints a table of figures, the median of
+# several runs with their spread; judges nothing. Needs root for the
+# namespaces.
 #
 #   tests/perf/run-perf.sh [BUILD_DIR [measure.py options]]      (make perf)
+#   make perf PERF_ARGS="--runs 1 --configs xcb"
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD_DIR=${1:-${VELTO_BUILD_DIR:-$ROOT/build}}
-[ $# -gt 0 ] && shift # the rest goes to measure.py (--starts, --queries, --idle)
+[ $# -gt 0 ] && shift # the rest goes to measure.py (--configs, --runs, --seconds, ...)
 VELTO=$(cd "$BUILD_DIR" && pwd)/velto
 PY=/usr/bin/python3
 
