@@ -207,23 +207,43 @@ void CChatSocket::OnReceive() {
     if (m_fd < 0) {
         return;
     }
-    for (int read = 0; read < kMaxDatagramsPerReceive; ++read) {
-        sockaddr_in from{};
-        socklen_t fromLength = sizeof from;
-        const ssize_t received = recvfrom(m_fd, m_buffer.data(), m_buffer.size(), 0,
-                                          reinterpret_cast<sockaddr*>(&from), &fromLength);
-        if (received < 0) {
+    for (int handled = 0; handled < kMaxDatagramsPerReceive;) {
+        const int batch = std::min(kDatagramsPerRead, kMaxDatagramsPerReceive - handled);
+        std::array<mmsghdr, kDatagramsPerRead> messages{};
+        std::array<iovec, kDatagramsPerRead> parts{};
+        std::array<sockaddr_in, kDatagramsPerRead> sources{};
+        for (int i = 0; i < batch; ++i) {
+            parts[i] = {m_buffers.data() + static_cast<std::size_t>(i) * kReceiveBufferSize,
+                        kReceiveBufferSize};
+            messages[i].msg_hdr.msg_iov = &parts[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
+            messages[i].msg_hdr.msg_name = &sources[i];
+            messages[i].msg_hdr.msg_namelen = sizeof sources[i];
+        }
+        const int received =
+            recvmmsg(m_fd, messages.data(), static_cast<unsigned>(batch), MSG_DONTWAIT, nullptr);
+        if (received <= 0) {
             // EAGAIN: drained. Any other error ends this turn as well; the
             // watcher reports the descriptor again if data is still pending.
             return;
         }
-        if (received == 0 || IsOwnEcho(from.sin_addr.s_addr, ntohs(from.sin_port)) || !m_callback) {
-            continue;
+        for (int i = 0; i < received; ++i) {
+            const sockaddr_in& from = sources[i];
+            const std::size_t length = messages[i].msg_len;
+            if (length == 0 || IsOwnEcho(from.sin_addr.s_addr, ntohs(from.sin_port)) || !m_callback)
+                continue;
+            DatagramSource source;
+            source.address = from.sin_addr.s_addr;
+            source.port = ntohs(from.sin_port);
+            inet_ntop(AF_INET, &from.sin_addr, source.text, sizeof source.text);
+            m_callback(static_cast<std::uint8_t*>(parts[i].iov_base), length, source);
+            // The callback may have gone offline: what was read with this
+            // batch is not handed on to a closed endpoint.
+            if (m_fd < 0)
+                return;
         }
-        DatagramSource source;
-        source.address = from.sin_addr.s_addr;
-        source.port = ntohs(from.sin_port);
-        inet_ntop(AF_INET, &from.sin_addr, source.text, sizeof source.text);
-        m_callback(m_buffer.data(), static_cast<std::size_t>(received), source);
+        handled += received;
+        if (received < batch)
+            return;
     }
 }

@@ -56,7 +56,11 @@ private:
     std::uint32_t m_hostAddress = 0;
     std::vector<std::uint32_t> m_interfaceAddresses; // network order, once open
     std::string m_loginName;
-    std::array<std::uint8_t, kReceiveBufferSize> m_buffer{};
+    // Datagrams are taken kDatagramsPerRead at a time, one system call
+    // each batch; every one has its own buffer.
+    static constexpr int kDatagramsPerRead = 16;
+    std::vector<std::uint8_t> m_buffers =
+        std::vector<std::uint8_t>(kDatagramsPerRead * kReceiveBufferSize);
     ReceiveCallback m_callback;
     int m_fd = -1;
     std::uint32_t m_groupNet = 0; // the group address, network order, once open
