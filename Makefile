@@ -33,9 +33,8 @@ perf: build
 clean:
 	rm -rf $(BUILD_DIR)
 
-# A minute of coverage-guided fuzzing of the receive path (needs clang).
+# Coverage-guided fuzzing of every fuzz target, longer than `make test` does
+# (FUZZ_SECONDS each, 5 minutes unless told).
+FUZZ_SECONDS ?= 300
 fuzz: setup
-	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELTO_FUZZ=ON -DVELTO_BENCH=OFF
-	cmake --build build-fuzz --target velto_datagram_fuzz
-	mkdir -p build-fuzz/corpus
-	./build-fuzz/tests/velto_datagram_fuzz -max_total_time=60 -max_len=2100 build-fuzz/corpus
+	./scripts/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)

@@ -6,7 +6,8 @@
 #
 # Stages: format and clang-tidy checks, unit and widget tests, the same tests
 # again under AddressSanitizer and UndefinedBehaviorSanitizer (a second build
-# in BUILD_DIR-asan), and the network tests. Every stage runs even when an
+# in BUILD_DIR-asan), installation and the Debian package, the fuzz targets
+# for a bounded time (a clang build in BUILD_DIR-fuzz), and the network tests. Every stage runs even when an
 # earlier one failed; the summary gives each stage's result and time.
 set -euo pipefail
 BUILD_DIR=${1:-build}
@@ -44,6 +45,16 @@ sanitizer_tests() {
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=$lsan \
         ctest --test-dir "$ASAN_DIR" --output-on-failure
+}
+
+install_check() {
+    # cmake --install into a scratch prefix, desktop-file-validate, the .deb.
+    "$ROOT/scripts/check-install.sh" "$BUILD_DIR"
+}
+
+fuzz_tests() {
+    # About 20 seconds for each libFuzzer target, in a clang build of its own.
+    "$ROOT/scripts/run-fuzz.sh" "$BUILD_DIR-fuzz" "${VELTO_FUZZ_SECONDS:-20}"
 }
 
 network_tests() {
@@ -95,6 +106,8 @@ stage "format check (${FORMAT_FOLDERS[*]})" format_check
 stage "clang-tidy" tidy_check
 stage "unit and widget tests" unit_tests
 stage "unit and widget tests, ASan+UBSan" sanitizer_tests
+stage "install and package" install_check
+stage "fuzzing, ASan+UBSan (libFuzzer)" fuzz_tests
 stage "network tests (private namespaces)" network_tests
 
 echo "== summary"

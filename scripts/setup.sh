@@ -12,6 +12,9 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk trayer
   iproute2 util-linux python3
   clang-format clang-tidy
+  clang libclang-rt-dev
+  desktop-file-utils dpkg-dev
+  weston qt6-wayland
 )
 if [ "${1-}" = perf ]; then
   # A small window manager for the figures with one, the DAMAGE extension's

@@ -25,6 +25,9 @@ void CopyStored(std::span<const std::uint8_t> stored, std::array<std::uint8_t, N
 ProvenAddress ProvenAddress::Make(std::uint32_t address, std::string_view name) {
     ProvenAddress record;
     record.address = address;
+    // An empty name may come without any storage behind it.
+    if (name.empty())
+        return record;
     const std::size_t length = std::min<std::size_t>(strnlen(name.data(), name.size()), 15);
     std::memcpy(record.name.data(), name.data(), length);
     return record;

@@ -19,8 +19,10 @@ std::optional<std::string> ReadTextForDisplay(const std::string& path, std::size
     result.reserve(2 * (static_cast<std::size_t>(info.st_size) + 1));
     std::string piece;
     int c;
-    auto finishPiece = [&] {
-        if (!piece.empty() && piece.back() == '\r') // CR LF counts as one line feed
+    // At a line feed, a CR before it belongs to the CR LF; a CR that ends
+    // the file without one is text and kept.
+    auto finishPiece = [&](bool atLineFeed) {
+        if (atLineFeed && !piece.empty() && piece.back() == '\r')
             piece.pop_back();
         result += piece;
         result += "\r\n";
@@ -28,7 +30,7 @@ std::optional<std::string> ReadTextForDisplay(const std::string& path, std::size
     };
     while ((c = std::fgetc(file.get())) != EOF) {
         if (c == '\n') {
-            finishPiece();
+            finishPiece(true);
             continue;
         }
         piece.push_back(static_cast<char>(c));
@@ -37,7 +39,7 @@ std::optional<std::string> ReadTextForDisplay(const std::string& path, std::size
             if (piece.back() == '\r') {
                 int next = std::fgetc(file.get());
                 if (next == '\n') {
-                    finishPiece();
+                    finishPiece(true);
                     continue;
                 }
                 if (next != EOF)
@@ -49,6 +51,6 @@ std::optional<std::string> ReadTextForDisplay(const std::string& path, std::size
         }
     }
     if (!piece.empty())
-        finishPiece();
+        finishPiece(false);
     return result;
 }

@@ -423,6 +423,7 @@ TEST_F(TextFile, LineEndsAndLongLines) {
         {"crlf and lf", "a\r\nb\nc\r\n", "a\r\nb\r\nc\r\n"},
         {"last line without line feed", "a\nlast", "a\r\nlast\r\n"},
         {"lone carriage return stays", "a\rb\n", "a\rb\r\n"},
+        {"carriage return ending the file stays", "a\r", "a\r\r\n"},
         {"empty lines", "\n\r\n", "\r\n\r\n"},
         {"empty file", "", ""},
         {"cp932 kept as bytes", S("日本語\r\n"), S("日本語\r\n")},

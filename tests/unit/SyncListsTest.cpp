@@ -144,6 +144,9 @@ TEST(SyncLists, StoredLayoutsRoundTripWithinTheirSizes) {
     ASSERT_EQ(back.Count(), 2u);
     EXPECT_EQ(back.Line(0), "192.168.1.20 (nickname-of-20-)");
     EXPECT_EQ(back.Line(1), "10.0.0.2 (second)");
+    // A participant without a nickname: an empty view may hold no storage.
+    proven.Record(Addr("10.0.0.3"), std::string_view());
+    EXPECT_EQ(proven.Line(0), "10.0.0.3 ()");
 
     // Shorter values fill the start; longer ones give only the layout's size.
     EXPECT_EQ(CCandidateList::FromStored(std::vector<std::uint8_t>{10, 0, 0, 7}).Count(), 1u);

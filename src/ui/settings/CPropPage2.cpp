@@ -31,8 +31,10 @@ CPropPage2::CPropPage2(CChatApp& app, const QFont& displayFont)
         slider->setRange(0, 15);
         slider->setPageStep(1);
         // The preview follows the thumb while it is dragged.
-        connect(slider, &QSlider::valueChanged, this, [this, member](int position) {
-            m_values.*member = position;
+        // Captured by a copy: clang 14 (the fuzz build) cannot capture a
+        // structured binding.
+        connect(slider, &QSlider::valueChanged, this, [this, field = member](int position) {
+            m_values.*field = position;
             ShowPreview();
         });
     }
