@@ -18,6 +18,7 @@ add_custom_target(velto_icon_files ALL
     DEPENDS ${VELTO_ICON_DIR}/16x16/apps/velto.png ${VELTO_ICON_DIR}/32x32/apps/velto.png)
 
 install(TARGETS velto RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS velto_wave LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/velto)
 install(FILES packaging/velto.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${VELTO_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 

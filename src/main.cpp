@@ -45,8 +45,9 @@ int main(int argc, char* argv[]) {
     CQtProfileStore store(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
     CWatchedEndpointFactory endpoints;
     // The wave module beside the program (a build tree), else where it is
-    // installed.
-    CQtSound sound({QCoreApplication::applicationDirPath(), QStringLiteral(VELTO_MODULE_DIR)});
+    // installed, relative to the program.
+    const QString programDir = QCoreApplication::applicationDirPath();
+    CQtSound sound({programDir, programDir + QStringLiteral("/" VELTO_MODULE_DIR)});
     CQtScheduler scheduler;
     CChatApp app(store, endpoints, scheduler, &sound);
     CAppHost host;
