@@ -9,13 +9,16 @@
 CChatApp::CChatApp(IProfileStore& store, IEndpointFactory& endpoints, IScheduler& scheduler,
                    ISound* sound, CNoticeLimiter::Clock clock)
     : m_store(store), m_settings(DefaultSettings()), m_link(endpoints),
-      m_transcript(m_settings, clock), m_residence(m_settings, sound, [this] { UpdateTitle(); }),
-      m_proven(store), m_notices(std::move(clock)), m_sync(scheduler, [this] { OnSyncTick(); }),
+      m_transcript(m_settings, clock), m_desktopNotices(clock),
+      m_residence(m_settings, sound, [this] { UpdateTitle(); }), m_proven(store),
+      m_notices(std::move(clock)), m_sync(scheduler, [this] { OnSyncTick(); }),
       m_dispatcher(ReceiveParts{m_settings, m_roster, m_link, m_presence, m_loveCall, m_transcript,
                                 m_residence, m_proven, m_sync, m_notices, *this}),
       m_sender(SendParts{m_settings, m_roster, m_link, m_presence, m_loveCall, m_history,
                          m_transcript, *this}),
-      m_members(MemberCommandParts{m_roster, m_presence, m_transcript, scheduler, *this}) {}
+      m_members(MemberCommandParts{m_roster, m_presence, m_transcript, scheduler, *this}) {
+    m_residence.AttachDesktopNotices(&m_desktopNotices);
+}
 
 CChatApp::~CChatApp() {
     DetachWindow();
@@ -113,6 +116,7 @@ void CChatApp::AttachWindow(IMainWindow* window) {
 
 void CChatApp::DetachWindow() {
     m_members.Detach();
+    m_desktopNotices.SetNotifier(nullptr);
     AttachWindow(nullptr);
 }
 

@@ -134,6 +134,9 @@ public:
     void SetAway(bool away);
     void RestoreFromTray() override;
     void HideIntoTray() { m_residence.HideIntoTray(); }
+    // The desktop's notification service, for as long as the window lives.
+    void SetDesktopNotifier(IDesktopNotifier* notifier) { m_desktopNotices.SetNotifier(notifier); }
+    bool DesktopNoticesAvailable() const { return m_desktopNotices.ServiceAvailable(); }
     bool Unread() const { return m_residence.Unread(); }
     // The window got a new size or state (restored, minimized, maximized).
     void OnWindowSized() { m_residence.OnWindowSized(ProgramTitle()); }
@@ -171,6 +174,7 @@ private:
     CLoveCall m_loveCall;
     CInputHistory m_history;
     CTranscript m_transcript;
+    CDesktopNotices m_desktopNotices;
     CResidence m_residence;
     CProvenAddressBook m_proven;
     CNoticeLimiter m_notices;

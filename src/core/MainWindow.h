@@ -84,6 +84,8 @@ public:
     // leads back (CResidence minimizes instead where there is no tray).
     virtual void Hide() = 0;
     virtual void BringToForeground() = 0;
+    // Whether the window has the keyboard focus of the desktop.
+    virtual bool IsActive() const = 0;
     // The restored (normal) rectangle, also while minimized or maximized.
     virtual WindowRect RestoredRect() const = 0;
     virtual bool ToolBarShown() const = 0;

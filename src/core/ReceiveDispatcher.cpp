@@ -181,6 +181,7 @@ void CReceiveDispatcher::ShowMessage(const Received& r) {
     put(arg == 1 ? "] " : arg == 2 ? "# " : ") ");
     put(TextAt(r.buffer, r.length, kTextOffset));
     m.transcript.PrintText(std::string_view(line, used));
+    m.residence.OfferDesktopNotice(r.header.Name(), TextAt(r.buffer, r.length, kTextOffset));
 }
 
 void CReceiveDispatcher::OnInfoQuery(const Received& r) {

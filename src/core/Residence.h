@@ -8,6 +8,7 @@
 // leave no way back to the window: it is minimized instead, and the unread
 // mark goes into the window title until the window is back on the screen.
 
+#include "core/DesktopNotices.h"
 #include "core/MainWindow.h"
 #include "core/Settings.h"
 
@@ -48,6 +49,10 @@ public:
     void RestoreFromTray(const std::string& tip);
     // A chat message was shown.
     void OnMessageShown(bool away, const std::string& tip);
+    // The same message, after OnMessageShown: a desktop notification when
+    // the window is still out of sight and the setting asks for one.
+    void OfferDesktopNotice(std::string_view sender, std::string_view text);
+    void AttachDesktopNotices(CDesktopNotices* notices) { m_desktop = notices; }
     // The window got a new size or state. Back on the screen and not
     // minimized, whichever way it came back, nothing waits unread and it is
     // no longer hidden.
@@ -69,6 +74,7 @@ private:
     ISound* m_sound;
     std::function<void()> m_titleMarkChanged;
     IMainWindow* m_window = nullptr;
+    CDesktopNotices* m_desktop = nullptr;
     bool m_hiddenInTray = false;
     bool m_unread = false;
 };

@@ -37,6 +37,7 @@ struct CSettings {
     int RINGFLAG = 0;
     int RING = 0;
     std::string WAVEFILE;
+    int DESKTOPNOTIFY = 1;
     // Where the notice to peers with an older version sends them; not edited
     // by the settings pages, only read.
     std::string VERSIONURL;

@@ -122,7 +122,7 @@ constexpr std::array kScreenFontKeys = {"LFSIZE", "LFLOGF"};
 constexpr std::array kOtherKeys = {"LOGFLAG", "LOGNAME", "RESMESSAGE", "NOENTER", "NOSYSTEMMES"};
 constexpr std::array kCommunicationKeys = {"COMLIMIT", "COMCOMP",   "COMADDR",
                                            "COMFUZZY", "COMSTLINE", "COMREFRESH"};
-constexpr std::array kSoundKeys = {"RINGFLAG", "RING", "WAVEFILE"};
+constexpr std::array kSoundKeys = {"RINGFLAG", "RING", "WAVEFILE", "DESKTOPNOTIFY"};
 
 template <std::size_t N> std::vector<const char*> Keys(const std::array<const char*, N>& keys) {
     return {keys.begin(), keys.end()};
@@ -207,6 +207,7 @@ std::vector<const char*> TakeSoundPage(const CSettings& page, CSettings& s) {
     s.RINGFLAG = page.RINGFLAG;
     s.RING = page.RING;
     s.WAVEFILE = page.WAVEFILE;
+    s.DESKTOPNOTIFY = page.DESKTOPNOTIFY;
     return Keys(kSoundKeys);
 }
 

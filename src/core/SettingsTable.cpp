@@ -58,6 +58,7 @@ constexpr std::array kKeys = {
     Int(kConf, "RINGFLAG", &S::RINGFLAG, 0, 0, 3),
     Int(kConf, "RING", &S::RING, 0),
     Text(kConf, "WAVEFILE", &S::WAVEFILE, "", 256),
+    Int(kConf, "DESKTOPNOTIFY", &S::DESKTOPNOTIFY, 1),
     Text(kConf, "VERSIONURL", &S::VERSIONURL, kDefaultVersionUrl, 256),
     Int(kWin, "WIN_X", &S::WIN_X, 0, -100000, 100000),
     Int(kWin, "WIN_Y", &S::WIN_Y, 0, -100000, 100000),

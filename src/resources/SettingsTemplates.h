@@ -53,6 +53,7 @@ inline constexpr int kSoundNever = 1011;
 inline constexpr int kSoundChoice = 1014; // first of its group
 inline constexpr int kSoundSystem = 1015;
 inline constexpr int kSoundTest = 1016;
+inline constexpr int kSoundDesktop = 1018;
 } // namespace page_ids
 
 namespace settings_templates {
@@ -165,6 +166,8 @@ inline constexpr DialogControl kSoundControls[] = {
     {kSoundWave, K::Edit, nullptr, 13, 104, 127, 12, kGroup},
     {kSoundBrowse, K::PushButton, "参照...", 143, 103, 27, 14},
     {kSoundTest, K::PushButton, "テスト\n発音", 174, 89, 28, 28},
+    {kSoundDesktop, K::CheckBox, "ｳｲﾝﾄﾞｳが見えない時は、ﾒｯｾｰｼﾞをﾃﾞｽｸﾄｯﾌﾟに通知する", 7, 131, 201,
+     10, kGroup},
 };
 inline constexpr DialogTemplate kSoundPage{"発音機能", 215, 149, kTemplateFace, 9, kSoundControls};
 } // namespace settings_templates

@@ -67,6 +67,7 @@ public:
     }
     bool IsMinimized() const override { return minimized; }
     bool IsVisible() const override { return visible; }
+    bool IsActive() const override { return active && visible && !minimized; }
     void ShowNormal() override {
         ++shownNormal;
         minimized = false;
@@ -118,6 +119,7 @@ public:
     int stateUpdates = 0;
     bool minimized = false;
     bool visible = true;
+    bool active = true;
     int shownNormal = 0;
     int foreground = 0;
     WindowRect rect{10, 20, 330, 250};

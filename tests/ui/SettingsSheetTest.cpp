@@ -89,8 +89,9 @@ TEST_F(SettingsSheet, OkWritesOnlyThePagesThatWereShown) {
     store.written.clear();
     PressOk();
     EXPECT_FALSE(sheet->isVisible());
-    EXPECT_EQ(Written(), (std::vector<std::string>{"Velto_Conf/RINGFLAG", "Velto_Conf/RING",
-                                                   "Velto_Conf/WAVEFILE"}));
+    EXPECT_EQ(Written(),
+              (std::vector<std::string>{"Velto_Conf/RINGFLAG", "Velto_Conf/RING",
+                                        "Velto_Conf/WAVEFILE", "Velto_Conf/DESKTOPNOTIFY"}));
 
     Open(0);
     ClickTab(4);

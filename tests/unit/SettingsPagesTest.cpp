@@ -190,7 +190,9 @@ TEST_F(SettingsPages, OkWithoutChangesWritesExactlyThePagesKeysInOrder) {
         {SettingsPage::Communication,
          {"Velto_Com/COMLIMIT", "Velto_Com/COMCOMP", "Velto_Com/COMADDR", "Velto_Com/COMFUZZY",
           "Velto_Com/COMSTLINE", "Velto_Com/COMREFRESH"}},
-        {SettingsPage::Sound, {"Velto_Conf/RINGFLAG", "Velto_Conf/RING", "Velto_Conf/WAVEFILE"}},
+        {SettingsPage::Sound,
+         {"Velto_Conf/RINGFLAG", "Velto_Conf/RING", "Velto_Conf/WAVEFILE",
+          "Velto_Conf/DESKTOPNOTIFY"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.page));

@@ -13,6 +13,7 @@
 #include "ui/mainwindow/CQtTray.h"
 #include "ui/mainwindow/DialogUnits.h"
 #include "ui/mainwindow/Pictures.h"
+#include "ui/platform/DBusNotifier.h"
 #include "ui/platform/InputMethod.h"
 #include "ui/platform/LogFont.h"
 #include "ui/platform/QtText.h"
@@ -121,6 +122,7 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
 
 CChatDlg::~CChatDlg() {
     qApp->removeEventFilter(this);
+    m_app.SetDesktopNotifier(nullptr);
     delete m_help;
 }
 
@@ -188,6 +190,9 @@ void CChatDlg::BuildTray() {
     m_tray->onDoubleClick = [this] { m_app.RestoreFromTray(); };
     m_tray->onCommand = [this](Command command) { RunCommand(command); };
     m_tray->onAvailabilityChanged = [this] { m_app.OnTrayAvailabilityChanged(); };
+    m_notifier = new CDBusNotifier(this);
+    m_notifier->onActivated = [this] { m_app.RestoreFromTray(); };
+    m_app.SetDesktopNotifier(m_notifier);
 }
 
 void CChatDlg::ApplyDisplaySettings() {

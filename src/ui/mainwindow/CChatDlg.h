@@ -20,6 +20,7 @@ class QAction;
 class QListWidget;
 class QMenu;
 class CQtTray;
+class CDBusNotifier;
 class QTimer;
 class QToolBar;
 class QTextBrowser;
@@ -35,6 +36,7 @@ public:
     void ShowCommandStates(const CoreCommandState& state) override;
     bool IsMinimized() const override;
     bool IsVisible() const override;
+    bool IsActive() const override;
     void ShowNormal() override;
     void ShowMinimized() override;
     void Hide() override;
@@ -129,6 +131,7 @@ private:
     QHash<Command, QAction*> m_menuActions;
     QHash<Command, QAction*> m_toolActions;
     CQtTray* m_tray = nullptr;
+    CDBusNotifier* m_notifier = nullptr;
     QIcon m_normalIcon;
     QIcon m_unreadIcon;
     QTextBrowser* m_help = nullptr;

@@ -61,6 +61,10 @@ bool CChatDlg::IsVisible() const {
     return isVisible();
 }
 
+bool CChatDlg::IsActive() const {
+    return isActiveWindow();
+}
+
 void CChatDlg::ShowNormal() {
     if (!isVisible() || windowState() != Qt::WindowNoState)
         m_foregroundAsked = false; // shown anew: worth bringing to the front

@@ -25,11 +25,13 @@ void CPropPage5::LoadControls() {
     LoadRadio(kSoundTiming, m_values.RINGFLAG);
     LoadRadio(kSoundChoice, m_values.RING);
     LoadText(kSoundWave, m_values.WAVEFILE, 256);
+    LoadCheck(kSoundDesktop, m_values.DESKTOPNOTIFY);
 }
 
 bool CPropPage5::TakeControls() {
     m_values.RINGFLAG = TakeRadio(kSoundTiming);
     m_values.RING = TakeRadio(kSoundChoice);
+    m_values.DESKTOPNOTIFY = TakeCheck(kSoundDesktop);
     return TakeText(kSoundWave, 256, m_values.WAVEFILE);
 }
 
@@ -41,6 +43,8 @@ void CPropPage5::OnInitDialog() {
         test->setIcon(picture);
         test->setIconSize(test->size() - QSize(6, 6));
     }
+    // Without a notification service the choice does nothing; it is kept.
+    Enable({kSoundDesktop}, m_app.DesktopNoticesAvailable());
     ApplyTimingRule();
 }
 
