@@ -28,6 +28,7 @@ enum class Command : int {
     FileSave = 57603,
     FileOpen = 57605,
     FileAppend = 57606,
+    Find = 57636, // Ctrl+F; in no menu
 };
 
 enum TimerId : int {

@@ -19,6 +19,7 @@ TEST(KeyMap, EveryKeyWithAndWithoutCtrl) {
         {WindowKey::O, Command::None, Command::FileOpen},
         {WindowKey::A, Command::None, Command::FileAppend},
         {WindowKey::S, Command::None, Command::FileSave},
+        {WindowKey::F, Command::None, Command::Find},
         {WindowKey::F1, Command::HelpContents, Command::HelpContents},
         {WindowKey::F2, Command::ClearDisplay, Command::ClearDisplay},
         {WindowKey::F5, Command::SendSelected, Command::SendSelected},

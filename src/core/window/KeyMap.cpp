@@ -11,6 +11,8 @@ Command InterceptedCommand(KeyPress press) {
         return press.ctrl ? Command::FileAppend : Command::None;
     case WindowKey::S:
         return press.ctrl ? Command::FileSave : Command::None;
+    case WindowKey::F:
+        return press.ctrl ? Command::Find : Command::None;
     // The function keys work with or without Ctrl.
     case WindowKey::F1:
         return Command::HelpContents;

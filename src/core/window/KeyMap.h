@@ -9,7 +9,7 @@
 namespace window {
 
 // The keys that can run a command; every other key is Other.
-enum class WindowKey { Other, A, O, S, F1, F2, F5, F6, F9 };
+enum class WindowKey { Other, A, F, O, S, F1, F2, F5, F6, F9 };
 
 struct KeyPress {
     WindowKey key = WindowKey::Other;

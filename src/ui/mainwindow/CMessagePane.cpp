@@ -1,15 +1,30 @@
 #include "ui/mainwindow/CMessagePane.h"
 
+#include "core/window/Find.h"
+#include "ui/mainwindow/CFindBar.h"
 #include "ui/mainwindow/CMessageEdit.h"
 #include "ui/mainwindow/CMessageView.h"
 #include "ui/mainwindow/DisplayText.h"
+#include "ui/platform/QtText.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QStackedLayout>
+#include <QTextBlock>
+#include <QVBoxLayout>
 
 CMessagePane::CMessagePane(QWidget* parent) : QWidget(parent) {
-    m_view = new CMessageView(this);
-    m_edit = new CMessageEdit(this);
-    m_stack = new QStackedLayout(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_findBar = new CFindBar(this);
+    m_findBar->hide();
+    column->addWidget(m_findBar);
+    auto* modes = new QWidget(this);
+    column->addWidget(modes, 1);
+    m_view = new CMessageView(modes);
+    m_edit = new CMessageEdit(modes);
+    m_stack = new QStackedLayout(modes);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_view);
     m_stack->addWidget(m_edit);
@@ -27,6 +42,61 @@ CMessagePane::CMessagePane(QWidget* parent) : QWidget(parent) {
     };
     m_edit->onFileDropped = dropped;
     m_view->onFileDropped = dropped;
+    m_findBar->onTextChanged = [this](const QString& text) { m_view->SetHighlight(text); };
+    m_findBar->onFind = [this](bool forward) { Find(forward); };
+    m_findBar->onClose = [this] { CloseFind(); };
+}
+
+void CMessagePane::OpenFind() {
+    m_findBar->show();
+    m_view->SetHighlight(m_findBar->Edit()->text());
+    m_findBar->Edit()->setFocus(Qt::ShortcutFocusReason);
+    m_findBar->Edit()->selectAll();
+}
+
+bool CMessagePane::CloseFind() {
+    if (m_findBar->isHidden())
+        return false;
+    const bool hadFocus = m_findBar->isAncestorOf(QApplication::focusWidget());
+    m_findBar->hide();
+    m_view->SetHighlight(QString());
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void CMessagePane::Find(bool forward) {
+    const bool found = m_readOnly ? m_view->FindNext(forward) : FindInEdit(forward);
+    m_findBar->ShowFound(found);
+}
+
+bool CMessagePane::FindInEdit(bool forward) {
+    // While the display may be edited, its text is the edit widget's; the
+    // match becomes the widget's selection.
+    QTextDocument* document = m_edit->document();
+    std::vector<std::string> lines;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        lines.push_back(FromQt(block.text()));
+    const QTextCursor cursor = m_edit->textCursor();
+    std::optional<window::FoundAt> from;
+    if (cursor.hasSelection()) {
+        const QTextBlock block = document->findBlock(cursor.selectionStart());
+        from = window::FoundAt{static_cast<std::size_t>(block.blockNumber()),
+                               {cursor.selectionStart() - block.position(),
+                                cursor.selectionEnd() - cursor.selectionStart()}};
+    }
+    const std::optional<window::FoundAt> found =
+        window::FindNext(lines, FromQt(m_findBar->Edit()->text()), from, forward);
+    if (!found)
+        return false;
+    const QTextBlock block = document->findBlockByNumber(static_cast<int>(found->line));
+    QTextCursor select(document);
+    select.setPosition(block.position() + found->match.column);
+    select.setPosition(block.position() + found->match.column + found->match.length,
+                       QTextCursor::KeepAnchor);
+    m_edit->setTextCursor(select);
+    m_edit->ensureCursorVisible();
+    return true;
 }
 
 void CMessagePane::AppendText(const std::string& text) {

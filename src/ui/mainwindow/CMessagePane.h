@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+class CFindBar;
 class CMessageEdit;
 class CMessageView;
 class QStackedLayout;
@@ -37,14 +38,25 @@ public:
     // The widget the user reads and clicks in, in the current mode.
     QWidget* viewport() const;
 
+    // The find bar above the display: opened with the focus in it, and
+    // closed (false when it was not open) with the focus back in the display.
+    void OpenFind();
+    bool CloseFind();
+    CFindBar* FindBar() const { return m_findBar; }
+    CMessageView* View() const { return m_view; }
+
     // Called with the new text after the user edited the display.
     std::function<void(const std::string&)> onUserEdit;
     // Called with the path of the first file dropped onto the display.
     std::function<void(const QString&)> onFileDropped;
 
 private:
+    void Find(bool forward);
+    bool FindInEdit(bool forward);
+
     CMessageView* m_view = nullptr;
     CMessageEdit* m_edit = nullptr;
     QStackedLayout* m_stack = nullptr;
+    CFindBar* m_findBar = nullptr;
     bool m_readOnly = true;
 };

@@ -1,5 +1,6 @@
 #include "ui/mainwindow/CMessageView.h"
 
+#include "core/window/Find.h"
 #include "ui/platform/QtText.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -19,6 +21,9 @@ namespace {
 constexpr int kMargin = 4;
 // Lines above and below the view whose layouts are kept for scrolling.
 constexpr int kKeptRows = 100;
+// Behind every match of the find bar's text; black text reads on it
+// whatever the display's colours.
+const QColor kMatchColor(255, 225, 80);
 } // namespace
 
 CMessageView::CMessageView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -70,6 +75,52 @@ QString CMessageView::PlainText() const {
     for (const Line& line : m_lines)
         texts << line.text;
     return texts.join(u'\n');
+}
+
+// ---- finding ----------------------------------------------------------------
+
+void CMessageView::SetHighlight(const QString& needle) {
+    m_needle = FromQt(needle);
+    viewport()->update();
+}
+
+bool CMessageView::FindNext(bool forward) {
+    std::vector<std::string> lines;
+    lines.reserve(m_lines.size());
+    for (const Line& line : m_lines)
+        lines.push_back(FromQt(line.text));
+    std::optional<window::FoundAt> from;
+    if (HasSelection()) {
+        const Place start = std::min(m_anchor, m_cursor);
+        const Place end = std::max(m_anchor, m_cursor);
+        if (start.line >= m_firstLine)
+            from = window::FoundAt{
+                static_cast<std::size_t>(start.line - m_firstLine),
+                {start.column, end.line == start.line ? end.column - start.column : 0}};
+    }
+    const std::optional<window::FoundAt> found = window::FindNext(lines, m_needle, from, forward);
+    if (!found)
+        return false;
+    const long long number = m_firstLine + static_cast<long long>(found->line);
+    m_anchor = {number, found->match.column};
+    m_cursor = {number, found->match.column + found->match.length};
+    // The match a few rows from the top rather than at the very edge, and
+    // its start inside the width.
+    const int row = static_cast<int>(found->line);
+    UpdateScrollBars();
+    QScrollBar* vertical = verticalScrollBar();
+    if (row < TopRow() || row >= TopRow() + VisibleRows())
+        vertical->setValue(std::max(0, row - VisibleRows() / 3));
+    const Line& line = m_lines[found->line];
+    const int x = ColumnX(line, found->match.column);
+    const int toX = ColumnX(line, found->match.column + found->match.length);
+    QScrollBar* horizontal = horizontalScrollBar();
+    if (toX + 2 * kMargin > horizontal->value() + viewport()->width() || x < horizontal->value()) {
+        horizontal->setMaximum(std::max(horizontal->maximum(), toX + 2 * kMargin));
+        horizontal->setValue(std::max(0, x - viewport()->width() / 3));
+    }
+    viewport()->update();
+    return true;
 }
 
 // ---- frames ------------------------------------------------------------------
@@ -164,6 +215,15 @@ void CMessageView::paintEvent(QPaintEvent* event) {
         const int width = static_cast<int>(std::ceil(layout.lineAt(0).naturalTextWidth()));
         widest = std::max(widest, width);
         const long long number = m_firstLine + row;
+        QRegion matches;
+        if (!m_needle.empty())
+            for (const window::FindMatch& m : window::FindInLine(FromQt(line.text), m_needle)) {
+                const int from = ColumnX(line, m.column);
+                const int to = ColumnX(line, m.column + m.length);
+                matches += QRect(left + from, y, to - from, height);
+            }
+        for (const QRect& match : matches)
+            painter.fillRect(match, kMatchColor);
         QRect selected;
         if (HasSelection() && number >= start.line && number <= end.line) {
             const int from = number == start.line ? ColumnX(line, start.column) : 0;
@@ -175,6 +235,13 @@ void CMessageView::paintEvent(QPaintEvent* event) {
         }
         painter.setPen(text);
         layout.draw(&painter, QPointF(left, y));
+        if (!matches.isEmpty()) {
+            painter.save();
+            painter.setClipRegion(matches);
+            painter.setPen(Qt::black);
+            layout.draw(&painter, QPointF(left, y));
+            painter.restore();
+        }
         if (!selected.isEmpty()) {
             painter.save();
             painter.setClipRect(selected);

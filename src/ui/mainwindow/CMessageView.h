@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 
 class CMessageView : public QAbstractScrollArea {
     Q_OBJECT
@@ -31,6 +32,12 @@ public:
     QString SelectedText() const;
     void SelectAll();
     void Copy() const;
+
+    // Every match of `needle` is shown marked; an empty needle marks none.
+    void SetHighlight(const QString& needle);
+    // Selects the next (or previous) match after the selection, going round,
+    // and scrolls it into view; false when there is none.
+    bool FindNext(bool forward);
 
     // Puts the changes on screen now rather than with the next frame.
     void Flush();
@@ -85,6 +92,7 @@ private:
     bool m_selecting = false;
     int m_widest = 0; // pixels, of the lines drawn so far
     bool m_followEnd = true;
+    std::string m_needle; // cp932, of the highlight
 
     // While lines keep coming, at most one frame in 80 ms, and the scroll
     // bars (whose drawing costs more than the lines') follow at most four

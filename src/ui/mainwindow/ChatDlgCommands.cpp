@@ -50,6 +50,9 @@ void CChatDlg::RunCommand(Command command) {
     case Command::FileSave:
         SaveFile();
         return;
+    case Command::Find:
+        m_display->OpenFind();
+        return;
     case Command::ClearDisplay:
         m_app.Display().Clear();
         m_display->UpdateCaret();
@@ -217,9 +220,10 @@ namespace {
 // Qt's keys that the window's key map knows.
 constexpr std::pair<int, window::WindowKey> kWindowKeys[] = {
     {Qt::Key_O, window::WindowKey::O},   {Qt::Key_A, window::WindowKey::A},
-    {Qt::Key_S, window::WindowKey::S},   {Qt::Key_F1, window::WindowKey::F1},
-    {Qt::Key_F2, window::WindowKey::F2}, {Qt::Key_F5, window::WindowKey::F5},
-    {Qt::Key_F6, window::WindowKey::F6}, {Qt::Key_F9, window::WindowKey::F9},
+    {Qt::Key_S, window::WindowKey::S},   {Qt::Key_F, window::WindowKey::F},
+    {Qt::Key_F1, window::WindowKey::F1}, {Qt::Key_F2, window::WindowKey::F2},
+    {Qt::Key_F5, window::WindowKey::F5}, {Qt::Key_F6, window::WindowKey::F6},
+    {Qt::Key_F9, window::WindowKey::F9},
 };
 
 // The command of a key that the window takes before any control sees it.
@@ -259,10 +263,13 @@ bool CChatDlg::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
-    if (escape)
-        CancelAction();
-    else
+    // An open find bar takes Esc first; Esc's own meaning needs it closed.
+    if (escape) {
+        if (!m_display->CloseFind())
+            CancelAction();
+    } else {
         RunCommand(command);
+    }
     return true;
 }
 
