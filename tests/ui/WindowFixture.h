@@ -95,6 +95,8 @@ protected:
     CTestHost host;
     CModalAnswerer modals;
     int loopEnds = 0; // how often the window asked to end the main loop
+    // The application's clock; a test may hold it still.
+    CNoticeLimiter::Clock clock = [] { return std::chrono::steady_clock::now(); };
 
     // Settings of section Velto_Conf (or another one) stored before start.
     void Set(const char* key, int value, const char* section = kSectionConf) {
@@ -103,7 +105,7 @@ protected:
 
     // Starts as the program does: settings, window, online, shown.
     void Start() {
-        app = std::make_unique<CChatApp>(store, factory, scheduler);
+        app = std::make_unique<CChatApp>(store, factory, scheduler, nullptr, clock);
         ASSERT_TRUE(app->InitInstance({}, host));
         ASSERT_TRUE(host.window);
         loopEnds = 0;

@@ -5,7 +5,10 @@
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    // No test reaches the desktop's session bus; the bus tests run on a
+    // private one that their runner starts and names.
+    if (qEnvironmentVariableIsEmpty("VELTO_PRIVATE_BUS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     // Settings written by the tests go to a directory of their own.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());

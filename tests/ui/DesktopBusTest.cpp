@@ -1,0 +1,142 @@
+// Desktop notifications through a real D-Bus: a fake notification service
+// on a private session bus records the Notify calls the window makes for
+// messages it cannot show, and its click brings the window back. Runs only
+// on the private bus that its ctest entry starts (dbus-run-session).
+#include "WindowFixture.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace {
+
+// The service, on a connection of its own, as a desktop's would be.
+class CFakeNotifications : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Call {
+        uint replaces;
+        QString summary, body;
+        QStringList actions;
+    };
+
+    CFakeNotifications()
+        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                              QStringLiteral("fake-notifications"))) {}
+    ~CFakeNotifications() override {
+        m_bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-notifications"));
+    }
+
+    bool Register() {
+        return m_bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
+                                    QDBusConnection::ExportAllSlots) &&
+               m_bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
+    }
+
+    // A click on the bubble with this id.
+    void Click(uint id) {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
+        signal << id << QStringLiteral("default");
+        m_bus.send(signal);
+    }
+
+    std::vector<Call> calls;
+
+public slots:
+    uint Notify(const QString& /*app*/, uint replaces, const QString& /*icon*/,
+                const QString& summary, const QString& body, const QStringList& actions,
+                const QVariantMap& /*hints*/, int /*timeout*/) {
+        calls.push_back({replaces, summary, body, actions});
+        return replaces != 0 ? replaces : 41;
+    }
+    QStringList GetCapabilities() { return {QStringLiteral("body"), QStringLiteral("actions")}; }
+
+private:
+    QDBusConnection m_bus;
+};
+
+// Runs the event loop until `done` holds, for at most a generous while: the
+// bus answers through it.
+template <typename Pred> bool WaitFor(Pred done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+}
+
+class DesktopBus : public WindowFixture {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("VELTO_PRIVATE_BUS"))
+            GTEST_SKIP() << "needs the private session bus of its ctest entry";
+        ASSERT_TRUE(service.Register());
+        clock = [this] { return now; };
+        Set("FUKUGEN", 0);
+        Start();
+        ASSERT_TRUE(WaitFor([this] { return app->DesktopNoticesAvailable(); }));
+    }
+
+    std::chrono::steady_clock::time_point now{};
+    CFakeNotifications service;
+};
+
+TEST_F(DesktopBus, BurstIsSummedUpInOneBubbleAndItsClickRestores) {
+    Dlg().showMinimized();
+    QCoreApplication::processEvents();
+    const char* const texts[] = {"first <b>", "second", "third"};
+    for (const char* text : texts) {
+        Deliver(BuildMessage(0, 0, "hanako", text), "192.168.1.30");
+        now += std::chrono::milliseconds(300);
+    }
+    // The first call is answered before the next goes, so every later one
+    // replaces the first bubble; the newest text is what finally shows.
+    ASSERT_TRUE(WaitFor([this] {
+        return !service.calls.empty() &&
+               service.calls.back().summary == QString::fromUtf8("3件の新着メッセージ");
+    }));
+    const auto& first = service.calls.front();
+    EXPECT_EQ(first.replaces, 0u);
+    EXPECT_EQ(first.summary, "hanako");
+    EXPECT_EQ(first.body, "first <b>") << "no markup capability: the text goes as it is";
+    EXPECT_TRUE(first.actions.contains("default"));
+    EXPECT_LE(service.calls.size(), 3u);
+    for (std::size_t i = 1; i < service.calls.size(); ++i)
+        EXPECT_EQ(service.calls[i].replaces, 41u);
+    EXPECT_EQ(service.calls.back().body, "hanako: third");
+
+    service.Click(41);
+    ASSERT_TRUE(WaitFor([this] { return !Dlg().isMinimized(); }));
+    EXPECT_TRUE(Dlg().isVisible());
+}
+
+TEST_F(DesktopBus, NothingForAWindowInFrontOrWithTheSettingOff) {
+    Deliver(BuildMessage(0, 0, "hanako", "seen"), "192.168.1.30");
+    Dlg().showMinimized();
+    QCoreApplication::processEvents();
+    Set("DESKTOPNOTIFY", 0);
+    app->LoadSettings();
+    Deliver(BuildMessage(0, 0, "hanako", "muted"), "192.168.1.30");
+    // A call that went would be answered by now: a round trip to the
+    // service that follows it comes back after it.
+    QDBusMessage ping = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("GetCapabilities"));
+    const QDBusPendingCall answer = QDBusConnection::sessionBus().asyncCall(ping);
+    ASSERT_TRUE(WaitFor([&] { return answer.isFinished(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service.calls.empty());
+}
+
+} // namespace
+
+#include "DesktopBusTest.moc"
