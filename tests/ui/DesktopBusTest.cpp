@@ -2,66 +2,15 @@
 // on a private session bus records the Notify calls the window makes for
 // messages it cannot show, and its click brings the window back. Runs only
 // on the private bus that its ctest entry starts (dbus-run-session).
+#include "FakeNotifications.h"
 #include "WindowFixture.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QElapsedTimer>
-#include <QStringList>
-#include <QVariantMap>
 
 namespace {
-
-// The service, on a connection of its own, as a desktop's would be.
-class CFakeNotifications : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    struct Call {
-        uint replaces;
-        QString summary, body;
-        QStringList actions;
-    };
-
-    CFakeNotifications()
-        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                              QStringLiteral("fake-notifications"))) {}
-    ~CFakeNotifications() override {
-        m_bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-notifications"));
-    }
-
-    bool Register() {
-        return m_bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
-                                    QDBusConnection::ExportAllSlots) &&
-               m_bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
-    }
-
-    // A click on the bubble with this id.
-    void Click(uint id) {
-        QDBusMessage signal = QDBusMessage::createSignal(
-            QStringLiteral("/org/freedesktop/Notifications"),
-            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
-        signal << id << QStringLiteral("default");
-        m_bus.send(signal);
-    }
-
-    std::vector<Call> calls;
-
-public slots:
-    uint Notify(const QString& /*app*/, uint replaces, const QString& /*icon*/,
-                const QString& summary, const QString& body, const QStringList& actions,
-                const QVariantMap& /*hints*/, int /*timeout*/) {
-        calls.push_back({replaces, summary, body, actions});
-        return replaces != 0 ? replaces : 41;
-    }
-    QStringList GetCapabilities() { return {QStringLiteral("body"), QStringLiteral("actions")}; }
-
-private:
-    QDBusConnection m_bus;
-};
 
 // Runs the event loop until `done` holds, for at most a generous while: the
 // bus answers through it.
@@ -138,5 +87,3 @@ TEST_F(DesktopBus, NothingForAWindowInFrontOrWithTheSettingOff) {
 }
 
 } // namespace
-
-#include "DesktopBusTest.moc"
