@@ -59,6 +59,8 @@ CDBusNotifier::CDBusNotifier(QObject* parent) : QObject(parent) {
                 SLOT(OnActionInvoked(uint, QString)));
     bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
                 SLOT(OnClosed(uint, uint)));
+    bus.connect(kService, kPath, kInterface, QStringLiteral("ActivationToken"), this,
+                SLOT(OnActivationToken(uint, QString)));
     LookForService();
 }
 
@@ -123,6 +125,13 @@ void CDBusNotifier::SendNext() {
         w->deleteLater();
         SendNext();
     });
+}
+
+void CDBusNotifier::OnActivationToken(uint id, const QString& token) {
+    // Sent just before the click itself: the desktop lets the window that
+    // presents this token take the focus (read by Qt on Wayland).
+    if (id != 0 && id == m_shown)
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
 }
 
 void CDBusNotifier::OnActionInvoked(uint id, const QString& action) {

@@ -30,6 +30,7 @@ public:
 private slots:
     void OnActionInvoked(uint id, const QString& action);
     void OnClosed(uint id, uint reason);
+    void OnActivationToken(uint id, const QString& token);
 
 private:
     void LookForService();

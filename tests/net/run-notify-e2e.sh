@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# End to end: desktop notifications and the find bar of a real velto under
+# Xvfb, inside a private two-host network, with a private session bus
+# (a dbus-daemon of this run) carrying the fake notification service.
+#
+#  1. Another window has the focus; three messages from host 2 in a burst
+#     become one bubble: the first call names the sender, the later ones replace it
+#     with "3件の新着メッセージ". A click on the bubble brings velto to the front.
+#  2. Ctrl+F opens the find bar, Enter selects a match; Esc closes the bar
+#     and leaves the window as it was.
+#  3. The Sound page shows the notification check box.
+# Screenshots go to /tmp/velto-shots/notify-*.png, the service's log to
+# notify-calls.txt beside them.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+BUILD_DIR=${VELTO_BUILD_DIR:-$ROOT/build}
+VELTO=$BUILD_DIR/velto
+SERVICE=$BUILD_DIR/tests/velto_fake_notifications
+PY=/usr/bin/python3
+PEER=$ROOT/tests/net/peer.py
+PORT=30021
+GIVE_UP=10 # seconds; only a broken program ever waits this long
+SHOTS=${VELTO_SHOTS:-/tmp/velto-shots}
+CMD_MESSAGE=64
+
+for program in "$VELTO" "$SERVICE"; do
+    if [ ! -x "$program" ]; then
+        echo "run-notify-e2e: $program is not built" >&2
+        exit 1
+    fi
+done
+for tool in Xvfb xdotool xwininfo xev import dbus-daemon; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "run-notify-e2e: $tool is missing" >&2
+        exit 1
+    fi
+done
+
+# shellcheck source-path=SCRIPTDIR source=netns.sh
+source "$ROOT/tests/net/netns.sh"
+WORK=$(mktemp -d /tmp/velto-notify.XXXXXX)
+E2E_NAME="run-notify-e2e"
+# shellcheck source-path=SCRIPTDIR source=e2e.sh
+source "$ROOT/tests/net/e2e.sh"
+CONF="$WORK/config/Nubelic SOFT/velto.conf"
+BUS="unix:path=$WORK/bus"
+
+until_true() {
+    local end=$((SECONDS + GIVE_UP))
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.05
+    done
+}
+find_window() {
+    on_display 1 timeout "$GIVE_UP" xdotool search --sync --onlyvisible --name "$1" | head -n 1
+}
+shot() { on_display 1 import -window root "$SHOTS/notify-$1.png" || fail "no screenshot $1"; }
+calls() { cat "$WORK/service.log"; }
+viewable() { on_display 1 xwininfo -id "$1" | grep -q 'IsViewable'; }
+focused() { [ "$(on_display 1 xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+# above A B: window A is stacked above window B (the root's children are
+# listed bottom to top; without a window manager they are the windows).
+above() {
+    local order
+    order=$(on_display 1 xwininfo -root -children | awk '/^ +0x/ { print $1 }')
+    local a b
+    a=$(printf '0x%x' "$1")
+    b=$(printf '0x%x' "$2")
+    [ "$(echo "$order" | grep -n -x "$a" | cut -d: -f1)" -gt "$(echo "$order" | grep -n -x "$b" | cut -d: -f1)" ]
+}
+
+netns_create 2
+netns_wait_link 1
+netns_wait_link 2
+mkdir -p "$SHOTS" "$WORK/home" "$(dirname "$CONF")" "$WORK/runtime"
+chmod 700 "$WORK/runtime"
+start_x 1
+
+# The private bus and the service on it; the service reads clicks from a fifo.
+netns_spawn 1 dbus-daemon --session --nofork --nopidfile --address="$BUS" >"$WORK/bus.log" 2>&1
+STARTED+=("$NETNS_PID")
+until_true test -S "$WORK/bus" || { fail "no private bus"; exit 1; }
+mkfifo "$WORK/clicks"
+exec 7<>"$WORK/clicks" # held open, so that the service's read end never blocks
+netns_spawn 1 env DBUS_SESSION_BUS_ADDRESS="$BUS" QT_QPA_PLATFORM=offscreen "$SERVICE" \
+    <"$WORK/clicks" >"$WORK/service.log" 2>&1
+STARTED+=("$NETNS_PID")
+until_true grep -q ready "$WORK/service.log" || { fail "the service did not start"; exit 1; }
+
+printf '[Velto_Conf]\nNAMEFLAG=1\nNAMESTR=notify\nFUKUGEN=0\nESCMODE=0\nENDCONFIRM=0\n' >"$CONF"
+netns_spawn 1 env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$WORK/home" \
+    XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" \
+    QT_QPA_PLATFORM=xcb DISPLAY="${DISPLAY_OF[1]}" DBUS_SESSION_BUS_ADDRESS="$BUS" \
+    "$VELTO" "-p$PORT" >"$WORK/output.log" 2>&1
+STARTED+=("$NETNS_PID")
+
+# ---- 1. the burst while minimized -------------------------------------------
+main=""
+until_true eval 'main=$(on_display 1 xdotool search --name "^ポルカミン - notify - " | head -n 1); [ -n "$main" ]' ||
+    { fail "no main window"; exit 1; }
+# Another window takes the focus: velto is on the screen but not active.
+netns_spawn 1 env DISPLAY="${DISPLAY_OF[1]}" xev -geometry 300x200+400+300 -name other \
+    >/dev/null 2>&1
+STARTED+=("$NETNS_PID")
+other=$(on_display 1 timeout "$GIVE_UP" xdotool search --sync --onlyvisible --name '^other$' | head -n 1)
+sleep 0.5 # joined, online, the service found
+on_display 1 xdotool windowraise "$other"
+on_display 1 timeout "$GIVE_UP" xdotool windowfocus --sync "$other"
+until_true focused "$other" || fail "the other window did not take the focus"
+above "$other" "$main" || fail "the other window is not in front of velto"
+for text in "おはよう hello" "二通目" "三通目です"; do
+    netns_exec 2 "$PY" "$PEER" send --to group --port "$PORT" --command "$CMD_MESSAGE" \
+        --name hanako --text "$text" >/dev/null
+done
+if until_true grep -q 'summary=3件の新着メッセージ body=hanako: 三通目です' "$WORK/service.log"; then
+    pass "the burst became one summed-up bubble"
+else
+    fail "no summed-up bubble: $(calls)"
+fi
+first=$(grep -m1 '^notify' "$WORK/service.log" || true)
+[ "$first" = "notify replaces=0 summary=hanako body=おはよう hello" ] &&
+    pass "the first bubble names the sender and the text" || fail "first call: $first"
+if grep '^notify' "$WORK/service.log" | tail -n +2 | grep -qv 'replaces=41'; then
+    fail "a later bubble did not replace the first: $(calls)"
+else
+    pass "every later bubble replaced the first"
+fi
+cp "$WORK/service.log" "$SHOTS/notify-calls.txt"
+echo "click 41" >&7
+# Without a window manager the X server keeps the focus where the newer
+# request put it; the raise shows that velto answered the click.
+if until_true above "$main" "$other"; then
+    pass "a click on the bubble brought the window to the front"
+else
+    fail "the click did not bring the window to the front"
+fi
+
+# ---- 2. the find bar --------------------------------------------------------
+on_display 1 timeout "$GIVE_UP" xdotool windowactivate --sync "$main" 2>/dev/null ||
+    on_display 1 timeout "$GIVE_UP" xdotool windowfocus --sync "$main"
+sleep 0.3
+on_display 1 xdotool key ctrl+f
+sleep 0.3
+on_display 1 xdotool type --delay 40 "hello"
+on_display 1 xdotool key Return
+sleep 0.4
+shot find
+on_display 1 xdotool key Escape
+sleep 0.4
+viewable "$main" && pass "Esc closed the find bar and left the window" ||
+    fail "Esc with the find bar open minimized the window"
+shot find-closed
+
+# ---- 3. the Sound page ------------------------------------------------------
+on_display 1 xdotool key alt+p
+sleep 0.3
+on_display 1 xdotool key p
+sheet=$(find_window "^ポルカミンの設定$") || { fail "the settings sheet did not open"; exit 1; }
+on_display 1 timeout "$GIVE_UP" xdotool windowfocus --sync "$sheet"
+for _ in 1 2 3; do
+    sleep 0.3
+    on_display 1 xdotool key ctrl+Tab
+done
+sleep 0.4
+shot sound-page
+on_display 1 xdotool key Escape
+echo "$E2E_NAME: screenshots in $SHOTS"
