@@ -64,4 +64,3 @@ public slots:
 private:
     QDBusConnection m_bus;
 };
-
