@@ -112,6 +112,7 @@ public:
     // The diagnostics report (cp932 lines). Online the endpoint describes
     // itself; offline `probe` may say what one would use.
     std::vector<std::string> DiagnosticReport(const EndpointStatus* probe = nullptr) const;
+    const CTrafficCounters& Traffic() const { return m_traffic; }
     const CInputHistory& History() const { return m_history; }
     // The display's text; the window edits and clears it through here.
     CDisplayModel& Display() { return m_transcript.Display(); }
