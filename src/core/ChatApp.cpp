@@ -1,5 +1,6 @@
 #include "core/ChatApp.h"
 
+#include "core/DiagnosticReport.h"
 #include "core/SettingsTable.h"
 #include "core/TextFileLoad.h"
 #include "core/Title.h"
@@ -8,11 +9,12 @@
 
 CChatApp::CChatApp(IProfileStore& store, IEndpointFactory& endpoints, IScheduler& scheduler,
                    ISound* sound, CNoticeLimiter::Clock clock)
-    : m_store(store), m_settings(DefaultSettings()), m_link(endpoints),
-      m_transcript(m_settings, clock), m_residence(m_settings, sound, [this] { UpdateTitle(); }),
-      m_proven(store), m_notices(std::move(clock)), m_sync(scheduler, [this] { OnSyncTick(); }),
+    : m_store(store), m_settings(DefaultSettings()), m_traffic(clock),
+      m_link(endpoints, &m_traffic), m_transcript(m_settings, clock),
+      m_residence(m_settings, sound, [this] { UpdateTitle(); }), m_proven(store),
+      m_notices(std::move(clock)), m_sync(scheduler, [this] { OnSyncTick(); }),
       m_dispatcher(ReceiveParts{m_settings, m_roster, m_link, m_presence, m_loveCall, m_transcript,
-                                m_residence, m_proven, m_sync, m_notices, *this}),
+                                m_residence, m_proven, m_sync, m_notices, m_traffic, *this}),
       m_sender(SendParts{m_settings, m_roster, m_link, m_presence, m_loveCall, m_history,
                          m_transcript, *this}),
       m_members(MemberCommandParts{m_roster, m_presence, m_transcript, scheduler, *this}) {}
@@ -100,6 +102,14 @@ const std::array<std::string, kRoomCount>& CChatApp::RoomNames() const {
 
 CoreCommandState CChatApp::CommandState() const {
     return {m_link.IsOnline(), m_loveCall.IsSet(), m_presence.IsAway(), m_members.CoolingDown()};
+}
+
+std::vector<std::string> CChatApp::DiagnosticReport(const EndpointStatus* probe) const {
+    const EndpointStatus status = m_link.Status();
+    const bool online = m_link.IsOnline();
+    return FormatDiagnosticReport({online, online ? &status : probe, m_link.SendPort(),
+                                   m_link.ReceivePort(), m_traffic, m_roster, RoomNames(),
+                                   m_traffic.Now()});
 }
 
 void CChatApp::AttachWindow(IMainWindow* window) {

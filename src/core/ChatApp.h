@@ -25,6 +25,7 @@
 #include "core/SettingsPages.h"
 #include "core/SettingsSheet.h"
 #include "core/SyncSearch.h"
+#include "core/TrafficCounters.h"
 #include "core/Transcript.h"
 
 #include <array>
@@ -108,6 +109,10 @@ public:
     std::uint16_t ReceivePort() const { return m_link.ReceivePort(); }
     bool SyncSearchRunning() const { return m_sync.Running(); }
     CoreCommandState CommandState() const;
+    // The diagnostics report (cp932 lines). Online the endpoint describes
+    // itself; offline `probe` may say what one would use.
+    std::vector<std::string> DiagnosticReport(const EndpointStatus* probe = nullptr) const;
+    const CTrafficCounters& Traffic() const { return m_traffic; }
     const CInputHistory& History() const { return m_history; }
     // The display's text; the window edits and clears it through here.
     CDisplayModel& Display() { return m_transcript.Display(); }
@@ -165,6 +170,7 @@ private:
 
     IProfileStore& m_store;
     CSettings m_settings;
+    CTrafficCounters m_traffic; // before the parts that count into it
     CMemberList m_roster;
     CLink m_link;
     CPresence m_presence;

@@ -11,6 +11,8 @@ struct CommandLine {
     std::uint16_t receivePort = 29969;
     std::string fileArgument;
     std::string addressArgument;
+    // --diagnose: print the diagnostics report and end, sending nothing.
+    bool diagnose = false;
 };
 
 // Each argument is examined alone, in order; a later one of the same kind

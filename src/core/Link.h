@@ -4,6 +4,7 @@
 // program makes through it.
 
 #include "core/MemberList.h"
+#include "core/TrafficCounters.h"
 #include "net/Endpoint.h"
 #include "wire/Packet.h"
 
@@ -23,7 +24,9 @@ struct SendOutcome {
 
 class CLink {
 public:
-    explicit CLink(IEndpointFactory& endpoints) : m_endpoints(endpoints) {}
+    // Every send through the link is counted in `traffic` when given.
+    explicit CLink(IEndpointFactory& endpoints, CTrafficCounters* traffic = nullptr)
+        : m_endpoints(endpoints), m_traffic(traffic) {}
 
     void SetPorts(std::uint16_t sendPort, std::uint16_t receivePort) {
         m_sendPort = sendPort;
@@ -58,9 +61,14 @@ public:
     std::string LoginName() const;
     // Whether an address is one of this host's own.
     bool IsOwnAddress(std::uint32_t address) const;
+    // What the endpoint says of itself; empty while offline.
+    EndpointStatus Status() const;
 
 private:
+    int Counted(const Datagram& datagram, int result);
+
     IEndpointFactory& m_endpoints;
+    CTrafficCounters* m_traffic;
     std::unique_ptr<IEndpoint> m_endpoint;
     std::uint16_t m_sendPort = kDefaultPort;
     std::uint16_t m_receivePort = kDefaultPort;

@@ -1,5 +1,7 @@
 #include "net/ChatSocket.h"
 
+#include "net/SocketStatus.h"
+
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -11,7 +13,6 @@
 
 namespace {
 
-constexpr int kMulticastTtl = 7;
 // Bursts (a roster reload answered by a whole segment at once) must not
 // overflow the queue between two main-loop turns.
 constexpr int kReceiveQueueBytes = 16 * 1024 * 1024;
@@ -184,6 +185,22 @@ std::uint32_t CChatSocket::GetHostAddressText(std::string& out) const {
     return m_hostAddress;
 }
 
+EndpointStatus CChatSocket::Status() const {
+    EndpointStatus status;
+    GetHostAddressText(status.ownAddress);
+    status.group = m_groupAddress;
+    status.port = m_port;
+    status.ownEchoDropped = m_ownEchoDropped;
+    if (m_fd >= 0) {
+        // Membership on any interface: the routing table picks it.
+        status.joined = true;
+        status.membershipInterface = "0.0.0.0";
+        ReadMulticastOptions(m_fd, status);
+    }
+    DescribeOwnAddress(m_hostAddress, m_groupAddress, status);
+    return status;
+}
+
 bool CChatSocket::IsOwnAddress(std::uint32_t networkOrderAddress) const {
     if (m_hostAddress == 0) {
         return false;
@@ -230,8 +247,12 @@ void CChatSocket::OnReceive() {
         for (int i = 0; i < received; ++i) {
             const sockaddr_in& from = sources[i];
             const std::size_t length = messages[i].msg_len;
-            if (length == 0 || IsOwnEcho(from.sin_addr.s_addr, ntohs(from.sin_port)) || !m_callback)
+            if (length == 0 || !m_callback)
                 continue;
+            if (IsOwnEcho(from.sin_addr.s_addr, ntohs(from.sin_port))) {
+                ++m_ownEchoDropped;
+                continue;
+            }
             DatagramSource source;
             source.address = from.sin_addr.s_addr;
             source.port = ntohs(from.sin_port);

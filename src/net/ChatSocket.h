@@ -37,6 +37,9 @@ public:
     // Also the whole loopback range, and 0.0.0.0, to which a send reaches
     // this host as well.
     bool IsOwnAddress(std::uint32_t networkOrderAddress) const override;
+    // The socket's multicast options as the kernel reports them, and the
+    // own echo dropped so far.
+    EndpointStatus Status() const override;
 
     // -1 until Open has created the socket.
     int Descriptor() const { return m_fd; }
@@ -63,5 +66,6 @@ private:
         std::vector<std::uint8_t>(kDatagramsPerRead * kReceiveBufferSize);
     ReceiveCallback m_callback;
     int m_fd = -1;
+    std::uint64_t m_ownEchoDropped = 0;
     std::uint32_t m_groupNet = 0; // the group address, network order, once open
 };

@@ -12,6 +12,27 @@
 constexpr const char* kGroupAddress = "224.0.0.199";
 constexpr std::uint16_t kDefaultPort = 29969;
 constexpr std::size_t kReceiveBufferSize = 8192;
+// Set on the socket before every send to the group.
+constexpr int kMulticastTtl = 7;
+
+// How the own address was found.
+enum class AddressSource { Unknown, RouteToGroup, HostName };
+
+// What an endpoint can say about itself, for the diagnostics report. Texts
+// are ASCII; -1 means not known.
+struct EndpointStatus {
+    std::string ownAddress; // dotted
+    AddressSource addressSource = AddressSource::Unknown;
+    std::string interfaceName; // the interface holding the own address
+    std::string group;
+    std::string membershipInterface; // dotted; 0.0.0.0 leaves it to the routing table
+    bool joined = false;
+    std::uint16_t port = 0; // bound
+    int multicastLoop = -1;
+    int multicastTtl = -1;
+    std::uint64_t ownEchoDropped = 0;
+    int portBusy = -1; // 1 when another socket holds the port (probe only)
+};
 
 // The source of a received datagram: address in network byte order, port,
 // and the address as dotted text.
@@ -55,6 +76,14 @@ public:
     // own address.
     virtual bool IsOwnAddress(std::uint32_t networkOrderAddress) const {
         return networkOrderAddress != 0 && networkOrderAddress == GetHostAddress();
+    }
+
+    // The state for the diagnostics report. The default knows only the own
+    // address.
+    virtual EndpointStatus Status() const {
+        EndpointStatus status;
+        GetHostAddressText(status.ownAddress);
+        return status;
     }
 };
 

@@ -13,10 +13,8 @@
 
 #include <algorithm>
 
-namespace {
-
-// The address the routing table picks to reach the group. Connecting a UDP
-// socket only selects a route and a source address; nothing is sent.
+// Connecting a UDP socket only selects a route and a source address;
+// nothing is sent.
 std::uint32_t RouteSourceAddress(const std::string& groupAddress) {
     sockaddr_in group{};
     group.sin_family = AF_INET;
@@ -36,6 +34,8 @@ std::uint32_t RouteSourceAddress(const std::string& groupAddress) {
     close(probe);
     return found ? local.sin_addr.s_addr : 0;
 }
+
+namespace {
 
 // Linux host names commonly resolve to 127.0.x.x, so only a non-loopback
 // result of the lookup is of use.
