@@ -11,6 +11,7 @@ struct CommandLine {
     std::uint16_t receivePort = 29969;
     std::string fileArgument;
     std::string addressArgument;
+    std::string interfaceArgument; // -I: the interface for the group, by name or address
 };
 
 // Each argument is examined alone, in order; a later one of the same kind

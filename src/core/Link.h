@@ -36,7 +36,16 @@ public:
     // Opens the endpoint on the receive port; false when it cannot be opened
     // (another instance holds the port, or there is no network).
     bool Open(ReceiveCallback onDatagram);
-    void Close() { m_endpoint.reset(); }
+    void Close() {
+        m_endpoint.reset();
+        m_joinedAddress = 0;
+    }
+    // The interface for the group, for every endpoint opened from now on.
+    void ChooseInterface(const std::string& choice) { m_endpoints.ChooseInterface(choice); }
+    // The own address the link was opened with, 0 while offline, and the
+    // one it would find if it were opened now.
+    std::uint32_t JoinedAddress() const { return m_joinedAddress; }
+    std::uint32_t CurrentOwnAddress() const { return m_endpoints.CurrentOwnAddress(kGroupAddress); }
 
     // Everybody: the group, or in the wide range each roster member by
     // unicast (only those of `room` when it is given).
@@ -62,6 +71,7 @@ public:
 private:
     IEndpointFactory& m_endpoints;
     std::unique_ptr<IEndpoint> m_endpoint;
+    std::uint32_t m_joinedAddress = 0;
     std::uint16_t m_sendPort = kDefaultPort;
     std::uint16_t m_receivePort = kDefaultPort;
 };
