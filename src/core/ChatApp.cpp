@@ -146,7 +146,16 @@ bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost&
         if (auto text = ReadTextForDisplay(m_fileArgument, CDisplayModel::kCapacity))
             m_transcript.Display().Replace(*text);
 
-    if (!address.empty() || (m_settings.COMSTLINE == 1 && m_fileArgument.empty())) {
+    // A chosen interface without an address (a Wi-Fi still connecting) is no
+    // failure of the start: going online waits for it.
+    const bool wantsOnline =
+        !address.empty() || (m_settings.COMSTLINE == 1 && m_fileArgument.empty());
+    const bool awaitInterface = wantsOnline && m_link.InterfaceAway();
+    if (awaitInterface) {
+        m_network.AwaitInterface();
+        PublishCommandStates();
+        UpdateTitle();
+    } else if (wantsOnline) {
         if (!GoOnline()) {
             if (!HandOver(address))
                 m_window->ShowNotice(text::Sjis("ソケットの初期化に失敗しました。"
@@ -173,6 +182,10 @@ bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost&
 
     if (m_fileArgument.empty())
         m_transcript.PrintLine("<支配人> ようこそ！！　「%s」 ワールドへ", ProgramTitle().c_str());
+    if (awaitInterface)
+        m_transcript.PrintLine(
+            "<支配人> ｲﾝﾀｰﾌｪｰｽ「%s」にｱﾄﾞﾚｽがありません。使えるようになりしだい参加します",
+            m_link.Interface().c_str());
     return true;
 }
 
@@ -215,6 +228,7 @@ bool CChatApp::OpenLink() {
 bool CChatApp::GoOnline() {
     if (m_link.IsOnline())
         return false;
+    m_network.Reset();
     if (!OpenLink()) {
         UpdateTitle();
         PublishCommandStates();
@@ -237,6 +251,7 @@ void CChatApp::GoOffline() {
         m_link.Close();
         EndSession();
     }
+    m_network.Reset();
     PublishCommandStates();
     UpdateTitle();
 }
@@ -250,8 +265,13 @@ void CChatApp::EndSession() {
 }
 
 void CChatApp::OnNetworkSettled() {
-    if (!m_link.IsOnline())
+    if (!m_link.IsOnline()) {
+        if (m_network.WaitingToJoin() && !m_link.InterfaceAway()) {
+            m_transcript.PrintLine("<支配人> ネットワークの変化を検出しました。参加します");
+            GoOnline();
+        }
         return;
+    }
     if (m_network.NeedsRejoin(m_link.JoinedAddress(), m_link.CurrentOwnAddress()))
         Rejoin(RejoinCause::NetworkChanged);
 }

@@ -41,7 +41,13 @@ public:
         m_joinedAddress = 0;
     }
     // The interface for the group, for every endpoint opened from now on.
-    void ChooseInterface(const std::string& choice) { m_endpoints.ChooseInterface(choice); }
+    void ChooseInterface(const std::string& choice) {
+        m_interface = choice;
+        m_endpoints.ChooseInterface(choice);
+    }
+    const std::string& Interface() const { return m_interface; }
+    // An interface is chosen and has no address at the moment.
+    bool InterfaceAway() const { return !m_interface.empty() && CurrentOwnAddress() == 0; }
     // The own address the link was opened with, 0 while offline, and the
     // one it would find if it were opened now.
     std::uint32_t JoinedAddress() const { return m_joinedAddress; }
@@ -72,6 +78,7 @@ private:
     IEndpointFactory& m_endpoints;
     std::unique_ptr<IEndpoint> m_endpoint;
     std::uint32_t m_joinedAddress = 0;
+    std::string m_interface;
     std::uint16_t m_sendPort = kDefaultPort;
     std::uint16_t m_receivePort = kDefaultPort;
 };

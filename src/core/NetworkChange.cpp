@@ -15,6 +15,7 @@ void CNetworkChange::OnEvent() {
 void CNetworkChange::Reset() {
     m_timer->Stop();
     m_away = false;
+    m_waitingToJoin = false;
 }
 
 bool CNetworkChange::NeedsRejoin(std::uint32_t joinedAddress, std::uint32_t currentAddress) {

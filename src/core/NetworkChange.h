@@ -20,8 +20,12 @@ public:
 
     // An event arrived: the settling starts again.
     void OnEvent();
-    // The link was opened afresh or closed: what was away is forgotten.
+    // The link was opened afresh or closed: what was away is forgotten, and
+    // so is a wish to go online.
     void Reset();
+    // Going online waits until the chosen interface has an address.
+    void AwaitInterface() { m_waitingToJoin = true; }
+    bool WaitingToJoin() const { return m_waitingToJoin; }
     // Whether the link must join again, given the own address it joined
     // with and the one the host would find now (0: none at the moment).
     // An address that went away is remembered, so that its return counts
@@ -32,4 +36,5 @@ private:
     std::unique_ptr<ITimer> m_timer;
     std::function<void()> m_onSettled;
     bool m_away = false;
+    bool m_waitingToJoin = false;
 };

@@ -129,6 +129,55 @@ TEST_F(NetworkChange, OfflineNothingHappensAndAFailedReopenGoesOffline) {
     EXPECT_EQ(text::Cp932ToUtf8(window.title), "ポルカミン - [ｵﾌﾗｲﾝ]");
 }
 
+TEST_F(NetworkChange, AStartWithTheChosenInterfaceAwayWaitsForIt) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        int startLine; // 1: goes online once the interface has an address
+    };
+    const Case cases[] = {{"chosen, away", {"-Iwlan0"}, 1}, {"automatic", {}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CMemoryProfileStore s;
+        FakeNetwork n;
+        n.hostAddress = 0; // no address on the interface, nor a route
+        n.hostText.clear();
+        CFakeEndpointFactory f(n);
+        CFakeScheduler timers;
+        CChatApp a(s, f, timers);
+        CFakeMainWindow w;
+        CHost h(w);
+        if (!c.startLine) {
+            // Without a chosen interface, no address is the old failure.
+            n.openFails = true;
+            EXPECT_FALSE(a.InitInstance(c.args, h));
+            continue;
+        }
+        ASSERT_TRUE(a.InitInstance(c.args, h));
+        EXPECT_FALSE(a.IsOnline());
+        EXPECT_EQ(n.made, 0);
+        EXPECT_EQ(
+            text::Cp932ToUtf8(w.display.appended.back()),
+            "<支配人> ｲﾝﾀｰﾌｪｰｽ「wlan0」にｱﾄﾞﾚｽがありません。使えるようになりしだい参加します\r\n");
+        a.OnNetworkEvent(); // something else changed: still no address
+        ASSERT_TRUE(timers.Fire("network-settle"));
+        EXPECT_FALSE(a.IsOnline());
+        n.hostAddress = A("10.0.0.7");
+        a.OnNetworkEvent();
+        ASSERT_TRUE(timers.Fire("network-settle"));
+        EXPECT_TRUE(a.IsOnline());
+        ASSERT_EQ(n.sent.size(), 1u);
+        EXPECT_EQ(Hex(n.sent[0].bytes), Hex(ExpectedControl(CMD_JOIN, 0, 0, "taro")));
+        // Going offline by hand ends the waiting for good.
+        a.GoOffline();
+        n.Clear();
+        a.OnNetworkEvent();
+        ASSERT_TRUE(timers.Fire("network-settle"));
+        EXPECT_FALSE(a.IsOnline());
+        EXPECT_TRUE(n.sent.empty());
+    }
+}
+
 TEST_F(NetworkChange, InterfaceComesFromTheOptionElseTheSetting) {
     struct Case {
         std::vector<std::string> args;
