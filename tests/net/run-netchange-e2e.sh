@@ -9,6 +9,8 @@
 #  2. an address added on the other interface changes nothing: no join.
 #  3. its address moved away (10.78.0.1 -> 10.78.0.5): a new join from the
 #     new address, by vlt1; moved back: a join from 10.78.0.1 again.
+#  4. a start while vlt1 has no address waits instead of failing, and joins
+#     from vlt1 once its address is there.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD_DIR=${VELTO_BUILD_DIR:-$ROOT/build}
@@ -134,11 +136,14 @@ show_output() {
 
 mkdir -p "$WORK/home" "$WORK/config" "$WORK/runtime"
 chmod 700 "$WORK/runtime"
-netns_spawn 1 env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$WORK/home" \
-    XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=offscreen \
-    DBUS_SESSION_BUS_ADDRESS=disabled: "$VELTO" "-p$PORT" -Ivlt1 >"$WORK/output.log" 2>&1
-VELTO_PID=$NETNS_PID
-STARTED+=("$VELTO_PID")
+start_velto() {
+    netns_spawn 1 env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$WORK/home" \
+        XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=offscreen \
+        DBUS_SESSION_BUS_ADDRESS=disabled: "$VELTO" "-p$PORT" -Ivlt1 >>"$WORK/output.log" 2>&1
+    VELTO_PID=$NETNS_PID
+    STARTED+=("$VELTO_PID")
+}
+start_velto
 
 echo "== velto -Ivlt1 (the group's route is by vlt0)"
 expect_join 10.78.0.1 "start"
@@ -164,6 +169,26 @@ if ! kill -0 "$VELTO_PID" 2>/dev/null; then
     fail "velto ended during the changes"
     show_output
 fi
+
+echo "== a start while vlt1 has no address"
+kill -TERM "$VELTO_PID"
+wait "$VELTO_PID" 2>/dev/null || true
+ip -n "$NS1" addr del 10.78.0.1/24 dev vlt1
+next_datagram "$GIVE_UP" || true # the leave of the first run
+start_velto
+if next_datagram "$SETTLE"; then
+    fail "a datagram while vlt1 has no address: \"$FOUND\""
+else
+    pass "nothing sent within ${SETTLE}s"
+fi
+if kill -0 "$VELTO_PID" 2>/dev/null; then
+    pass "velto waits for the interface"
+else
+    fail "velto ended at the start"
+    show_output
+fi
+ip -n "$NS1" addr add 10.78.0.1/24 dev vlt1
+expect_join 10.78.0.1 "vlt1 got its address"
 
 if [ "$FAILURES" -ne 0 ]; then
     echo "run-netchange-e2e: $FAILURES failure(s)"
