@@ -266,7 +266,7 @@ void CChatApp::EndSession() {
 
 void CChatApp::OnNetworkSettled() {
     if (!m_link.IsOnline()) {
-        if (m_network.WaitingToJoin() && !m_link.InterfaceAway()) {
+        if (m_network.WaitingToJoin() && m_link.CurrentOwnAddress() != 0) {
             m_transcript.PrintLine("<支配人> ネットワークの変化を検出しました。参加します");
             GoOnline();
         }
@@ -286,7 +286,10 @@ void CChatApp::Rejoin(RejoinCause cause) {
     else
         m_transcript.PrintLine("<支配人> 通信ｲﾝﾀｰﾌｪｰｽを変更しました。再参加します");
     if (!OpenLink()) {
+        // Offline now, yet not by the user's wish: the next change that
+        // brings an own address tries again.
         EndSession();
+        m_network.AwaitInterface();
         PublishCommandStates();
         UpdateTitle();
         return;

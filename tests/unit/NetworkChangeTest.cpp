@@ -127,6 +127,11 @@ TEST_F(NetworkChange, OfflineNothingHappensAndAFailedReopenGoesOffline) {
     EXPECT_FALSE(app.IsOnline());
     EXPECT_TRUE(net.sent.empty());
     EXPECT_EQ(text::Cp932ToUtf8(window.title), "ポルカミン - [ｵﾌﾗｲﾝ]");
+    // Not offline by the user's wish: the next change tries again.
+    net.openFails = false;
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(app.IsOnline());
+    EXPECT_EQ(Joins(), 1);
 }
 
 TEST_F(NetworkChange, AStartWithTheChosenInterfaceAwayWaitsForIt) {
