@@ -98,6 +98,10 @@ int main(int argc, char* argv[]) {
     if (!app.InitInstance(arguments, host))
         return 0;
 
+    // Interfaces coming, going or changing address: the core decides whether
+    // that concerns the link.
+    CNetworkChangeWatcher networkWatcher([&app] { app.OnNetworkEvent(); });
+
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
                      [&](QSessionManager&) { endWithoutAsking(); });
 

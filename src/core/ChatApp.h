@@ -13,6 +13,7 @@
 #include "core/MainWindow.h"
 #include "core/MemberCommands.h"
 #include "core/MemberList.h"
+#include "core/NetworkChange.h"
 #include "core/NoticeLimiter.h"
 #include "core/Presence.h"
 #include "core/ProfileStore.h"
@@ -124,6 +125,13 @@ public:
     SendOutcome SendToEveryone(const Datagram& datagram, bool ownRoomOnly) override;
     bool HandOver(const std::string& address) override;
 
+    // ---- the network under the link ------------------------------------
+    // Interfaces came, went or changed address. After a second without
+    // more events the own address is looked at again; when it changed, or
+    // came back after it was away, the link is opened afresh and joins
+    // again, with one line saying so. Nothing happens otherwise.
+    void OnNetworkEvent() { m_network.OnEvent(); }
+
     // ---- receiving ----------------------------------------------------
     void OnDatagram(std::uint8_t* buffer, std::size_t length, const DatagramSource& source);
 
@@ -163,6 +171,12 @@ private:
     void StateChanged() override { PublishCommandStates(); }
 
     bool OpenLink();
+    void OnNetworkSettled();
+    // Opens the link afresh and joins again (a new own address or interface).
+    enum class RejoinCause { NetworkChanged, InterfaceChosen };
+    void Rejoin(RejoinCause cause);
+    // What only a joined session has: the love call, presence, the sync walk.
+    void EndSession();
     void OnSyncTick();
     void PublishCommandStates();
     void SaveWindowPlacement();
@@ -181,6 +195,7 @@ private:
     CProvenAddressBook m_proven;
     CNoticeLimiter m_notices;
     CSyncSearch m_sync;
+    CNetworkChange m_network;
     CReceiveDispatcher m_dispatcher;
     CSender m_sender;
     CMemberCommands m_members;

@@ -41,6 +41,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
             line.receivePort = ReadPort(rest);
         } else if (head == "-p") {
             line.sendPort = line.receivePort = ReadPort(rest);
+        } else if (head == "-I") {
+            line.interfaceArgument = rest;
         } else if (head == "-i") {
             line.addressArgument = rest;
         } else if (pathExists(arg)) {

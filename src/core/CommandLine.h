@@ -13,6 +13,7 @@ struct CommandLine {
     std::string addressArgument;
     // --diagnose: print the diagnostics report and end, sending nothing.
     bool diagnose = false;
+    std::string interfaceArgument; // -I: the interface for the group, by name or address
 };
 
 // Each argument is examined alone, in order; a later one of the same kind

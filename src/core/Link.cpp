@@ -11,6 +11,7 @@ bool CLink::Open(ReceiveCallback onDatagram) {
     if (!made || !made->Open(std::move(onDatagram)))
         return false;
     m_endpoint = std::move(made);
+    m_joinedAddress = m_endpoint->GetHostAddress();
     return true;
 }
 

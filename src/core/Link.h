@@ -39,7 +39,22 @@ public:
     // Opens the endpoint on the receive port; false when it cannot be opened
     // (another instance holds the port, or there is no network).
     bool Open(ReceiveCallback onDatagram);
-    void Close() { m_endpoint.reset(); }
+    void Close() {
+        m_endpoint.reset();
+        m_joinedAddress = 0;
+    }
+    // The interface for the group, for every endpoint opened from now on.
+    void ChooseInterface(const std::string& choice) {
+        m_interface = choice;
+        m_endpoints.ChooseInterface(choice);
+    }
+    const std::string& Interface() const { return m_interface; }
+    // An interface is chosen and has no address at the moment.
+    bool InterfaceAway() const { return !m_interface.empty() && CurrentOwnAddress() == 0; }
+    // The own address the link was opened with, 0 while offline, and the
+    // one it would find if it were opened now.
+    std::uint32_t JoinedAddress() const { return m_joinedAddress; }
+    std::uint32_t CurrentOwnAddress() const { return m_endpoints.CurrentOwnAddress(kGroupAddress); }
 
     // Everybody: the group, or in the wide range each roster member by
     // unicast (only those of `room` when it is given).
@@ -70,6 +85,8 @@ private:
     IEndpointFactory& m_endpoints;
     CTrafficCounters* m_traffic;
     std::unique_ptr<IEndpoint> m_endpoint;
+    std::uint32_t m_joinedAddress = 0;
+    std::string m_interface;
     std::uint16_t m_sendPort = kDefaultPort;
     std::uint16_t m_receivePort = kDefaultPort;
 };

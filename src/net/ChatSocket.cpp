@@ -66,8 +66,9 @@ int SendTo(int fd, const void* buffer, std::size_t length, in_addr address, std:
 
 } // namespace
 
-CChatSocket::CChatSocket(std::uint16_t port, std::string groupAddress)
-    : m_port(port), m_groupAddress(std::move(groupAddress)) {}
+CChatSocket::CChatSocket(std::uint16_t port, std::string groupAddress, std::string interfaceChoice)
+    : m_port(port), m_groupAddress(std::move(groupAddress)),
+      m_interfaceChoice(std::move(interfaceChoice)) {}
 
 CChatSocket::~CChatSocket() {
     if (m_fd >= 0) {
@@ -80,11 +81,12 @@ bool CChatSocket::Open(ReceiveCallback callback) {
     if (m_hostAddress != 0) {
         return false;
     }
-    const std::uint32_t own = FindOwnAddress(m_groupAddress);
+    const std::uint32_t own = FindOwnAddress(m_groupAddress, m_interfaceChoice);
     if (own == 0) {
         return false;
     }
     m_hostAddress = own;
+    m_interfaceNet = m_interfaceChoice.empty() ? 0 : own;
     m_loginName = FindLoginName(own);
     if (!OpenSocket()) {
         // A half-made endpoint must never put anything on the wire.
@@ -132,9 +134,17 @@ bool CChatSocket::OpenSocket() {
 
     ip_mreq membership{};
     membership.imr_multiaddr = group;
-    membership.imr_interface.s_addr = htonl(INADDR_ANY);
+    // 0 is INADDR_ANY: the kernel joins on the interface of the group's route.
+    membership.imr_interface.s_addr = m_interfaceNet;
     if (setsockopt(fd.Get(), IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) != 0) {
         return false;
+    }
+    if (m_interfaceNet != 0) {
+        // Group datagrams leave by the chosen interface too, not by the route's.
+        in_addr outgoing{};
+        outgoing.s_addr = m_interfaceNet;
+        if (setsockopt(fd.Get(), IPPROTO_IP, IP_MULTICAST_IF, &outgoing, sizeof outgoing) != 0)
+            return false;
     }
     const int reuse = 1;
     if (setsockopt(fd.Get(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0) {

@@ -22,7 +22,9 @@ public:
     // of them.
     static constexpr int kMaxDatagramsPerReceive = 64;
 
-    CChatSocket(std::uint16_t port, std::string groupAddress);
+    // `interfaceChoice` names the interface for the group (its name or one
+    // of its addresses); empty leaves it to the routing table.
+    CChatSocket(std::uint16_t port, std::string groupAddress, std::string interfaceChoice = {});
     ~CChatSocket() override;
     CChatSocket(const CChatSocket&) = delete;
     CChatSocket& operator=(const CChatSocket&) = delete;
@@ -56,6 +58,8 @@ private:
 
     std::uint16_t m_port;
     std::string m_groupAddress;
+    std::string m_interfaceChoice;
+    std::uint32_t m_interfaceNet = 0; // the chosen interface's address, 0 for automatic
     std::uint32_t m_hostAddress = 0;
     std::vector<std::uint32_t> m_interfaceAddresses; // network order, once open
     std::string m_loginName;

@@ -93,4 +93,15 @@ class IEndpointFactory {
 public:
     virtual ~IEndpointFactory() = default;
     virtual std::unique_ptr<IEndpoint> Make(std::uint16_t port, const std::string& group) = 0;
+
+    // The interface the endpoints made from now on use for the group: its
+    // name or one of its addresses; empty lets the routing table choose.
+    virtual void ChooseInterface(const std::string& choice) { static_cast<void>(choice); }
+    // The own address an endpoint made now would find (network order), so
+    // that a change of the network can be told from an event that changed
+    // nothing. 0 when there is none, or when the factory cannot tell.
+    virtual std::uint32_t CurrentOwnAddress(const std::string& group) const {
+        static_cast<void>(group);
+        return 0;
+    }
 };

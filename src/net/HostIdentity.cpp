@@ -1,6 +1,7 @@
 #include "net/HostIdentity.h"
 
 #include "net/Endpoint.h"
+#include "net/InterfaceChoice.h"
 #include "wire/Cp932.h"
 
 #include <arpa/inet.h>
@@ -85,7 +86,9 @@ bool IsLoopbackAddress(std::uint32_t networkOrder) {
     return (ntohl(networkOrder) >> 24) == 127;
 }
 
-std::uint32_t FindOwnAddress(const std::string& groupAddress) {
+std::uint32_t FindOwnAddress(const std::string& groupAddress, const std::string& interfaceChoice) {
+    if (!interfaceChoice.empty())
+        return PickInterfaceAddress(ListIpv4Interfaces(), interfaceChoice);
     const std::uint32_t routed = RouteSourceAddress(groupAddress);
     if (routed != 0 && !IsLoopbackAddress(routed)) {
         return routed;

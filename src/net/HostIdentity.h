@@ -18,10 +18,13 @@ bool IsLoopbackAddress(std::uint32_t networkOrder);
 // route. Network byte order.
 std::uint32_t RouteSourceAddress(const std::string& groupAddress);
 
-// The own address: the local address of the interface the system uses to
-// reach the group, else the first non-loopback address of the host-name
-// lookup; 0 with neither. Network byte order.
-std::uint32_t FindOwnAddress(const std::string& groupAddress);
+// The own address: with an interface chosen (its name or address), that
+// interface's address, or 0 while it has none; otherwise the local address
+// of the interface the system uses to reach the group, else the first
+// non-loopback address of the host-name lookup; 0 with neither. Network
+// byte order.
+std::uint32_t FindOwnAddress(const std::string& groupAddress,
+                             const std::string& interfaceChoice = {});
 
 // The IPv4 addresses of every local interface (loopback included), network
 // order; empty when the system will not list them.

@@ -46,4 +46,22 @@ TEST(CommandLine, Table) {
     }
 }
 
+TEST(CommandLine, InterfaceOption) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"-Ieth1"}, "eth1"},
+        {{"-I10.0.0.2"}, "10.0.0.2"},
+        {{"-Ieth1", "-Iwlan0"}, "wlan0"}, // a later one wins
+        {{"-ieth1"}, ""},                 // lower-case i names a host to link with
+        {{"-I"}, ""},
+    };
+    for (const auto& [args, choice] : cases) {
+        const CommandLine line = ParseCommandLine(args, [](const std::string&) { return false; });
+        EXPECT_EQ(line.interfaceArgument, choice) << args.front();
+        EXPECT_EQ(line.sendPort, 29969) << args.front();
+    }
+    EXPECT_EQ(
+        ParseCommandLine({"-ieth1"}, [](const std::string&) { return false; }).addressArgument,
+        "eth1");
+}
+
 } // namespace
