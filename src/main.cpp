@@ -1,19 +1,27 @@
 // velto: a serverless chat for the local network.
 #include "core/ChatApp.h"
+#include "net/SocketStatus.h"
 #include "ui/mainwindow/CChatDlg.h"
 #include "ui/platform/QtProfileStore.h"
 #include "ui/platform/QtScheduler.h"
 #include "ui/platform/QtSound.h"
+#include "ui/platform/QtText.h"
 #include "ui/platform/SignalWatcher.h"
 #include "ui/platform/WatchedEndpoints.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSessionManager>
 #include <QThreadPool>
+#include <cstdio>
 #include <memory>
 
 namespace {
+
+bool FileExists(const std::string& path) {
+    return QFileInfo::exists(QString::fromLocal8Bit(path.c_str()));
+}
 
 class CAppHost : public IAppHost {
 public:
@@ -22,15 +30,39 @@ public:
         return window.get();
     }
     void DestroyMainWindow() override { window.reset(); }
-    bool PathExists(const std::string& path) override {
-        return QFileInfo::exists(QString::fromLocal8Bit(path.c_str()));
-    }
+    bool PathExists(const std::string& path) override { return FileExists(path); }
     std::unique_ptr<CChatDlg> window;
 };
+
+QString SettingsName(const char* program) {
+    return QFileInfo(QString::fromLocal8Bit(program)).completeBaseName();
+}
+
+// --diagnose: the report of an instance that never goes online, with what
+// an endpoint would use, on standard output. It needs no display, opens no
+// window and sends nothing: no port is kept and no group joined.
+int PrintDiagnosis(int argc, char* argv[], const CommandLine& line) {
+    QCoreApplication application(argc, argv);
+    CQtProfileStore store(SettingsName(argv[0]));
+    CWatchedEndpointFactory endpoints;
+    CQtScheduler scheduler;
+    CChatApp app(store, endpoints, scheduler);
+    app.LoadSettings();
+    app.UsePorts(line.sendPort, line.receivePort);
+    const EndpointStatus probe = ProbeEndpoint(line.receivePort, kGroupAddress);
+    for (const std::string& report : app.DiagnosticReport(&probe))
+        std::printf("%s\n", ToQt(report).toLocal8Bit().constData());
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
 
 } // namespace
 
 int main(int argc, char* argv[]) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const CommandLine line = ParseCommandLine(arguments, FileExists);
+    if (line.diagnose)
+        return PrintDiagnosis(argc, argv, line);
+
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     // Qt's raster painting splits every fill taller than about a hundred
@@ -42,7 +74,7 @@ int main(int argc, char* argv[]) {
 
     // Settings are kept per executable name, so differently named copies
     // keep separate settings.
-    CQtProfileStore store(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
+    CQtProfileStore store(SettingsName(argv[0]));
     CWatchedEndpointFactory endpoints;
     // The wave module beside the program (a build tree), else where it is
     // installed, relative to the program.
@@ -63,9 +95,12 @@ int main(int argc, char* argv[]) {
     };
     CSignalWatcher signalWatcher(endWithoutAsking);
 
-    std::vector<std::string> arguments(argv + 1, argv + argc);
     if (!app.InitInstance(arguments, host))
         return 0;
+
+    // Interfaces coming, going or changing address: the core decides whether
+    // that concerns the link.
+    CNetworkChangeWatcher networkWatcher([&app] { app.OnNetworkEvent(); });
 
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
                      [&](QSessionManager&) { endWithoutAsking(); });

@@ -1,5 +1,6 @@
 #include "core/ChatApp.h"
 
+#include "core/DiagnosticReport.h"
 #include "core/SettingsTable.h"
 #include "core/TextFileLoad.h"
 #include "core/Title.h"
@@ -8,12 +9,13 @@
 
 CChatApp::CChatApp(IProfileStore& store, IEndpointFactory& endpoints, IScheduler& scheduler,
                    ISound* sound, CNoticeLimiter::Clock clock)
-    : m_store(store), m_settings(DefaultSettings()), m_link(endpoints),
-      m_transcript(m_settings, clock), m_desktopNotices(clock),
+    : m_store(store), m_settings(DefaultSettings()), m_traffic(clock),
+      m_link(endpoints, &m_traffic), m_transcript(m_settings, clock), m_desktopNotices(clock),
       m_residence(m_settings, sound, [this] { UpdateTitle(); }), m_proven(store),
       m_notices(std::move(clock)), m_sync(scheduler, [this] { OnSyncTick(); }),
+      m_network(scheduler, [this] { OnNetworkSettled(); }),
       m_dispatcher(ReceiveParts{m_settings, m_roster, m_link, m_presence, m_loveCall, m_transcript,
-                                m_residence, m_proven, m_sync, m_notices, *this}),
+                                m_residence, m_proven, m_sync, m_notices, m_traffic, *this}),
       m_sender(SendParts{m_settings, m_roster, m_link, m_presence, m_loveCall, m_history,
                          m_transcript, *this}),
       m_members(MemberCommandParts{m_roster, m_presence, m_transcript, scheduler, *this}) {
@@ -62,7 +64,13 @@ void CChatApp::ConfirmSettingsPage(SettingsPage page, const CSettings& values) {
         }
         if (change.restart)
             m_sync.Restart();
+        const bool interfaceChanged = values.COMIF != m_settings.COMIF;
         keys = TakeCommunicationPage(values, m_settings);
+        if (interfaceChanged) {
+            m_link.ChooseInterface(m_settings.COMIF);
+            if (m_link.IsOnline())
+                Rejoin(RejoinCause::InterfaceChosen);
+        }
         break;
     }
     case SettingsPage::Sound:
@@ -105,6 +113,14 @@ CoreCommandState CChatApp::CommandState() const {
     return {m_link.IsOnline(), m_loveCall.IsSet(), m_presence.IsAway(), m_members.CoolingDown()};
 }
 
+std::vector<std::string> CChatApp::DiagnosticReport(const EndpointStatus* probe) const {
+    const EndpointStatus status = m_link.Status();
+    const bool online = m_link.IsOnline();
+    return FormatDiagnosticReport({online, online ? &status : probe, m_link.SendPort(),
+                                   m_link.ReceivePort(), m_traffic, m_roster, RoomNames(),
+                                   m_traffic.Now()});
+}
+
 void CChatApp::AttachWindow(IMainWindow* window) {
     m_window = window;
     m_residence.Attach(window);
@@ -126,6 +142,9 @@ bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost&
     const CommandLine line = ParseCommandLine(
         arguments, [&host](const std::string& path) { return host.PathExists(path); });
     m_link.SetPorts(line.sendPort, line.receivePort);
+    // The option chooses for this run; the stored setting is left as it is.
+    m_link.ChooseInterface(line.interfaceArgument.empty() ? m_settings.COMIF
+                                                          : line.interfaceArgument);
     m_fileArgument = line.fileArgument;
     const std::string& address = line.addressArgument;
 
@@ -140,7 +159,16 @@ bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost&
         if (auto text = ReadTextForDisplay(m_fileArgument, CDisplayModel::kCapacity))
             m_transcript.Display().Replace(*text);
 
-    if (!address.empty() || (m_settings.COMSTLINE == 1 && m_fileArgument.empty())) {
+    // A chosen interface without an address (a Wi-Fi still connecting) is no
+    // failure of the start: going online waits for it.
+    const bool wantsOnline =
+        !address.empty() || (m_settings.COMSTLINE == 1 && m_fileArgument.empty());
+    const bool awaitInterface = wantsOnline && m_link.InterfaceAway();
+    if (awaitInterface) {
+        m_network.AwaitInterface();
+        PublishCommandStates();
+        UpdateTitle();
+    } else if (wantsOnline) {
         if (!GoOnline()) {
             if (!HandOver(address))
                 m_window->ShowNotice(text::Sjis("ソケットの初期化に失敗しました。"
@@ -167,6 +195,10 @@ bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost&
 
     if (m_fileArgument.empty())
         m_transcript.PrintLine("<支配人> ようこそ！！　「%s」 ワールドへ", ProgramTitle().c_str());
+    if (awaitInterface)
+        m_transcript.PrintLine(
+            "<支配人> ｲﾝﾀｰﾌｪｰｽ「%s」にｱﾄﾞﾚｽがありません。使えるようになりしだい参加します",
+            m_link.Interface().c_str());
     return true;
 }
 
@@ -209,6 +241,7 @@ bool CChatApp::OpenLink() {
 bool CChatApp::GoOnline() {
     if (m_link.IsOnline())
         return false;
+    m_network.Reset();
     if (!OpenLink()) {
         UpdateTitle();
         PublishCommandStates();
@@ -229,13 +262,56 @@ void CChatApp::GoOffline() {
         SendToEveryone(BuildControl(CMD_LEAVE, m_presence.WireRoom(), 0, m_presence.Nickname()),
                        false);
         m_link.Close();
-        m_loveCall.Release();
-        m_presence.Reset();
-        m_sync.Reset();
-        m_members.StopCooldown();
+        EndSession();
     }
+    m_network.Reset();
     PublishCommandStates();
     UpdateTitle();
+}
+
+void CChatApp::EndSession() {
+    m_loveCall.Release();
+    m_presence.Reset();
+    m_sync.Reset();
+    m_members.StopCooldown();
+    m_network.Reset();
+}
+
+void CChatApp::OnNetworkSettled() {
+    if (!m_link.IsOnline()) {
+        if (m_network.WaitingToJoin() && m_link.CurrentOwnAddress() != 0) {
+            m_transcript.PrintLine("<支配人> ネットワークの変化を検出しました。参加します");
+            GoOnline();
+        }
+        return;
+    }
+    if (m_network.NeedsRejoin(m_link.JoinedAddress(), m_link.CurrentOwnAddress()))
+        Rejoin(RejoinCause::NetworkChanged);
+}
+
+void CChatApp::Rejoin(RejoinCause cause) {
+    // No leave first: the old address is usually gone, and a leave from the
+    // new one would name a member the others never saw.
+    m_link.Close();
+    m_network.Reset();
+    if (cause == RejoinCause::NetworkChanged)
+        m_transcript.PrintLine("<支配人> ネットワークの変化を検出しました。再参加します");
+    else
+        m_transcript.PrintLine("<支配人> 通信ｲﾝﾀｰﾌｪｰｽを変更しました。再参加します");
+    if (!OpenLink()) {
+        // Offline now, yet not by the user's wish: the next change that
+        // brings an own address tries again.
+        EndSession();
+        m_network.AwaitInterface();
+        PublishCommandStates();
+        UpdateTitle();
+        return;
+    }
+    if (m_settings.NAMEFLAG == 0)
+        m_presence.SetNickname(m_link.LoginName());
+    PublishCommandStates();
+    UpdateTitle();
+    m_link.SendToGroup(BuildControl(CMD_JOIN, m_presence.WireRoom(), 0, m_presence.Nickname()));
 }
 
 bool CChatApp::Reinitialise() {

@@ -13,6 +13,7 @@
 #include "core/MainWindow.h"
 #include "core/MemberCommands.h"
 #include "core/MemberList.h"
+#include "core/NetworkChange.h"
 #include "core/NoticeLimiter.h"
 #include "core/Presence.h"
 #include "core/ProfileStore.h"
@@ -25,6 +26,7 @@
 #include "core/SettingsPages.h"
 #include "core/SettingsSheet.h"
 #include "core/SyncSearch.h"
+#include "core/TrafficCounters.h"
 #include "core/Transcript.h"
 
 #include <array>
@@ -108,6 +110,10 @@ public:
     std::uint16_t ReceivePort() const { return m_link.ReceivePort(); }
     bool SyncSearchRunning() const { return m_sync.Running(); }
     CoreCommandState CommandState() const;
+    // The diagnostics report (cp932 lines). Online the endpoint describes
+    // itself; offline `probe` may say what one would use.
+    std::vector<std::string> DiagnosticReport(const EndpointStatus* probe = nullptr) const;
+    const CTrafficCounters& Traffic() const { return m_traffic; }
     const CInputHistory& History() const { return m_history; }
     // The display's text; the window edits and clears it through here.
     CDisplayModel& Display() { return m_transcript.Display(); }
@@ -118,6 +124,13 @@ public:
     void UpdateTitle();
     SendOutcome SendToEveryone(const Datagram& datagram, bool ownRoomOnly) override;
     bool HandOver(const std::string& address) override;
+
+    // ---- the network under the link ------------------------------------
+    // Interfaces came, went or changed address. After a second without
+    // more events the own address is looked at again; when it changed, or
+    // came back after it was away, the link is opened afresh and joins
+    // again, with one line saying so. Nothing happens otherwise.
+    void OnNetworkEvent() { m_network.OnEvent(); }
 
     // ---- receiving ----------------------------------------------------
     void OnDatagram(std::uint8_t* buffer, std::size_t length, const DatagramSource& source);
@@ -161,6 +174,12 @@ private:
     void StateChanged() override { PublishCommandStates(); }
 
     bool OpenLink();
+    void OnNetworkSettled();
+    // Opens the link afresh and joins again (a new own address or interface).
+    enum class RejoinCause { NetworkChanged, InterfaceChosen };
+    void Rejoin(RejoinCause cause);
+    // What only a joined session has: the love call, presence, the sync walk.
+    void EndSession();
     void OnSyncTick();
     void PublishCommandStates();
     void SaveWindowPlacement();
@@ -168,6 +187,7 @@ private:
 
     IProfileStore& m_store;
     CSettings m_settings;
+    CTrafficCounters m_traffic; // before the parts that count into it
     CMemberList m_roster;
     CLink m_link;
     CPresence m_presence;
@@ -179,6 +199,7 @@ private:
     CProvenAddressBook m_proven;
     CNoticeLimiter m_notices;
     CSyncSearch m_sync;
+    CNetworkChange m_network;
     CReceiveDispatcher m_dispatcher;
     CSender m_sender;
     CMemberCommands m_members;

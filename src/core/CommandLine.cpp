@@ -33,12 +33,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
     for (const std::string& arg : arguments) {
         const std::string head = arg.substr(0, 2);
         const std::string rest = arg.size() > 2 ? arg.substr(2) : std::string();
-        if (head == "-S") {
+        if (arg == "--diagnose") {
+            line.diagnose = true;
+        } else if (head == "-S") {
             line.sendPort = ReadPort(rest);
         } else if (head == "-R") {
             line.receivePort = ReadPort(rest);
         } else if (head == "-p") {
             line.sendPort = line.receivePort = ReadPort(rest);
+        } else if (head == "-I") {
+            line.interfaceArgument = rest;
         } else if (head == "-i") {
             line.addressArgument = rest;
         } else if (pathExists(arg)) {

@@ -11,6 +11,9 @@ struct CommandLine {
     std::uint16_t receivePort = 29969;
     std::string fileArgument;
     std::string addressArgument;
+    // --diagnose: print the diagnostics report and end, sending nothing.
+    bool diagnose = false;
+    std::string interfaceArgument; // -I: the interface for the group, by name or address
 };
 
 // Each argument is examined alone, in order; a later one of the same kind

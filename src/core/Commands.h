@@ -12,6 +12,7 @@ enum class Command : int {
     LoveCall = 108,
     SeeThrough = 109,
     About = 110,
+    Diagnostics = 111,
     ClearDisplay = 32772,
     SendSelected = 32773,
     SendAll = 32774,

@@ -11,6 +11,7 @@ bool CLink::Open(ReceiveCallback onDatagram) {
     if (!made || !made->Open(std::move(onDatagram)))
         return false;
     m_endpoint = std::move(made);
+    m_joinedAddress = m_endpoint->GetHostAddress();
     return true;
 }
 
@@ -36,7 +37,8 @@ SendOutcome CLink::SendToEveryone(const Datagram& datagram, bool wideRange,
 int CLink::SendToHost(const Datagram& datagram, std::uint16_t port, std::string_view address) {
     if (!m_endpoint)
         return -1;
-    return m_endpoint->SendToHost(datagram.data(), datagram.size(), port, address);
+    return Counted(datagram,
+                   m_endpoint->SendToHost(datagram.data(), datagram.size(), port, address));
 }
 
 int CLink::SendToMember(const Datagram& datagram, const MemberKey& member) {
@@ -47,7 +49,13 @@ int CLink::SendToMember(const Datagram& datagram, const MemberKey& member) {
 int CLink::SendToGroup(const Datagram& datagram) {
     if (!m_endpoint)
         return -1;
-    return m_endpoint->SendToGroup(datagram.data(), datagram.size(), 0);
+    return Counted(datagram, m_endpoint->SendToGroup(datagram.data(), datagram.size(), 0));
+}
+
+int CLink::Counted(const Datagram& datagram, int result) {
+    if (m_traffic)
+        m_traffic->CountSent(datagram, result < 0);
+    return result;
 }
 
 bool CLink::HandOver(const std::string& address) {
@@ -83,4 +91,8 @@ bool CLink::IsOwnAddress(std::uint32_t address) const {
     // Every address of 127/8 reaches this host, whatever the interfaces say.
     const bool loopback = (ntohl(address) >> 24) == 127;
     return loopback || (m_endpoint && m_endpoint->IsOwnAddress(address));
+}
+
+EndpointStatus CLink::Status() const {
+    return m_endpoint ? m_endpoint->Status() : EndpointStatus{};
 }

@@ -4,6 +4,7 @@
 // program makes through it.
 
 #include "core/MemberList.h"
+#include "core/TrafficCounters.h"
 #include "net/Endpoint.h"
 #include "wire/Packet.h"
 
@@ -23,7 +24,9 @@ struct SendOutcome {
 
 class CLink {
 public:
-    explicit CLink(IEndpointFactory& endpoints) : m_endpoints(endpoints) {}
+    // Every send through the link is counted in `traffic` when given.
+    explicit CLink(IEndpointFactory& endpoints, CTrafficCounters* traffic = nullptr)
+        : m_endpoints(endpoints), m_traffic(traffic) {}
 
     void SetPorts(std::uint16_t sendPort, std::uint16_t receivePort) {
         m_sendPort = sendPort;
@@ -36,7 +39,22 @@ public:
     // Opens the endpoint on the receive port; false when it cannot be opened
     // (another instance holds the port, or there is no network).
     bool Open(ReceiveCallback onDatagram);
-    void Close() { m_endpoint.reset(); }
+    void Close() {
+        m_endpoint.reset();
+        m_joinedAddress = 0;
+    }
+    // The interface for the group, for every endpoint opened from now on.
+    void ChooseInterface(const std::string& choice) {
+        m_interface = choice;
+        m_endpoints.ChooseInterface(choice);
+    }
+    const std::string& Interface() const { return m_interface; }
+    // An interface is chosen and has no address at the moment.
+    bool InterfaceAway() const { return !m_interface.empty() && CurrentOwnAddress() == 0; }
+    // The own address the link was opened with, 0 while offline, and the
+    // one it would find if it were opened now.
+    std::uint32_t JoinedAddress() const { return m_joinedAddress; }
+    std::uint32_t CurrentOwnAddress() const { return m_endpoints.CurrentOwnAddress(kGroupAddress); }
 
     // Everybody: the group, or in the wide range each roster member by
     // unicast (only those of `room` when it is given).
@@ -58,10 +76,17 @@ public:
     std::string LoginName() const;
     // Whether an address is one of this host's own.
     bool IsOwnAddress(std::uint32_t address) const;
+    // What the endpoint says of itself; empty while offline.
+    EndpointStatus Status() const;
 
 private:
+    int Counted(const Datagram& datagram, int result);
+
     IEndpointFactory& m_endpoints;
+    CTrafficCounters* m_traffic;
     std::unique_ptr<IEndpoint> m_endpoint;
+    std::uint32_t m_joinedAddress = 0;
+    std::string m_interface;
     std::uint16_t m_sendPort = kDefaultPort;
     std::uint16_t m_receivePort = kDefaultPort;
 };

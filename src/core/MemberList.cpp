@@ -40,6 +40,14 @@ void CMemberList::Remove(std::uint32_t address, std::uint32_t port) {
     m_records.erase(pos);
 }
 
+void CMemberList::NoteHeard(std::uint32_t address, std::uint32_t port, std::uint16_t command,
+                            std::chrono::steady_clock::time_point when) {
+    if (MemberRecord* record = Find(address, port)) {
+        record->lastHeard = when;
+        record->lastCommand = command;
+    }
+}
+
 MemberRecord* CMemberList::Find(std::uint32_t address, std::uint32_t port) const {
     auto it = m_byKey.find(Key(address, port));
     return it == m_byKey.end() ? nullptr : it->second;

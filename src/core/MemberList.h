@@ -4,6 +4,7 @@
 // the roster, so a reference kept elsewhere stays valid until Contains()
 // says otherwise.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,10 @@ struct MemberRecord {
     std::uint32_t port = 0;
     std::uint32_t room = 0;
     char name[16] = {}; // NUL-terminated, at most 15 bytes
+    // For the diagnostics report: when the member was last heard, and with
+    // which command.
+    std::chrono::steady_clock::time_point lastHeard{};
+    std::uint16_t lastCommand = 0;
 
     std::string_view Name() const;
     MemberKey Key() const { return {address, port}; }
@@ -35,6 +40,9 @@ public:
     bool AddOrUpdate(std::uint32_t address, std::uint32_t port, std::uint32_t room,
                      std::string_view nickname);
     void Remove(std::uint32_t address, std::uint32_t port);
+    // A datagram came from the member, if it is one.
+    void NoteHeard(std::uint32_t address, std::uint32_t port, std::uint16_t command,
+                   std::chrono::steady_clock::time_point when);
     MemberRecord* Find(std::uint32_t address, std::uint32_t port) const;
     const MemberRecord* Find(const MemberKey& key) const { return Find(key.address, key.port); }
     bool GetCopy(std::size_t index, MemberRecord& out) const;

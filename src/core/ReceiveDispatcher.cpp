@@ -27,6 +27,17 @@ void CReceiveDispatcher::OnDatagram(std::uint8_t* buffer, std::size_t length,
     const PacketHeader header = ReadHeader(buffer, length);
     const Received r{buffer, length, header, from,
                      header.room == static_cast<std::uint16_t>(m.presence.Room())};
+    m.traffic.CountReceived(header.command);
+    if (length < kHeaderSize)
+        m.traffic.CountShort();
+    Handle(r);
+    // After the handler, so that a join is noted for the member it made.
+    m.roster.NoteHeard(from.address, from.port, header.command, m.traffic.Now());
+}
+
+void CReceiveDispatcher::Handle(const Received& r) {
+    const PacketHeader& header = r.header;
+    const DatagramSource& from = r.from;
     switch (header.command) {
     case CMD_JOIN:
         OnJoin(r, false);
@@ -74,9 +85,10 @@ void CReceiveDispatcher::OnDatagram(std::uint8_t* buffer, std::size_t length,
 
 void CReceiveDispatcher::OnForeign(const std::uint8_t* buffer, std::size_t length,
                                    const DatagramSource& from) {
-    if (IsLegacyNotice(buffer, length) || !m.notices.Allow(from.address, from.port))
-        return;
-    ReplyTo(from, BuildLegacyNotice());
+    const bool answer = !IsLegacyNotice(buffer, length) && m.notices.Allow(from.address, from.port);
+    m.traffic.CountForeign(answer);
+    if (answer)
+        ReplyTo(from, BuildLegacyNotice());
 }
 
 bool CReceiveDispatcher::UpdateMember(const Received& r) {

@@ -12,6 +12,7 @@
 #include "core/Residence.h"
 #include "core/Settings.h"
 #include "core/SyncSearch.h"
+#include "core/TrafficCounters.h"
 #include "core/Transcript.h"
 #include "net/Endpoint.h"
 #include "wire/Packet.h"
@@ -42,6 +43,7 @@ struct ReceiveParts {
     CProvenAddressBook& proven;
     CSyncSearch& sync;
     CNoticeLimiter& notices;
+    CTrafficCounters& traffic;
     IReceiveActions& actions;
 };
 
@@ -66,6 +68,7 @@ private:
         bool ownRoom;
     };
 
+    void Handle(const Received& r);
     void OnForeign(const std::uint8_t* buffer, std::size_t length, const DatagramSource& from);
     void OnJoin(const Received& r, bool isReply);
     void OnLeave(const Received& r);

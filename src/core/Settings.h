@@ -52,6 +52,7 @@ struct CSettings {
     int COMFUZZY = 0;
     int COMSTLINE = 1;
     int COMREFRESH = 0;
+    std::string COMIF; // the interface for the group, by name or address; empty: automatic
     // Velto_Win
     int WIN_X = 0;
     int WIN_Y = 0;

@@ -120,8 +120,8 @@ constexpr std::array kScreenKeys = {"OPENMODE",   "ESCMODE",  "TITLEMODE", "EDIT
                                     "MEMBERVIEW", "ORIKAESI", "LFFORE",    "LFBACK"};
 constexpr std::array kScreenFontKeys = {"LFSIZE", "LFLOGF"};
 constexpr std::array kOtherKeys = {"LOGFLAG", "LOGNAME", "RESMESSAGE", "NOENTER", "NOSYSTEMMES"};
-constexpr std::array kCommunicationKeys = {"COMLIMIT", "COMCOMP",   "COMADDR",
-                                           "COMFUZZY", "COMSTLINE", "COMREFRESH"};
+constexpr std::array kCommunicationKeys = {"COMLIMIT",  "COMCOMP",    "COMADDR", "COMFUZZY",
+                                           "COMSTLINE", "COMREFRESH", "COMIF"};
 constexpr std::array kSoundKeys = {"RINGFLAG", "RING", "WAVEFILE", "DESKTOPNOTIFY"};
 
 template <std::size_t N> std::vector<const char*> Keys(const std::array<const char*, N>& keys) {
@@ -200,6 +200,7 @@ std::vector<const char*> TakeCommunicationPage(const CSettings& page, CSettings&
     s.COMFUZZY = page.COMFUZZY;
     s.COMSTLINE = page.COMSTLINE;
     s.COMREFRESH = page.COMREFRESH;
+    s.COMIF = page.COMIF;
     return Keys(kCommunicationKeys);
 }
 

@@ -55,6 +55,7 @@ constexpr std::array kKeys = {
     Int(kCom, "COMFUZZY", &S::COMFUZZY, 0),
     Int(kCom, "COMSTLINE", &S::COMSTLINE, 1),
     Int(kCom, "COMREFRESH", &S::COMREFRESH, 0),
+    Text(kCom, "COMIF", &S::COMIF, "", 15),
     Int(kConf, "RINGFLAG", &S::RINGFLAG, 0, 0, 3),
     Int(kConf, "RING", &S::RING, 0),
     Text(kConf, "WAVEFILE", &S::WAVEFILE, "", 256),

@@ -1,5 +1,7 @@
 #include "net/ChatSocket.h"
 
+#include "net/SocketStatus.h"
+
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -11,7 +13,6 @@
 
 namespace {
 
-constexpr int kMulticastTtl = 7;
 // Bursts (a roster reload answered by a whole segment at once) must not
 // overflow the queue between two main-loop turns.
 constexpr int kReceiveQueueBytes = 16 * 1024 * 1024;
@@ -65,8 +66,9 @@ int SendTo(int fd, const void* buffer, std::size_t length, in_addr address, std:
 
 } // namespace
 
-CChatSocket::CChatSocket(std::uint16_t port, std::string groupAddress)
-    : m_port(port), m_groupAddress(std::move(groupAddress)) {}
+CChatSocket::CChatSocket(std::uint16_t port, std::string groupAddress, std::string interfaceChoice)
+    : m_port(port), m_groupAddress(std::move(groupAddress)),
+      m_interfaceChoice(std::move(interfaceChoice)) {}
 
 CChatSocket::~CChatSocket() {
     if (m_fd >= 0) {
@@ -79,11 +81,12 @@ bool CChatSocket::Open(ReceiveCallback callback) {
     if (m_hostAddress != 0) {
         return false;
     }
-    const std::uint32_t own = FindOwnAddress(m_groupAddress);
+    const std::uint32_t own = FindOwnAddress(m_groupAddress, m_interfaceChoice);
     if (own == 0) {
         return false;
     }
     m_hostAddress = own;
+    m_interfaceNet = m_interfaceChoice.empty() ? 0 : own;
     m_loginName = FindLoginName(own);
     if (!OpenSocket()) {
         // A half-made endpoint must never put anything on the wire.
@@ -131,9 +134,17 @@ bool CChatSocket::OpenSocket() {
 
     ip_mreq membership{};
     membership.imr_multiaddr = group;
-    membership.imr_interface.s_addr = htonl(INADDR_ANY);
+    // 0 is INADDR_ANY: the kernel joins on the interface of the group's route.
+    membership.imr_interface.s_addr = m_interfaceNet;
     if (setsockopt(fd.Get(), IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) != 0) {
         return false;
+    }
+    if (m_interfaceNet != 0) {
+        // Group datagrams leave by the chosen interface too, not by the route's.
+        in_addr outgoing{};
+        outgoing.s_addr = m_interfaceNet;
+        if (setsockopt(fd.Get(), IPPROTO_IP, IP_MULTICAST_IF, &outgoing, sizeof outgoing) != 0)
+            return false;
     }
     const int reuse = 1;
     if (setsockopt(fd.Get(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0) {
@@ -184,6 +195,22 @@ std::uint32_t CChatSocket::GetHostAddressText(std::string& out) const {
     return m_hostAddress;
 }
 
+EndpointStatus CChatSocket::Status() const {
+    EndpointStatus status;
+    GetHostAddressText(status.ownAddress);
+    status.group = m_groupAddress;
+    status.port = m_port;
+    status.ownEchoDropped = m_ownEchoDropped;
+    if (m_fd >= 0) {
+        // Membership on any interface: the routing table picks it.
+        status.joined = true;
+        status.membershipInterface = "0.0.0.0";
+        ReadMulticastOptions(m_fd, status);
+    }
+    DescribeOwnAddress(m_hostAddress, m_groupAddress, status);
+    return status;
+}
+
 bool CChatSocket::IsOwnAddress(std::uint32_t networkOrderAddress) const {
     if (m_hostAddress == 0) {
         return false;
@@ -230,8 +257,12 @@ void CChatSocket::OnReceive() {
         for (int i = 0; i < received; ++i) {
             const sockaddr_in& from = sources[i];
             const std::size_t length = messages[i].msg_len;
-            if (length == 0 || IsOwnEcho(from.sin_addr.s_addr, ntohs(from.sin_port)) || !m_callback)
+            if (length == 0 || !m_callback)
                 continue;
+            if (IsOwnEcho(from.sin_addr.s_addr, ntohs(from.sin_port))) {
+                ++m_ownEchoDropped;
+                continue;
+            }
             DatagramSource source;
             source.address = from.sin_addr.s_addr;
             source.port = ntohs(from.sin_port);

@@ -22,7 +22,9 @@ public:
     // of them.
     static constexpr int kMaxDatagramsPerReceive = 64;
 
-    CChatSocket(std::uint16_t port, std::string groupAddress);
+    // `interfaceChoice` names the interface for the group (its name or one
+    // of its addresses); empty leaves it to the routing table.
+    CChatSocket(std::uint16_t port, std::string groupAddress, std::string interfaceChoice = {});
     ~CChatSocket() override;
     CChatSocket(const CChatSocket&) = delete;
     CChatSocket& operator=(const CChatSocket&) = delete;
@@ -37,6 +39,9 @@ public:
     // Also the whole loopback range, and 0.0.0.0, to which a send reaches
     // this host as well.
     bool IsOwnAddress(std::uint32_t networkOrderAddress) const override;
+    // The socket's multicast options as the kernel reports them, and the
+    // own echo dropped so far.
+    EndpointStatus Status() const override;
 
     // -1 until Open has created the socket.
     int Descriptor() const { return m_fd; }
@@ -53,6 +58,8 @@ private:
 
     std::uint16_t m_port;
     std::string m_groupAddress;
+    std::string m_interfaceChoice;
+    std::uint32_t m_interfaceNet = 0; // the chosen interface's address, 0 for automatic
     std::uint32_t m_hostAddress = 0;
     std::vector<std::uint32_t> m_interfaceAddresses; // network order, once open
     std::string m_loginName;
@@ -63,5 +70,6 @@ private:
         std::vector<std::uint8_t>(kDatagramsPerRead * kReceiveBufferSize);
     ReceiveCallback m_callback;
     int m_fd = -1;
+    std::uint64_t m_ownEchoDropped = 0;
     std::uint32_t m_groupNet = 0; // the group address, network order, once open
 };

@@ -12,6 +12,27 @@
 constexpr const char* kGroupAddress = "224.0.0.199";
 constexpr std::uint16_t kDefaultPort = 29969;
 constexpr std::size_t kReceiveBufferSize = 8192;
+// Set on the socket before every send to the group.
+constexpr int kMulticastTtl = 7;
+
+// How the own address was found.
+enum class AddressSource { Unknown, RouteToGroup, HostName };
+
+// What an endpoint can say about itself, for the diagnostics report. Texts
+// are ASCII; -1 means not known.
+struct EndpointStatus {
+    std::string ownAddress; // dotted
+    AddressSource addressSource = AddressSource::Unknown;
+    std::string interfaceName; // the interface holding the own address
+    std::string group;
+    std::string membershipInterface; // dotted; 0.0.0.0 leaves it to the routing table
+    bool joined = false;
+    std::uint16_t port = 0; // bound
+    int multicastLoop = -1;
+    int multicastTtl = -1;
+    std::uint64_t ownEchoDropped = 0;
+    int portBusy = -1; // 1 when another socket holds the port (probe only)
+};
 
 // The source of a received datagram: address in network byte order, port,
 // and the address as dotted text.
@@ -56,6 +77,14 @@ public:
     virtual bool IsOwnAddress(std::uint32_t networkOrderAddress) const {
         return networkOrderAddress != 0 && networkOrderAddress == GetHostAddress();
     }
+
+    // The state for the diagnostics report. The default knows only the own
+    // address.
+    virtual EndpointStatus Status() const {
+        EndpointStatus status;
+        GetHostAddressText(status.ownAddress);
+        return status;
+    }
 };
 
 // Makes endpoints for going online and for the hand-over. The program's
@@ -64,4 +93,15 @@ class IEndpointFactory {
 public:
     virtual ~IEndpointFactory() = default;
     virtual std::unique_ptr<IEndpoint> Make(std::uint16_t port, const std::string& group) = 0;
+
+    // The interface the endpoints made from now on use for the group: its
+    // name or one of its addresses; empty lets the routing table choose.
+    virtual void ChooseInterface(const std::string& choice) { static_cast<void>(choice); }
+    // The own address an endpoint made now would find (network order), so
+    // that a change of the network can be told from an event that changed
+    // nothing. 0 when there is none, or when the factory cannot tell.
+    virtual std::uint32_t CurrentOwnAddress(const std::string& group) const {
+        static_cast<void>(group);
+        return 0;
+    }
 };

@@ -1,6 +1,7 @@
 #include "net/HostIdentity.h"
 
 #include "net/Endpoint.h"
+#include "net/InterfaceChoice.h"
 #include "wire/Cp932.h"
 
 #include <arpa/inet.h>
@@ -13,10 +14,8 @@
 
 #include <algorithm>
 
-namespace {
-
-// The address the routing table picks to reach the group. Connecting a UDP
-// socket only selects a route and a source address; nothing is sent.
+// Connecting a UDP socket only selects a route and a source address;
+// nothing is sent.
 std::uint32_t RouteSourceAddress(const std::string& groupAddress) {
     sockaddr_in group{};
     group.sin_family = AF_INET;
@@ -36,6 +35,8 @@ std::uint32_t RouteSourceAddress(const std::string& groupAddress) {
     close(probe);
     return found ? local.sin_addr.s_addr : 0;
 }
+
+namespace {
 
 // Linux host names commonly resolve to 127.0.x.x, so only a non-loopback
 // result of the lookup is of use.
@@ -85,7 +86,9 @@ bool IsLoopbackAddress(std::uint32_t networkOrder) {
     return (ntohl(networkOrder) >> 24) == 127;
 }
 
-std::uint32_t FindOwnAddress(const std::string& groupAddress) {
+std::uint32_t FindOwnAddress(const std::string& groupAddress, const std::string& interfaceChoice) {
+    if (!interfaceChoice.empty())
+        return PickInterfaceAddress(ListIpv4Interfaces(), interfaceChoice);
     const std::uint32_t routed = RouteSourceAddress(groupAddress);
     if (routed != 0 && !IsLoopbackAddress(routed)) {
         return routed;

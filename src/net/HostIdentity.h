@@ -14,10 +14,17 @@ constexpr std::size_t kMaxLoginName = 15;
 // 127.0.0.0/8: always this host, whatever the interfaces say.
 bool IsLoopbackAddress(std::uint32_t networkOrder);
 
-// The own address: the local address of the interface the system uses to
-// reach the group, else the first non-loopback address of the host-name
-// lookup; 0 with neither. Network byte order.
-std::uint32_t FindOwnAddress(const std::string& groupAddress);
+// The address the routing table picks to reach the group; 0 without a
+// route. Network byte order.
+std::uint32_t RouteSourceAddress(const std::string& groupAddress);
+
+// The own address: with an interface chosen (its name or address), that
+// interface's address, or 0 while it has none; otherwise the local address
+// of the interface the system uses to reach the group, else the first
+// non-loopback address of the host-name lookup; 0 with neither. Network
+// byte order.
+std::uint32_t FindOwnAddress(const std::string& groupAddress,
+                             const std::string& interfaceChoice = {});
 
 // The IPv4 addresses of every local interface (loopback included), network
 // order; empty when the system will not list them.

@@ -51,6 +51,7 @@ inline constexpr MenuItemEntry kSettingsMenu[] = {
 
 inline constexpr MenuItemEntry kHelpMenu[] = {
     {Command::HelpContents, "ヘルプ目次(&M)...\tF1"},
+    {Command::Diagnostics, "通信状態(&D)..."},
     {Command::None, nullptr},
     {Command::About, "ポルカミンについて(&A)..."},
 };

@@ -41,6 +41,7 @@ inline constexpr int kComConnectAtStart = 1003;
 inline constexpr int kComRefresh = 1004;
 inline constexpr int kComSyncSetup = 1007;
 inline constexpr int kComAddress = 1008;
+inline constexpr int kComInterface = 1009;
 inline constexpr int kComReach = 1011; // first of its group
 inline constexpr int kComReachWide = 1012;
 inline constexpr int kComSync = 1013; // first of its group
@@ -150,6 +151,8 @@ inline constexpr DialogControl kCommunicationControls[] = {
     {kComRefresh, K::CheckBox, "ﾕｰｻﾞ制御以外のﾊﾟｹｯﾄ受信でも、参加者一覧をﾘﾌﾚｯｼｭする", 7, 135, 195,
      10},
     {kNo, K::Label, "(ﾊﾟｹｯﾄ抜けが予想されるｲﾝﾀｰﾈｯﾄでの利用者向き)", 18, 146, 158, 10},
+    {kNo, K::Label, "使用するｲﾝﾀｰﾌｪｰｽ：", 7, 160, 66, 10},
+    {kComInterface, K::ComboBox, nullptr, 74, 158, 134, 60, kGroup | C::VerticalScroll},
 };
 inline constexpr DialogTemplate kCommunicationPage{"通信環境",    215, 173,
                                                    kTemplateFace, 9,   kCommunicationControls};

@@ -4,6 +4,7 @@
 
 #include "net/ChatSocket.h"
 #include "NetnsGuard.h"
+#include "net/SocketStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,7 @@ TEST_F(ChatSocketTest, DropsOwnEchoButNotOtherEndpointsOfThisHost) {
          [&](const std::string& p) { return other.SendToGroup(p.data(), p.size(), kPort); }},
         {"to host", [&](const std::string& p) { return Send(other, p, kPort, own); }},
     };
+    std::uint64_t echoes = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.payload);
         inbox.items.clear();
@@ -210,11 +212,37 @@ TEST_F(ChatSocketTest, DropsOwnEchoButNotOtherEndpointsOfThisHost) {
 
         ASSERT_TRUE(PumpUntil(socket, [&] { return inbox.Has(payload); }));
         EXPECT_FALSE(inbox.Has("echo"));
+        // Both echoes were queued before the payload, so both were read.
+        echoes += 2;
+        EXPECT_EQ(socket.Status().ownEchoDropped, echoes);
         const Received* r = inbox.Find(payload);
         EXPECT_EQ(r->source.address, socket.GetHostAddress());
         EXPECT_EQ(r->source.port, otherPort);
         EXPECT_EQ(std::string_view(r->source.text), own);
     }
+}
+
+TEST_F(ChatSocketTest, StatusTellsOptionsAndProbeSeesWhetherThePortIsHeld) {
+    constexpr std::uint16_t kPort = 30109;
+    CChatSocket socket(kPort, kGroupAddress);
+    ASSERT_TRUE(socket.Open(nullptr));
+    ASSERT_EQ(socket.SendToGroup("x", 1, 0), 1);
+    const EndpointStatus status = socket.Status();
+    EXPECT_EQ(status.ownAddress, OwnText(socket));
+    EXPECT_EQ(status.addressSource, AddressSource::RouteToGroup);
+    EXPECT_FALSE(status.interfaceName.empty());
+    EXPECT_EQ(status.group, kGroupAddress);
+    EXPECT_TRUE(status.joined);
+    EXPECT_EQ(status.port, kPort);
+    EXPECT_EQ(status.multicastLoop, 1);
+    EXPECT_EQ(status.multicastTtl, kMulticastTtl);
+
+    const EndpointStatus held = ProbeEndpoint(kPort, kGroupAddress);
+    EXPECT_EQ(held.portBusy, 1);
+    EXPECT_EQ(held.ownAddress, status.ownAddress);
+    EXPECT_EQ(held.interfaceName, status.interfaceName);
+    EXPECT_FALSE(held.joined);
+    EXPECT_EQ(ProbeEndpoint(kPort + 1, kGroupAddress).portBusy, 0);
 }
 
 TEST_F(ChatSocketTest, NeverDeliversEmptyDatagrams) {

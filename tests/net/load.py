@@ -78,7 +78,7 @@ class Scenarios:
     def start(self, name, **options):
         self.runs += 1
         return Velto(self.args.velto, self.args.velto_netns, self.args.work,
-                     f"{name}{self.runs}", PORT, **options)
+                     f"{name}{self.runs}-{time.monotonic_ns()}", PORT, **options)
 
     def online(self, velto):
         return await_command(self.group, wire.CMD_JOIN, self.args.velto_address, 10) is not None

@@ -29,6 +29,7 @@ struct FakeNetwork {
     int made = 0;
     int opened = 0;
     std::vector<std::uint16_t> madePorts;
+    std::string interfaceChoice;  // as the factory was told last
     ReceiveCallback callback;     // of the endpoint opened last with one
     std::function<void()> onSend; // after each send is recorded: for order checks
 
@@ -61,6 +62,9 @@ public:
         m_net.madePorts.push_back(port);
         return std::make_unique<CFakeEndpoint>(m_net, port);
     }
+    void ChooseInterface(const std::string& choice) override { m_net.interfaceChoice = choice; }
+    // What an endpoint opened now would find: hostAddress as it is now.
+    std::uint32_t CurrentOwnAddress(const std::string&) const override { return m_net.hostAddress; }
 
 private:
     FakeNetwork& m_net;

@@ -1,10 +1,12 @@
-// The room move, love call, sync address and version dialogs, opened from
+// The room move, love call, sync address and version dialogs and the
+// diagnostics window, opened from
 // their commands and driven with the mouse and the keyboard; what they send
 // is checked byte for byte.
 #include "ExpectedBytes.h"
 #include "WindowFixture.h"
 #include "core/SyncLists.h"
 #include "ui/dialogs/CAboutDlg.h"
+#include "ui/dialogs/CDiagnosticsWindow.h"
 #include "ui/dialogs/CLoveCallDlg.h"
 #include "ui/dialogs/CRoomDlg.h"
 #include "ui/dialogs/CSyncDlg.h"
@@ -12,10 +14,12 @@
 #include "ui/platform/QtText.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -422,6 +426,44 @@ TEST_F(Dialogs, VersionBoxShowsTheOwnAddressOnlineAndOpensOnce) {
         EXPECT_EQ(dialog.AddressText(), "");
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
+}
+
+// ---- diagnostics window ---------------------------------------------------------
+
+// Lets the event loop run until the window's text holds `part`, or gives up.
+bool ShowsSoon(const CDiagnosticsWindow& window, const QString& part) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.Text().contains(part) && waited.elapsed() < 5000)
+        QTest::qWait(20);
+    return window.Text().contains(part);
+}
+
+TEST_F(Dialogs, DiagnosticsWindowStaysBesideTheMainWindowAndFollowsTheTraffic) {
+    Start();
+    Dlg().MenuAction(Command::Diagnostics)->trigger();
+    auto windows = Dlg().findChildren<CDiagnosticsWindow*>();
+    ASSERT_EQ(windows.size(), 1);
+    CDiagnosticsWindow& window = *windows.front();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), U("通信状態"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(window.Text().startsWith(U("状態: オンライン\n")));
+    EXPECT_TRUE(window.Text().contains(U("メンバー: 0人")));
+
+    // Refreshed while open, from what arrives meanwhile.
+    AddMember("hana", inet_addr("192.168.1.30"));
+    Deliver(BuildMessage(0, 0, "hana", "hi"), "192.168.1.30");
+    EXPECT_TRUE(ShowsSoon(window, U("メンバー: 1人")));
+    EXPECT_TRUE(window.Text().contains(QRegularExpression("\\nMESSAGE\\(64\\) +1 +0\\n")))
+        << window.Text().toStdString();
+
+    // Closed and asked for again: the same window, shown afresh.
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    Dlg().MenuAction(Command::Diagnostics)->trigger();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(Dlg().findChildren<CDiagnosticsWindow*>().size(), 1);
 }
 
 } // namespace

@@ -246,6 +246,24 @@ TEST_F(SettingsSheet, CommunicationPageGreysTheSyncGroupAndStoresTheChosenCandid
     EXPECT_EQ(scheduler.Interval(kSyncTimer), 200); // the search begins again
 }
 
+TEST_F(SettingsSheet, InterfaceChoiceKeepsAnAbsentInterfaceAndStoresAutomaticAsEmpty) {
+    store.WriteProfileString(kSectionCom, "COMIF", "vlt-away");
+    Start();
+    Open(2);
+    auto* choice = On<QComboBox>(2, kComInterface);
+    ASSERT_GE(choice->count(), 2);
+    EXPECT_EQ(choice->itemText(0), QString::fromUtf8("自動"));
+    // Not on this host, yet still the choice: opening the sheet changes nothing.
+    EXPECT_EQ(choice->currentText(), QStringLiteral("vlt-away"));
+    Click(choice);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    PressOk();
+    EXPECT_EQ(app->Settings().COMIF, "");
+    EXPECT_EQ(store.GetProfileString(kSectionCom, "COMIF", "-"), "");
+}
+
 TEST_F(SettingsSheet, SoundPageGreysWhatANeverTimingCannotUse) {
     Start();
     Open(3);

@@ -8,6 +8,7 @@ struct Case {
     std::vector<std::string> args;
     std::uint16_t send, receive;
     std::string file, address;
+    bool diagnose = false;
 };
 
 TEST(CommandLine, Table) {
@@ -28,6 +29,10 @@ TEST(CommandLine, Table) {
         {{"255.255.255.255"}, 29969, 29969, "", ""},
         {{"not-an-address"}, 29969, 29969, "", ""},
         {{"10.0.0.5", "-i10.0.0.6"}, 29969, 29969, "", "10.0.0.6"},
+        {{"--diagnose"}, 29969, 29969, "", "", true},
+        {{"-p2000", "--diagnose", "-i10.0.0.6"}, 2000, 2000, "", "10.0.0.6", true},
+        {{"--diagnosed"}, 29969, 29969, "", "", false}, // the whole word only
+        {{"-diagnose"}, 29969, 29969, "", "", false},
     };
     auto exists = [](const std::string& path) { return path == "/existing/file"; };
     for (const Case& c : cases) {
@@ -37,7 +42,26 @@ TEST(CommandLine, Table) {
         EXPECT_EQ(line.receivePort, c.receive) << label;
         EXPECT_EQ(line.fileArgument, c.file) << label;
         EXPECT_EQ(line.addressArgument, c.address) << label;
+        EXPECT_EQ(line.diagnose, c.diagnose) << label;
     }
+}
+
+TEST(CommandLine, InterfaceOption) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"-Ieth1"}, "eth1"},
+        {{"-I10.0.0.2"}, "10.0.0.2"},
+        {{"-Ieth1", "-Iwlan0"}, "wlan0"}, // a later one wins
+        {{"-ieth1"}, ""},                 // lower-case i names a host to link with
+        {{"-I"}, ""},
+    };
+    for (const auto& [args, choice] : cases) {
+        const CommandLine line = ParseCommandLine(args, [](const std::string&) { return false; });
+        EXPECT_EQ(line.interfaceArgument, choice) << args.front();
+        EXPECT_EQ(line.sendPort, 29969) << args.front();
+    }
+    EXPECT_EQ(
+        ParseCommandLine({"-ieth1"}, [](const std::string&) { return false; }).addressArgument,
+        "eth1");
 }
 
 } // namespace

@@ -189,7 +189,7 @@ TEST_F(SettingsPages, OkWithoutChangesWritesExactlyThePagesKeysInOrder) {
           "Velto_Conf/NOSYSTEMMES"}},
         {SettingsPage::Communication,
          {"Velto_Com/COMLIMIT", "Velto_Com/COMCOMP", "Velto_Com/COMADDR", "Velto_Com/COMFUZZY",
-          "Velto_Com/COMSTLINE", "Velto_Com/COMREFRESH"}},
+          "Velto_Com/COMSTLINE", "Velto_Com/COMREFRESH", "Velto_Com/COMIF"}},
         {SettingsPage::Sound,
          {"Velto_Conf/RINGFLAG", "Velto_Conf/RING", "Velto_Conf/WAVEFILE",
           "Velto_Conf/DESKTOPNOTIFY"}},

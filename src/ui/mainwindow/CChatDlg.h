@@ -24,6 +24,7 @@ class CDBusNotifier;
 class QTimer;
 class QToolBar;
 class QTextBrowser;
+class CDiagnosticsWindow;
 
 class CChatDlg : public QMainWindow, public IMainWindow {
     Q_OBJECT
@@ -111,6 +112,7 @@ private:
     void ShowPlaceholder(Command command);
     void ShowSettings();
     void ShowAbout();
+    void ShowDiagnostics();
     void ConnectCommand(QAction* action, Command command);
     void LoadDroppedFile(const QString& path);
     void OpenFile(bool append);
@@ -135,6 +137,7 @@ private:
     QIcon m_normalIcon;
     QIcon m_unreadIcon;
     QTextBrowser* m_help = nullptr;
+    CDiagnosticsWindow* m_diagnostics = nullptr; // made when first asked for
     int m_inputHeight = 0;
     int m_memberWidth = 0;
     CoreCommandState m_coreState;

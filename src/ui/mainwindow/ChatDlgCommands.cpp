@@ -6,6 +6,7 @@
 #include "core/window/WindowText.h"
 #include "resources/MenuTables.h"
 #include "ui/dialogs/CAboutDlg.h"
+#include "ui/dialogs/CDiagnosticsWindow.h"
 #include "ui/dialogs/CLoveCallDlg.h"
 #include "ui/dialogs/CRoomDlg.h"
 #include "ui/dialogs/CSyncDlg.h"
@@ -93,6 +94,9 @@ void CChatDlg::RunCommand(Command command) {
     case Command::About:
         ShowAbout();
         return;
+    case Command::Diagnostics:
+        ShowDiagnostics();
+        return;
     case Command::RoomMove: {
         CRoomDlg dialog(m_app, this);
         ExecWindowModal(dialog);
@@ -126,6 +130,14 @@ void CChatDlg::ShowAbout() {
     m_aboutOpen = true;
     ExecWindowModal(about);
     m_aboutOpen = false;
+}
+
+void CChatDlg::ShowDiagnostics() {
+    if (!m_diagnostics)
+        m_diagnostics = new CDiagnosticsWindow([this] { return m_app.DiagnosticReport(); }, this);
+    m_diagnostics->show();
+    m_diagnostics->raise();
+    m_diagnostics->activateWindow();
 }
 
 void CChatDlg::ShowSettings() {

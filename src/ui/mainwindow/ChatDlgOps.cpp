@@ -92,6 +92,10 @@ void CChatDlg::BringToForeground() {
     m_foregroundAsked = true;
     raise();
     activateWindow();
+    // Where the window system keeps the focus where it is (Wayland
+    // compositors, focus-stealing prevention), the window at least asks for
+    // attention: the urgency hint, shown by the task bar.
+    QApplication::alert(this);
 }
 
 WindowRect CChatDlg::RestoredRect() const {

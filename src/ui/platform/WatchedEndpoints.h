@@ -7,7 +7,30 @@
 
 #include "net/Endpoint.h"
 
+#include <functional>
+#include <memory>
+#include <string>
+
 class CWatchedEndpointFactory : public IEndpointFactory {
 public:
     std::unique_ptr<IEndpoint> Make(std::uint16_t port, const std::string& group) override;
+    void ChooseInterface(const std::string& choice) override { m_interface = choice; }
+    std::uint32_t CurrentOwnAddress(const std::string& group) const override;
+
+private:
+    std::string m_interface;
+};
+
+// Calls back when interfaces come, go or change address; silent where the
+// system has no netlink.
+class CNetworkChangeWatcher {
+public:
+    explicit CNetworkChangeWatcher(std::function<void()> onChange);
+    ~CNetworkChangeWatcher();
+    CNetworkChangeWatcher(const CNetworkChangeWatcher&) = delete;
+    CNetworkChangeWatcher& operator=(const CNetworkChangeWatcher&) = delete;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
 };

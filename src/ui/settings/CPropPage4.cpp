@@ -1,8 +1,10 @@
 #include "core/ChatApp.h"
+#include "net/InterfaceChoice.h"
 #include "resources/SettingsTemplates.h"
 #include "ui/dialogs/CSyncDlg.h"
 #include "ui/platform/QtText.h"
 #include "ui/settings/PropPages.h"
+#include "wire/Address.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +45,32 @@ bool CPropPage4::TakeControls() {
 void CPropPage4::OnInitDialog() {
     ApplyReachRule();
     FillAddressChoice();
+    FillInterfaceChoice();
+}
+
+void CPropPage4::FillInterfaceChoice() {
+    // Each entry's data is what is stored: empty for automatic, else the
+    // interface's name. A stored interface that is away now stays a choice,
+    // so that opening the sheet never changes it.
+    auto* choice = Control<QComboBox>(kComInterface);
+    choice->clear();
+    choice->addItem(Tr("自動"), QString());
+    const std::vector<Ipv4Interface> interfaces = ListIpv4Interfaces();
+    for (const std::string& name : InterfaceNames(interfaces)) {
+        QStringList addresses;
+        for (const Ipv4Interface& i : interfaces)
+            if (i.name == name)
+                addresses << ToQt(DottedAddress(i.address));
+        choice->addItem(QStringLiteral("%1 (%2)").arg(ToQt(name), addresses.join(u", ")),
+                        ToQt(name));
+    }
+    const QString stored = ToQt(m_values.COMIF);
+    int selected = choice->findData(stored);
+    if (selected < 0) {
+        choice->addItem(stored, stored);
+        selected = choice->count() - 1;
+    }
+    choice->setCurrentIndex(selected);
 }
 
 void CPropPage4::ApplyReachRule() {
@@ -78,5 +106,6 @@ void CPropPage4::SetUpSync() {
 void CPropPage4::OnOK() {
     auto* choice = Control<QComboBox>(kComAddress);
     m_values.COMADDR = choice->currentIndex() < 0 ? std::string() : FromQt(choice->currentText());
+    m_values.COMIF = FromQt(Control<QComboBox>(kComInterface)->currentData().toString());
     CPropPage::OnOK();
 }

@@ -60,6 +60,7 @@ private:
     void ApplyReachRule();
     void ApplySyncRule();
     void FillAddressChoice();
+    void FillInterfaceChoice();
     void SetUpSync();
 };
 
