@@ -170,6 +170,34 @@ TEST_F(SettingsSheet, GeneralPageEnablingFollowsItsBoxes) {
     EXPECT_EQ(app->Settings().NAMEFLAG, 0); // checked, but no nickname
 }
 
+// The Sound page's desktop notification box: greyed while no notification
+// service is there (the choice kept as it was), and with one, a click turns
+// the notifications off.
+TEST_F(SettingsSheet, DesktopNotificationBoxFollowsTheService) {
+    class CNotifier : public IDesktopNotifier {
+    public:
+        bool Available() const override { return true; }
+        void Show(const std::string&, const std::string&) override {}
+    } notifier;
+    Start();
+    Open(3);
+    auto* box = On<QCheckBox>(3, kSoundDesktop);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_FALSE(box->isEnabled());
+    PressOk();
+    EXPECT_EQ(store.GetProfileInt(kSectionConf, "DESKTOPNOTIFY", -1), 1);
+
+    app->SetDesktopNotifier(&notifier);
+    Open(3);
+    box = On<QCheckBox>(3, kSoundDesktop);
+    ASSERT_TRUE(box->isEnabled());
+    ClickBox(box);
+    PressOk();
+    EXPECT_EQ(app->Settings().DESKTOPNOTIFY, 0);
+    EXPECT_EQ(store.GetProfileInt(kSectionConf, "DESKTOPNOTIFY", -1), 0);
+    app->SetDesktopNotifier(nullptr);
+}
+
 TEST_F(SettingsSheet, TypingStopsAtFifteenBytes) {
     store.WriteProfileInt(kSectionConf, "NAMEFLAG", 1);
     Start();
