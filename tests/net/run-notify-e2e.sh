@@ -3,9 +3,9 @@
 # Xvfb, inside a private two-host network, with a private session bus
 # (a dbus-daemon of this run) carrying the fake notification service.
 #
-#  1. Another window has the focus; three messages from host 2 in a burst
-#     become one bubble: the first call names the sender, the later ones replace it
-#     with "3件の新着メッセージ". A click on the bubble brings velto to the front.
+#  1. velto starts minimized (openbox manages the windows); three messages
+#     from host 2 in a burst become one bubble: the first call names the sender, the later ones replace it
+#     with "3件の新着メッセージ". A click on the bubble restores the window.
 #  2. Ctrl+F opens the find bar, Enter selects a match; Esc closes the bar
 #     and leaves the window as it was.
 #  3. The Sound page shows the notification check box.
@@ -29,7 +29,7 @@ for program in "$VELTO" "$SERVICE"; do
         exit 1
     fi
 done
-for tool in Xvfb xdotool xwininfo xev import dbus-daemon; do
+for tool in Xvfb openbox xdotool xwininfo xprop import dbus-daemon; do
     if ! command -v "$tool" >/dev/null; then
         echo "run-notify-e2e: $tool is missing" >&2
         exit 1
@@ -57,18 +57,9 @@ find_window() {
 }
 shot() { on_display 1 import -window root "$SHOTS/notify-$1.png" || fail "no screenshot $1"; }
 calls() { cat "$WORK/service.log"; }
-viewable() { on_display 1 xwininfo -id "$1" | grep -q 'IsViewable'; }
-focused() { [ "$(on_display 1 xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
-# above A B: window A is stacked above window B (the root's children are
-# listed bottom to top; without a window manager they are the windows).
-above() {
-    local order
-    order=$(on_display 1 xwininfo -root -children | awk '/^ +0x/ { print $1 }')
-    local a b
-    a=$(printf '0x%x' "$1")
-    b=$(printf '0x%x' "$2")
-    [ "$(echo "$order" | grep -n -x "$a" | cut -d: -f1)" -gt "$(echo "$order" | grep -n -x "$b" | cut -d: -f1)" ]
-}
+# The window manager's word on the window: iconified or shown.
+iconic() { on_display 1 xprop -id "$1" WM_STATE | grep -q 'Iconic'; }
+normal() { on_display 1 xprop -id "$1" WM_STATE | grep -q 'Normal'; }
 
 netns_create 2
 netns_wait_link 1
@@ -76,19 +67,21 @@ netns_wait_link 2
 mkdir -p "$SHOTS" "$WORK/home" "$(dirname "$CONF")" "$WORK/runtime"
 chmod 700 "$WORK/runtime"
 start_x 1
+# A window manager, so that minimized and restored are states one can see.
+netns_spawn 1 env DISPLAY="${DISPLAY_OF[1]}" openbox >"$WORK/openbox.log" 2>&1
+STARTED+=("$NETNS_PID")
 
 # The private bus and the service on it; the service reads clicks from a fifo.
 netns_spawn 1 dbus-daemon --session --nofork --nopidfile --address="$BUS" >"$WORK/bus.log" 2>&1
 STARTED+=("$NETNS_PID")
 until_true test -S "$WORK/bus" || { fail "no private bus"; exit 1; }
 mkfifo "$WORK/clicks"
-exec 7<>"$WORK/clicks" # held open, so that the service's read end never blocks
 netns_spawn 1 env DBUS_SESSION_BUS_ADDRESS="$BUS" QT_QPA_PLATFORM=offscreen "$SERVICE" \
-    <"$WORK/clicks" >"$WORK/service.log" 2>&1
+    "$WORK/clicks" >"$WORK/service.log" 2>&1
 STARTED+=("$NETNS_PID")
 until_true grep -q ready "$WORK/service.log" || { fail "the service did not start"; exit 1; }
 
-printf '[Velto_Conf]\nNAMEFLAG=1\nNAMESTR=notify\nFUKUGEN=0\nESCMODE=0\nENDCONFIRM=0\n' >"$CONF"
+printf '[Velto_Conf]\nNAMEFLAG=1\nNAMESTR=notify\nOPENMODE=1\nFUKUGEN=0\nESCMODE=0\nENDCONFIRM=0\n' >"$CONF"
 netns_spawn 1 env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$WORK/home" \
     XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" \
     QT_QPA_PLATFORM=xcb DISPLAY="${DISPLAY_OF[1]}" DBUS_SESSION_BUS_ADDRESS="$BUS" \
@@ -99,16 +92,8 @@ STARTED+=("$NETNS_PID")
 main=""
 until_true eval 'main=$(on_display 1 xdotool search --name "^ポルカミン - notify - " | head -n 1); [ -n "$main" ]' ||
     { fail "no main window"; exit 1; }
-# Another window takes the focus: velto is on the screen but not active.
-netns_spawn 1 env DISPLAY="${DISPLAY_OF[1]}" xev -geometry 300x200+400+300 -name other \
-    >/dev/null 2>&1
-STARTED+=("$NETNS_PID")
-other=$(on_display 1 timeout "$GIVE_UP" xdotool search --sync --onlyvisible --name '^other$' | head -n 1)
+until_true iconic "$main" || fail "the window did not start minimized"
 sleep 0.5 # joined, online, the service found
-on_display 1 xdotool windowraise "$other"
-on_display 1 timeout "$GIVE_UP" xdotool windowfocus --sync "$other"
-until_true focused "$other" || fail "the other window did not take the focus"
-above "$other" "$main" || fail "the other window is not in front of velto"
 for text in "おはよう hello" "二通目" "三通目です"; do
     netns_exec 2 "$PY" "$PEER" send --to group --port "$PORT" --command "$CMD_MESSAGE" \
         --name hanako --text "$text" >/dev/null
@@ -127,13 +112,11 @@ else
     pass "every later bubble replaced the first"
 fi
 cp "$WORK/service.log" "$SHOTS/notify-calls.txt"
-echo "click 41" >&7
-# Without a window manager the X server keeps the focus where the newer
-# request put it; the raise shows that velto answered the click.
-if until_true above "$main" "$other"; then
-    pass "a click on the bubble brought the window to the front"
+echo "click 41" >"$WORK/clicks"
+if until_true normal "$main"; then
+    pass "a click on the bubble restored the window"
 else
-    fail "the click did not bring the window to the front"
+    fail "the click did not restore the window"
 fi
 
 # ---- 2. the find bar --------------------------------------------------------
@@ -142,13 +125,13 @@ on_display 1 timeout "$GIVE_UP" xdotool windowactivate --sync "$main" 2>/dev/nul
 sleep 0.3
 on_display 1 xdotool key ctrl+f
 sleep 0.3
-on_display 1 xdotool type --delay 40 "hello"
-on_display 1 xdotool key Return
+on_display 1 xdotool type --delay 40 "HANAKO"
+on_display 1 xdotool key Return Return
 sleep 0.4
 shot find
 on_display 1 xdotool key Escape
 sleep 0.4
-viewable "$main" && pass "Esc closed the find bar and left the window" ||
+normal "$main" && pass "Esc closed the find bar and left the window" ||
     fail "Esc with the find bar open minimized the window"
 shot find-closed
 
@@ -166,3 +149,8 @@ sleep 0.4
 shot sound-page
 on_display 1 xdotool key Escape
 echo "$E2E_NAME: screenshots in $SHOTS"
+if [ "$FAILURES" -ne 0 ]; then
+    echo "$E2E_NAME: $FAILURES failure(s)"
+    exit 1
+fi
+echo "$E2E_NAME: all checks passed"
