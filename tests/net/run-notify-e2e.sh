@@ -89,9 +89,11 @@ netns_spawn 1 env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$WORK/home" \
 STARTED+=("$NETNS_PID")
 
 # ---- 1. the burst while minimized -------------------------------------------
-main=""
-until_true eval 'main=$(on_display 1 xdotool search --name "^ポルカミン - notify - " | head -n 1); [ -n "$main" ]' ||
-    { fail "no main window"; exit 1; }
+# Minimized, it is not "visible" to xdotool: searched for by name alone.
+main_window() { on_display 1 xdotool search --name "^ポルカミン - notify - " 2>/dev/null | head -n 1; }
+has_main_window() { [ -n "$(main_window)" ]; }
+until_true has_main_window || { fail "no main window"; exit 1; }
+main=$(main_window)
 until_true iconic "$main" || fail "the window did not start minimized"
 sleep 0.5 # joined, online, the service found
 for text in "おはよう hello" "二通目" "三通目です"; do
@@ -104,8 +106,11 @@ else
     fail "no summed-up bubble: $(calls)"
 fi
 first=$(grep -m1 '^notify' "$WORK/service.log" || true)
-[ "$first" = "notify replaces=0 summary=hanako body=おはよう hello" ] &&
-    pass "the first bubble names the sender and the text" || fail "first call: $first"
+if [ "$first" = "notify replaces=0 summary=hanako body=おはよう hello" ]; then
+    pass "the first bubble names the sender and the text"
+else
+    fail "first call: $first"
+fi
 if grep '^notify' "$WORK/service.log" | tail -n +2 | grep -qv 'replaces=41'; then
     fail "a later bubble did not replace the first: $(calls)"
 else
@@ -131,8 +136,11 @@ sleep 0.4
 shot find
 on_display 1 xdotool key Escape
 sleep 0.4
-normal "$main" && pass "Esc closed the find bar and left the window" ||
+if normal "$main"; then
+    pass "Esc closed the find bar and left the window"
+else
     fail "Esc with the find bar open minimized the window"
+fi
 shot find-closed
 
 # ---- 3. the Sound page ------------------------------------------------------
