@@ -30,6 +30,16 @@ fail() {
 }
 pass() { echo "ok:   $*"; }
 
+# until_true COMMAND...: runs it until it succeeds, for GIVE_UP seconds (set
+# by the script).
+until_true() {
+    local end=$((SECONDS + GIVE_UP))
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.05
+    done
+}
+
 # The X servers of the hosts, one each, and their clients.
 declare -A DISPLAY_OF
 

@@ -45,13 +45,6 @@ source "$ROOT/tests/net/e2e.sh"
 CONF="$WORK/config/Nubelic SOFT/velto.conf"
 BUS="unix:path=$WORK/bus"
 
-until_true() {
-    local end=$((SECONDS + GIVE_UP))
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.05
-    done
-}
 find_window() {
     on_display 1 timeout "$GIVE_UP" xdotool search --sync --onlyvisible --name "$1" | head -n 1
 }

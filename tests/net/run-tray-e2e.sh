@@ -67,15 +67,6 @@ start_trayer() {
     STARTED+=("$TRAYER_PID")
 }
 
-# until_true COMMAND...: runs it until it succeeds, for GIVE_UP seconds.
-until_true() {
-    local end=$((SECONDS + GIVE_UP))
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.05
-    done
-}
-
 # The icon: velto's window embedded in the notification area, the only
 # velto window named "velto" whose class is velto's and that has a size.
 icon_window() {
