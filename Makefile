@@ -24,7 +24,7 @@ check: build
 	./scripts/check-format.sh; f=$$?; ./scripts/check-tidy.sh $(BUILD_DIR) && exit $$f
 
 bench: build
-	$(BUILD_DIR)/velto_bench
+	$(BUILD_DIR)/bench/velto_bench
 
 perf: build
 	./scripts/setup.sh perf

@@ -100,6 +100,7 @@ public:
     void ShowCommandStates(const CoreCommandState&) override {}
     bool IsMinimized() const override { return false; }
     bool IsVisible() const override { return true; }
+    bool IsActive() const override { return true; }
     void ShowNormal() override {}
     void ShowMinimized() override {}
     void Hide() override {}
