@@ -68,6 +68,10 @@ netns_create() {
         ns=$(netns_name "$i")
         ip netns add "$ns"
         NETNS_HOSTS+=("$ns")
+        # IPv4 only: no router solicitations or listener reports of IPv6
+        # going out on their own, so what a host sends is what a test did.
+        ip netns exec "$ns" sysctl -qw net.ipv6.conf.all.disable_ipv6=1 \
+            net.ipv6.conf.default.disable_ipv6=1
         ip -n "$NETNS_BRIDGE_NS" link add "vltp$i" type veth peer name "vlth$i"
         ip -n "$NETNS_BRIDGE_NS" link set "vltp$i" master vltbr0 up
         ip -n "$NETNS_BRIDGE_NS" link set "vlth$i" netns "$ns"
