@@ -1,6 +1,7 @@
 #include "net/ChatSocket.h"
 
 #include "net/SocketStatus.h"
+#include "wire/Address.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -266,7 +267,7 @@ void CChatSocket::OnReceive() {
             DatagramSource source;
             source.address = from.sin_addr.s_addr;
             source.port = ntohs(from.sin_port);
-            inet_ntop(AF_INET, &from.sin_addr, source.text, sizeof source.text);
+            FormatDotted(source.address, source.text);
             m_callback(static_cast<std::uint8_t*>(parts[i].iov_base), length, source);
             // The callback may have gone offline: what was read with this
             // batch is not handed on to a closed endpoint.

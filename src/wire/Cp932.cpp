@@ -140,6 +140,111 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     });
 }
 
+namespace {
+
+constexpr char16_t kUnmapped = 0xFFFF; // no character: the slow path decides
+constexpr char16_t kLead = 0xFFFE;     // a single byte that starts a pair
+
+// The one BMP character of a UTF-8 text, or kUnmapped.
+char16_t OnlyCharacter(const std::string& utf8) {
+    const auto* u = reinterpret_cast<const unsigned char*>(utf8.data());
+    if (utf8.size() == 1 && u[0] < 0x80)
+        return u[0];
+    if (utf8.size() == 2 && (u[0] & 0xE0) == 0xC0)
+        return static_cast<char16_t>((u[0] & 0x1F) << 6 | (u[1] & 0x3F));
+    if (utf8.size() == 3 && (u[0] & 0xF0) == 0xE0) {
+        const auto c =
+            static_cast<char16_t>((u[0] & 0x0F) << 12 | (u[1] & 0x3F) << 6 | (u[2] & 0x3F));
+        return c == 0xFFFD ? kUnmapped : c;
+    }
+    return kUnmapped;
+}
+
+class CDecodeTable {
+public:
+    char16_t Single(unsigned char b) {
+        if (!m_singlesFilled) {
+            for (int i = 0; i < 256; ++i) {
+                const auto c = static_cast<unsigned char>(i);
+                m_singles[c] =
+                    IsLeadByte(c)
+                        ? kLead
+                        : OnlyCharacter(Cp932ToUtf8(std::string(1, static_cast<char>(c))));
+            }
+            m_singlesFilled = true;
+        }
+        return m_singles[b];
+    }
+    char16_t Pair(unsigned char lead, unsigned char trail) {
+        std::vector<char16_t>& row = m_pairs[lead];
+        if (row.empty()) {
+            row.resize(256);
+            for (int i = 0; i < 256; ++i) {
+                const char bytes[2] = {static_cast<char>(lead), static_cast<char>(i)};
+                row[static_cast<std::size_t>(i)] =
+                    OnlyCharacter(Cp932ToUtf8(std::string_view(bytes, 2)));
+            }
+        }
+        return row[trail];
+    }
+
+private:
+    bool m_singlesFilled = false;
+    char16_t m_singles[256] = {};
+    std::vector<char16_t> m_pairs[256];
+};
+
+// The slow path: through UTF-8, for texts with bytes the table cannot
+// decide (invalid or cut-off characters), so their replacement is exactly
+// the converter's.
+std::u16string ThroughUtf8(std::string_view cp932) {
+    const std::string utf8 = Cp932ToUtf8(cp932);
+    std::u16string out;
+    out.reserve(utf8.size());
+    const auto* u = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (u[i] < 0x80) {
+            out.push_back(u[i]);
+            i += 1;
+        } else if ((u[i] & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
+            out.push_back(static_cast<char16_t>((u[i] & 0x1F) << 6 | (u[i + 1] & 0x3F)));
+            i += 2;
+        } else if (i + 2 < utf8.size()) {
+            out.push_back(static_cast<char16_t>((u[i] & 0x0F) << 12 | (u[i + 1] & 0x3F) << 6 |
+                                                (u[i + 2] & 0x3F)));
+            i += 3;
+        } else {
+            out.push_back(0xFFFD);
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::u16string Cp932ToUtf16(std::string_view cp932) {
+    static CDecodeTable table;
+    std::u16string out;
+    out.reserve(cp932.size());
+    for (std::size_t i = 0; i < cp932.size();) {
+        const auto b = static_cast<unsigned char>(cp932[i]);
+        char16_t c = table.Single(b);
+        std::size_t width = 1;
+        if (c == kLead) {
+            if (i + 1 >= cp932.size())
+                return ThroughUtf8(cp932);
+            c = table.Pair(b, static_cast<unsigned char>(cp932[i + 1]));
+            width = 2;
+        }
+        if (c == kUnmapped)
+            return ThroughUtf8(cp932);
+        out.push_back(c);
+        i += width;
+    }
+    return out;
+}
+
 const std::string& Sjis(const char* utf8Literal) {
     // Nodes of an unordered_map never move, so the references handed out
     // stay valid while the map grows.

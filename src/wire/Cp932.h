@@ -22,6 +22,12 @@ std::string Utf8ToCp932(std::string_view utf8);
 // stopping, so any text from the network can be shown.
 std::string Cp932ToUtf8(std::string_view cp932);
 
+// cp932 to UTF-16, for the Qt boundary, which holds its strings so: the
+// same result as Cp932ToUtf8 (invalid bytes as U+FFFD), from a table that
+// is filled from the converter as characters are first met, rather than a
+// conversion call for every text. For the main thread only.
+std::u16string Cp932ToUtf16(std::string_view cp932);
+
 // The cp932 form of a UTF-8 literal of the program, converted once and
 // kept for the run. Only for literals: the pointer is the cache key.
 const std::string& Sjis(const char* utf8Literal);

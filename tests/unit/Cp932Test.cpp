@@ -154,3 +154,45 @@ TEST(Cp932, FormatPrintsConversionsInsideAnArgumentLiterally) {
 }
 
 } // namespace
+
+namespace {
+// UTF-16 (the BMP, which is all cp932 holds) as UTF-8.
+std::string AsUtf8(const std::u16string& text) {
+    std::string out;
+    for (char16_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+} // namespace
+
+// The table behind the Qt boundary gives exactly what the converter gives,
+// for every single byte, every pair of bytes, and texts with invalid and
+// cut-off characters among valid ones.
+TEST(Cp932, Utf16TableAgreesWithTheConverterEverywhere) {
+    for (int first = 0; first < 256; ++first) {
+        const std::string single(1, static_cast<char>(first));
+        ASSERT_EQ(AsUtf8(text::Cp932ToUtf16(single)), text::Cp932ToUtf8(single)) << first;
+        for (int second = 0; second < 256; ++second) {
+            const std::string pair{static_cast<char>(first), static_cast<char>(second)};
+            ASSERT_EQ(AsUtf8(text::Cp932ToUtf16(pair)), text::Cp932ToUtf8(pair))
+                << first << " " << second;
+        }
+    }
+    for (const std::string& mixed :
+         {text::Utf8ToCp932("日本語のテキスト ｶﾅ abc"), text::Utf8ToCp932("表示") + "\x81",
+          std::string("ab\x82\x20"
+                      "cd"),
+          text::Utf8ToCp932("①") + "\xFF" + text::Utf8ToCp932("あ"), std::string()}) {
+        EXPECT_EQ(AsUtf8(text::Cp932ToUtf16(mixed)), text::Cp932ToUtf8(mixed));
+    }
+}

@@ -1,4 +1,5 @@
 #include "wire/Packet.h"
+#include "wire/Address.h"
 
 #include "wire/Cp932.h"
 
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -313,3 +315,21 @@ TEST(Packet, RoomNames) {
 }
 
 } // namespace
+
+// The hand-made dotted form agrees with the C library's at every width of
+// every byte.
+TEST(Address, DottedFormAgreesWithInetNtop) {
+    for (const char* dotted : {"0.0.0.0", "255.255.255.255", "10.0.0.1", "192.168.100.7",
+                               "1.22.133.9", "99.100.9.10", "224.0.0.199"}) {
+        SCOPED_TRACE(dotted);
+        const std::uint32_t address = inet_addr(dotted);
+        char reference[INET_ADDRSTRLEN];
+        in_addr in{};
+        in.s_addr = address;
+        ASSERT_NE(inet_ntop(AF_INET, &in, reference, sizeof reference), nullptr);
+        EXPECT_EQ(DottedAddress(address), reference);
+        char text[16];
+        EXPECT_EQ(FormatDotted(address, text), std::strlen(reference));
+        EXPECT_STREQ(text, reference);
+    }
+}

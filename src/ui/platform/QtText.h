@@ -8,7 +8,8 @@
 #include <string_view>
 
 inline QString ToQt(std::string_view cp932) {
-    return QString::fromStdString(text::Cp932ToUtf8(cp932));
+    const std::u16string unicode = text::Cp932ToUtf16(cp932);
+    return QString::fromUtf16(unicode.data(), static_cast<qsizetype>(unicode.size()));
 }
 
 inline std::string FromQt(const QString& unicode) {
