@@ -278,6 +278,8 @@ class Measure:
         ended = time.monotonic()
         arrived = settle(velto, tag, sent)
         cpu = velto.cpu_ns() - cpu
+        if watch:
+            watch.close()  # before the window it watches goes away
         velto.stop()
         sock.close()
         self.add(f"flood {label}: lost (%)", config, 100 * (sent - arrived) / max(sent, 1))
@@ -289,7 +291,6 @@ class Measure:
                      watch.frames_between(began, ended) / (ended - began))
             self.add("50,000/s flood: longest time without a frame (ms)", config,
                      1000 * watch.longest_gap(began + 0.5, ended))
-            watch.close()
         if typed is not None:
             self.add("50,000/s flood: typed line to the peer (ms)", config, typed)
 

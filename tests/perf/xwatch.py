@@ -12,6 +12,11 @@ import threading
 import time
 
 
+# Xlib's default handler ends the process on any X error; a window that
+# goes away under the counter is no reason to.
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
+
+
 class _Event(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("pad", ctypes.c_long * 24)]
 
@@ -82,6 +87,8 @@ class DamageCounter:
         self.damage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
         self.damage.XDamageSubtract.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
                                                 ctypes.c_ulong]
+        self.x11.XSetErrorHandler.argtypes = [_ERROR_HANDLER.__class__]
+        self.x11.XSetErrorHandler(_ERROR_HANDLER)
         self.display = self.x11.XOpenDisplay(display.encode())
         if not self.display:
             raise RuntimeError(f"cannot open {display}")
