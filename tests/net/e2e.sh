@@ -141,3 +141,22 @@ x11.XSync(display, 0)
 x11.XCloseDisplay(display)
 EOF
 }
+
+# e2e_require PROGRAM TOOL...: ends the script unless the program is built
+# and every tool is installed.
+e2e_require() {
+    local program=$1 tool
+    shift
+    if [ ! -x "$program" ]; then
+        echo "$E2E_NAME: $program is not built" >&2
+        rm -rf "$WORK"
+        exit 1
+    fi
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "$E2E_NAME: $tool is missing (scripts/setup.sh installs it)" >&2
+            rm -rf "$WORK"
+            exit 1
+        fi
+    done
+}

@@ -18,23 +18,13 @@ GIVE_UP=10 # seconds; only a broken program ever waits this long
 SHOTS=${VELTO_SHOTS:-/tmp/velto-shots}
 NICK=("" "たろう" "はなこ")
 
-if [ ! -x "$VELTO" ]; then
-    echo "run-diagnose-e2e: $VELTO is not built" >&2
-    exit 1
-fi
-for tool in Xvfb xdotool import; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "run-diagnose-e2e: $tool is missing (scripts/setup.sh installs it)" >&2
-        exit 1
-    fi
-done
-
 # shellcheck source-path=SCRIPTDIR source=netns.sh
 source "$ROOT/tests/net/netns.sh"
 WORK=$(mktemp -d /tmp/velto-diagnose.XXXXXX)
 E2E_NAME="run-diagnose-e2e"
 # shellcheck source-path=SCRIPTDIR source=e2e.sh
 source "$ROOT/tests/net/e2e.sh"
+e2e_require "$VELTO" Xvfb xdotool import
 
 # environment HOST: a fresh home for a run on that host.
 environment() {

@@ -18,23 +18,13 @@ SHOTS=${VELTO_SHOTS:-/tmp/velto-shots}
 OLD_NICK="たろう"
 NEW_NICK="じろう２"
 
-if [ ! -x "$VELTO" ]; then
-    echo "run-settings-e2e: $VELTO is not built" >&2
-    exit 1
-fi
-for tool in Xvfb xdotool import; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "run-settings-e2e: $tool is missing (scripts/setup.sh installs it)" >&2
-        exit 1
-    fi
-done
-
 # shellcheck source-path=SCRIPTDIR source=netns.sh
 source "$ROOT/tests/net/netns.sh"
 WORK=$(mktemp -d /tmp/velto-settings.XXXXXX)
 E2E_NAME="run-settings-e2e"
 # shellcheck source-path=SCRIPTDIR source=e2e.sh
 source "$ROOT/tests/net/e2e.sh"
+e2e_require "$VELTO" Xvfb xdotool import
 CONF="$WORK/config/Nubelic SOFT/velto.conf"
 
 # The window whose name matches, waiting for it to appear.

@@ -25,23 +25,13 @@ SHOTS=${VELTO_SHOTS:-/tmp/velto-shots}
 CMD_LEAVE=32
 CMD_MESSAGE=64
 
-if [ ! -x "$VELTO" ]; then
-    echo "run-tray-e2e: $VELTO is not built" >&2
-    exit 1
-fi
-for tool in Xvfb xdotool xwininfo xprop xev trayer import; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "run-tray-e2e: $tool is missing (scripts/setup.sh installs it)" >&2
-        exit 1
-    fi
-done
-
 # shellcheck source-path=SCRIPTDIR source=netns.sh
 source "$ROOT/tests/net/netns.sh"
 WORK=$(mktemp -d /tmp/velto-tray.XXXXXX)
 E2E_NAME="run-tray-e2e"
 # shellcheck source-path=SCRIPTDIR source=e2e.sh
 source "$ROOT/tests/net/e2e.sh"
+e2e_require "$VELTO" Xvfb xdotool xwininfo xprop xev trayer import
 
 # launch NAME SETTINGS: velto on host 1 with a fresh home and these lines of
 # its settings file; sets VELTO_PID.

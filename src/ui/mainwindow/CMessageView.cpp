@@ -48,7 +48,7 @@ void CMessageView::Append(const QString& text) {
     }
     for (qsizetype i = 1; i < parts.size(); ++i)
         m_lines.push_back(Line{parts[i], nullptr});
-    Changed(true);
+    Printed();
 }
 
 void CMessageView::RemoveFirstLine() {
@@ -58,7 +58,7 @@ void CMessageView::RemoveFirstLine() {
     } else {
         m_lines.front() = Line{};
     }
-    Changed(true);
+    Printed();
 }
 
 void CMessageView::Replace(const QString& text) {
@@ -67,7 +67,7 @@ void CMessageView::Replace(const QString& text) {
     for (const QString& part : text.split(u'\n'))
         m_lines.push_back(Line{part, nullptr});
     m_widest = 0;
-    Changed(true);
+    Printed();
 }
 
 QString CMessageView::PlainText() const {
@@ -125,13 +125,11 @@ bool CMessageView::FindNext(bool forward) {
 
 // ---- frames ------------------------------------------------------------------
 
-void CMessageView::Changed(bool printed) {
+void CMessageView::Printed() {
     // A print moves to the end and drops the selection, as the caret of an
     // edit field that the text is appended at would.
-    if (printed) {
-        ClearSelection();
-        m_followEnd = true;
-    }
+    ClearSelection();
+    m_followEnd = true;
     m_printedSinceFrame = true;
     // A line after a quiet spell is drawn on the next turn of the event
     // loop; while lines keep coming, one frame takes all that came since
@@ -252,13 +250,12 @@ void CMessageView::paintEvent(QPaintEvent* event) {
     }
     // Lines far out of view give their layouts back; the view stays cheap
     // to keep however long the display grows.
-    for (int row = 0; row < LineCount(); ++row) {
-        if (row >= first - kKeptRows && row <= last + kKeptRows) {
-            row = last + kKeptRows;
-            continue;
-        }
-        m_lines[static_cast<std::size_t>(row)].layout.reset();
-    }
+    auto release = [this](int from, int to) {
+        for (int row = std::max(0, from); row < std::min(to, LineCount()); ++row)
+            m_lines[static_cast<std::size_t>(row)].layout.reset();
+    };
+    release(0, first - kKeptRows);
+    release(last + kKeptRows + 1, LineCount());
     if (widest > m_widest) {
         // The scroll range grows once the wider line has been drawn.
         m_widest = widest;

@@ -73,7 +73,7 @@ private:
         auto operator<=>(const Place&) const = default;
     };
 
-    void Changed(bool printed);
+    void Printed();
     void UpdateGeometry();
     void UpdateScrollBars();
     int TopRow() const;
