@@ -232,10 +232,9 @@ void CChatApp::ExitProgram() {
 // ---- online and offline -------------------------------------------------
 
 bool CChatApp::OpenLink() {
-    return m_link.Open(
-        [this](std::uint8_t* buffer, std::size_t length, const DatagramSource& source) {
-            OnDatagram(buffer, length, source);
-        });
+    return m_link.Open([this](std::uint8_t* buffer, std::size_t length,
+                              const DatagramSource& source) { OnDatagram(buffer, length, source); },
+                       [this] { m_transcript.ReleaseLog(); });
 }
 
 bool CChatApp::GoOnline() {
@@ -360,6 +359,9 @@ void CChatApp::PublishCommandStates() {
 // ---- receiving ------------------------------------------------------------
 
 void CChatApp::OnDatagram(std::uint8_t* buffer, std::size_t length, const DatagramSource& source) {
+    // The lines of what the endpoint read at once reach the log in one write.
+    if (m_link.DeliversBatches())
+        m_transcript.HoldLog();
     m_dispatcher.OnDatagram(buffer, length, source);
 }
 

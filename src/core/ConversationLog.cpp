@@ -6,21 +6,22 @@
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
-// Writes the line and its CR LF; a short write (a full disk, a signal)
+// Writes both parts in one call; a short write (a full disk, a signal)
 // finishes what is left.
-bool WriteLine(int fd, std::string_view line) {
-    char lineBreak[2] = {'\r', '\n'};
-    iovec parts[2] = {{const_cast<char*>(line.data()), line.size()}, {lineBreak, 2}};
-    const auto expected = static_cast<ssize_t>(line.size() + 2);
+bool WriteAll(int fd, std::string_view bytes, std::string_view lineBreak) {
+    iovec parts[2] = {{const_cast<char*>(bytes.data()), bytes.size()},
+                      {const_cast<char*>(lineBreak.data()), lineBreak.size()}};
+    const auto expected = static_cast<ssize_t>(bytes.size() + lineBreak.size());
     const ssize_t written = writev(fd, parts, 2);
     if (written == expected)
         return true;
     if (written < 0)
         return false;
-    const std::string rest = std::string(line) + "\r\n";
+    const std::string rest = std::string(bytes) + std::string(lineBreak);
     std::size_t done = static_cast<std::size_t>(written);
     while (done < rest.size()) {
         const ssize_t n = write(fd, rest.data() + done, rest.size() - done);
@@ -34,16 +35,34 @@ bool WriteLine(int fd, std::string_view line) {
 } // namespace
 
 CConversationLog::~CConversationLog() {
+    Release();
     Close();
 }
 
 bool CConversationLog::Append(const std::string& cp932Path, std::string_view line) {
+    if (!m_holding)
+        return Write(cp932Path, line, "\r\n");
+    if (!m_held.empty() && cp932Path != m_heldPath)
+        Write(m_heldPath, std::exchange(m_held, {}), {});
+    m_heldPath = cp932Path;
+    m_held.append(line).append("\r\n");
+    return true;
+}
+
+void CConversationLog::Release() {
+    m_holding = false;
+    if (!m_held.empty())
+        Write(m_heldPath, std::exchange(m_held, {}), {});
+}
+
+bool CConversationLog::Write(const std::string& cp932Path, std::string_view bytes,
+                             std::string_view lineBreak) {
     if (m_fd < 0 || cp932Path != m_cp932Path || !StillThePathsFile()) {
         Close();
         if (!Open(cp932Path))
             return false;
     }
-    if (WriteLine(m_fd, line))
+    if (WriteAll(m_fd, bytes, lineBreak))
         return true;
     // The next line tries a fresh open: the disk may have room again.
     Close();

@@ -7,6 +7,11 @@
 // noticed within a fifth of a second, as looking the path up again costs
 // as much as the rest of taking a received line. Keeping the file open
 // saves the open and close of every line, which cost more still.
+//
+// While held, lines gather in memory and go to the file in one write when
+// the hold ends: the lines of a batch of received datagrams cost one
+// system call, not one each. A hold lasts as long as the program takes to
+// handle what it read at once, a fraction of a millisecond.
 
 #include <chrono>
 #include <functional>
@@ -29,8 +34,12 @@ public:
     // nothing is written then, and callers stay silent about it. Never
     // blocks on opening.
     bool Append(const std::string& cp932Path, std::string_view line);
+    void Hold() { m_holding = true; }
+    // Writes what gathered during the hold.
+    void Release();
 
 private:
+    bool Write(const std::string& cp932Path, std::string_view bytes, std::string_view lineBreak);
     bool StillThePathsFile();
     bool Open(const std::string& cp932Path);
     void Close();
@@ -42,4 +51,7 @@ private:
     std::string m_fileSystemPath;
     dev_t m_device = 0;
     ino_t m_inode = 0;
+    bool m_holding = false;
+    std::string m_held;     // lines with their CR LF, for m_heldPath
+    std::string m_heldPath; // cp932
 };

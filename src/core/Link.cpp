@@ -4,12 +4,13 @@
 
 #include <arpa/inet.h>
 
-bool CLink::Open(ReceiveCallback onDatagram) {
+bool CLink::Open(ReceiveCallback onDatagram, BatchEndCallback onBatchEnd) {
     if (m_endpoint)
         return false;
     std::unique_ptr<IEndpoint> made = m_endpoints.Make(m_receivePort, kGroupAddress);
     if (!made || !made->Open(std::move(onDatagram)))
         return false;
+    m_batches = onBatchEnd && made->SetBatchEndCallback(std::move(onBatchEnd));
     m_endpoint = std::move(made);
     m_joinedAddress = m_endpoint->GetHostAddress();
     return true;

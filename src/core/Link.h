@@ -38,7 +38,10 @@ public:
     bool IsOnline() const { return m_endpoint != nullptr; }
     // Opens the endpoint on the receive port; false when it cannot be opened
     // (another instance holds the port, or there is no network).
-    bool Open(ReceiveCallback onDatagram);
+    bool Open(ReceiveCallback onDatagram, BatchEndCallback onBatchEnd = {});
+    // Whether the endpoint opened last ends each batch of datagrams with
+    // the batch-end call.
+    bool DeliversBatches() const { return m_batches; }
     void Close() {
         m_endpoint.reset();
         m_joinedAddress = 0;
@@ -85,6 +88,7 @@ private:
     IEndpointFactory& m_endpoints;
     CTrafficCounters* m_traffic;
     std::unique_ptr<IEndpoint> m_endpoint;
+    bool m_batches = false;
     std::uint32_t m_joinedAddress = 0;
     std::string m_interface;
     std::uint16_t m_sendPort = kDefaultPort;

@@ -23,6 +23,10 @@ public:
     // A finished line, taken literally.
     void PrintText(std::string_view line);
 
+    // While held, the log's lines wait to be written together.
+    void HoldLog() { m_log.Hold(); }
+    void ReleaseLog() { m_log.Release(); }
+
     CDisplayModel& Display() { return m_display; }
     const CDisplayModel& Display() const { return m_display; }
 

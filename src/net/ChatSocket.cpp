@@ -233,7 +233,7 @@ bool CChatSocket::IsOwnEcho(std::uint32_t networkOrderAddress, std::uint16_t por
     return port == m_port && IsOwnAddress(networkOrderAddress);
 }
 
-ReceiveTurn CChatSocket::OnReceive() {
+ReceiveTurn CChatSocket::Read() {
     ReceiveTurn turn;
     if (m_fd < 0) {
         return turn;
@@ -287,5 +287,12 @@ ReceiveTurn CChatSocket::OnReceive() {
     }
     turn.drained = turn.datagrams < kMaxDatagramsPerReceive;
     turn.answered = m_sends != sendsBefore;
+    return turn;
+}
+
+ReceiveTurn CChatSocket::OnReceive() {
+    const ReceiveTurn turn = Read();
+    if (turn.datagrams > 0 && m_batchEnd)
+        m_batchEnd();
     return turn;
 }

@@ -31,6 +31,11 @@ public:
     CChatSocket& operator=(const CChatSocket&) = delete;
 
     bool Open(ReceiveCallback callback) override;
+    // Called at the end of every OnReceive that handed datagrams over.
+    bool SetBatchEndCallback(BatchEndCallback callback) override {
+        m_batchEnd = std::move(callback);
+        return true;
+    }
     int SendToHost(const void* buffer, std::size_t length, std::uint16_t port,
                    std::string_view address) override;
     int SendToGroup(const void* buffer, std::size_t length, std::uint16_t port) override;
@@ -55,6 +60,7 @@ public:
     ReceiveTurn OnReceive();
 
 private:
+    ReceiveTurn Read();
     bool OpenSocket();
     bool IsOwnEcho(std::uint32_t networkOrderAddress, std::uint16_t port) const;
 
@@ -71,6 +77,7 @@ private:
     std::vector<std::uint8_t> m_buffers =
         std::vector<std::uint8_t>(kDatagramsPerRead * kReceiveBufferSize);
     ReceiveCallback m_callback;
+    BatchEndCallback m_batchEnd;
     int m_fd = -1;
     std::uint64_t m_ownEchoDropped = 0;
     std::uint64_t m_sends = 0;    // datagrams handed to the kernel so far

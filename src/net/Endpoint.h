@@ -50,6 +50,10 @@ struct DatagramSource {
 // returned.
 using ReceiveCallback =
     std::function<void(std::uint8_t* buffer, std::size_t length, const DatagramSource& source)>;
+// Called after the datagrams an endpoint read in one go have all been
+// handed to the receive callback, so that work they have in common (one
+// write of the log for all their lines) is done once.
+using BatchEndCallback = std::function<void()>;
 
 class IEndpoint {
 public:
@@ -59,6 +63,9 @@ public:
     // every local address, joins the group, then sets address reuse. False
     // leaves the endpoint unusable; its owner destroys it.
     virtual bool Open(ReceiveCallback callback) = 0;
+    // False where the endpoint hands datagrams over one at a time and never
+    // calls back at the end of a batch.
+    virtual bool SetBatchEndCallback(BatchEndCallback /*callback*/) { return false; }
 
     // Byte count sent, or -1. Port 0 means the endpoint's own port. Both
     // refuse (-1) before a successful Open.

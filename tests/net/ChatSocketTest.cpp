@@ -364,6 +364,8 @@ TEST_F(ChatSocketTest, EachReceiveReadsAtMostTheBound) {
                 order.push_back(
                     std::atoi(std::string(reinterpret_cast<char*>(buffer), length).c_str()));
             }));
+        int batchEnds = 0;
+        ASSERT_TRUE(socket.SetBatchEndCallback([&] { ++batchEnds; }));
         CChatSocket other(0, kGroupAddress);
         ASSERT_TRUE(other.Open(nullptr));
         ASSERT_NO_FATAL_FAILURE(QueueNumbered(socket, other, port, count));
@@ -387,6 +389,7 @@ TEST_F(ChatSocketTest, EachReceiveReadsAtMostTheBound) {
         }
         EXPECT_EQ(perCall, expectedPerCall);
         EXPECT_EQ(drained, expectedDrained);
+        EXPECT_EQ(batchEnds, static_cast<int>(perCall.size())) << "one batch end per read";
         // Every datagram once; loopback keeps their order, UDP does not promise it.
         std::sort(order.begin(), order.end());
         std::vector<int> expected(count);
@@ -399,6 +402,7 @@ TEST_F(ChatSocketTest, EachReceiveReadsAtMostTheBound) {
         const ReceiveTurn idle = socket.OnReceive();
         EXPECT_EQ(order.size(), static_cast<std::size_t>(count));
         EXPECT_EQ(idle.datagrams, 0);
+        EXPECT_EQ(batchEnds, static_cast<int>(perCall.size())) << "nothing read, no batch";
         EXPECT_TRUE(idle.drained);
         EXPECT_FALSE(CReceivePacing().PauseAfter(idle, CReceivePacing::Clock::now()))
             << "an idle socket is watched, not paused";

@@ -13,6 +13,13 @@ bool CFakeEndpoint::Open(ReceiveCallback callback) {
     return true;
 }
 
+bool CFakeEndpoint::SetBatchEndCallback(BatchEndCallback callback) {
+    if (!m_net.batches)
+        return false;
+    m_net.batchEnd = std::move(callback);
+    return true;
+}
+
 int CFakeEndpoint::SendToHost(const void* buffer, std::size_t length, std::uint16_t port,
                               std::string_view address) {
     if (!m_open)

@@ -31,6 +31,8 @@ struct FakeNetwork {
     std::vector<std::uint16_t> madePorts;
     std::string interfaceChoice;  // as the factory was told last
     ReceiveCallback callback;     // of the endpoint opened last with one
+    bool batches = false;         // endpoints take a batch-end callback
+    BatchEndCallback batchEnd;    // of the endpoint that took one last
     std::function<void()> onSend; // after each send is recorded: for order checks
 
     void Clear() { sent.clear(); }
@@ -40,6 +42,7 @@ class CFakeEndpoint : public IEndpoint {
 public:
     CFakeEndpoint(FakeNetwork& network, std::uint16_t port) : m_net(network), m_port(port) {}
     bool Open(ReceiveCallback callback) override;
+    bool SetBatchEndCallback(BatchEndCallback callback) override;
     int SendToHost(const void* buffer, std::size_t length, std::uint16_t port,
                    std::string_view address) override;
     int SendToGroup(const void* buffer, std::size_t length, std::uint16_t port) override;

@@ -339,6 +339,49 @@ TEST_F(Log, LinesFollowTheFileThePathNames) {
     EXPECT_EQ(ReadBytes(other), "five\r\n");
 }
 
+// The lines of the datagrams an endpoint read at once reach the log in one
+// write when the batch ends; with an endpoint that reports no batches, each
+// line is written as it comes.
+TEST_F(Log, TheLinesOfABatchAreWrittenWhenItEnds) {
+    const fs::path file = dir.path / "chat.log";
+    UseLog(file);
+    for (const bool batches : {false, true}) {
+        SCOPED_TRACE(batches ? "in batches" : "one at a time");
+        fs::remove(file);
+        now += std::chrono::milliseconds(200); // the log looks for its file again
+        net.batches = batches;
+        GoOnline();
+        Deliver(BuildMessage(0, 0, "hanako", "one"));
+        Deliver(BuildMessage(0, 0, "hanako", "two"));
+        const std::string both = "(hanako) one\r\n(hanako) two\r\n";
+        if (batches) {
+            EXPECT_FALSE(fs::exists(file)) << "written before the batch ended";
+            ASSERT_TRUE(net.batchEnd);
+            net.batchEnd();
+        }
+        EXPECT_EQ(ReadBytes(file), both);
+        // A line of the user's own, outside any batch, is written at once.
+        app.Transcript().PrintLine("own");
+        EXPECT_EQ(ReadBytes(file), both + "own\r\n");
+        app.GoOffline();
+    }
+}
+
+// A held line keeps the path it was logged for: a path changed during the
+// hold takes the lines after the change.
+TEST_F(Log, HeldLinesGoToThePathTheyWereLoggedFor) {
+    const fs::path file = dir.path / "chat.log";
+    const fs::path other = dir.path / "other.log";
+    UseLog(file);
+    app.Transcript().HoldLog();
+    app.Transcript().PrintLine("one");
+    UseLog(other);
+    app.Transcript().PrintLine("two");
+    app.Transcript().ReleaseLog();
+    EXPECT_EQ(ReadBytes(file), "one\r\n");
+    EXPECT_EQ(ReadBytes(other), "two\r\n");
+}
+
 TEST_F(Log, SystemLinesHiddenAreNotLogged) {
     const fs::path file = dir.path / "chat.log";
     UseLog(file);
