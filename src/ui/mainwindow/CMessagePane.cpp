@@ -4,7 +4,6 @@
 #include "ui/mainwindow/CFindBar.h"
 #include "ui/mainwindow/CMessageEdit.h"
 #include "ui/mainwindow/CMessageView.h"
-#include "ui/mainwindow/DisplayText.h"
 #include "ui/platform/QtText.h"
 
 #include <QApplication>
@@ -101,7 +100,7 @@ bool CMessagePane::FindInEdit(bool forward) {
 
 void CMessagePane::AppendText(const std::string& text) {
     if (m_readOnly)
-        m_view->Append(ForDisplay(text));
+        m_view->Append(text);
     else
         m_edit->AppendText(text);
 }
@@ -115,7 +114,7 @@ void CMessagePane::RemoveFirstLine() {
 
 void CMessagePane::ReplaceText(const std::string& text) {
     if (m_readOnly)
-        m_view->Replace(ForDisplay(text));
+        m_view->Replace(text);
     else
         m_edit->ReplaceText(text);
 }
@@ -134,7 +133,7 @@ void CMessagePane::SetReadOnlyState(bool readOnly) {
     const bool hadFocus = hasFocus();
     // The text moves to the widget of the new mode; the rules hold the same.
     if (readOnly) {
-        m_view->Replace(ForDisplay(m_edit->Cp932Text()));
+        m_view->Replace(m_edit->Cp932Text());
         m_view->Flush();
         m_edit->ReplaceText(std::string());
         m_edit->Flush();
@@ -143,9 +142,9 @@ void CMessagePane::SetReadOnlyState(bool readOnly) {
         setFocusProxy(m_view);
     } else {
         m_edit->SetReadOnlyState(false);
-        m_edit->ReplaceText(FromDisplay(m_view->PlainText()));
+        m_edit->ReplaceText(m_view->Cp932Text());
         m_edit->Flush();
-        m_view->Replace(QString());
+        m_view->Replace({});
         m_stack->setCurrentWidget(m_edit);
         setFocusProxy(m_edit);
     }
@@ -161,7 +160,7 @@ void CMessagePane::UpdateCaret() {
 std::string CMessagePane::Cp932Text() {
     if (!m_readOnly)
         return m_edit->Cp932Text();
-    return FromDisplay(m_view->PlainText());
+    return m_view->Cp932Text();
 }
 
 int CMessagePane::LineCount() const {

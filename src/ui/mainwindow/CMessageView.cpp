@@ -1,6 +1,7 @@
 #include "ui/mainwindow/CMessageView.h"
 
 #include "core/window/Find.h"
+#include "core/window/WindowText.h"
 #include "ui/platform/QtText.h"
 
 #include <QApplication>
@@ -43,16 +44,37 @@ CMessageView::CMessageView(QWidget* parent) : QAbstractScrollArea(parent) {
 
 // ---- the lines ---------------------------------------------------------------
 
-void CMessageView::Append(const QString& text) {
-    const QStringList parts = text.split(u'\n');
-    Line& last = m_lines.back();
-    if (!parts.first().isEmpty()) {
-        last.text += parts.first();
-        last.layout.reset();
-    }
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        m_lines.push_back(Line{parts[i], nullptr});
+void CMessageView::Append(std::string_view cp932) {
+    AddLines(cp932);
     Printed();
+}
+
+void CMessageView::AddLines(std::string_view cp932) {
+    const std::string shown = window::NormaliseLineBreaks(cp932);
+    std::string_view rest = shown;
+    for (bool first = true;; first = false) {
+        const std::size_t lineBreak = rest.find("\r\n");
+        const std::string_view part = rest.substr(0, lineBreak);
+        if (first) {
+            if (!part.empty()) {
+                Line& last = m_lines.back();
+                last.bytes += part;
+                last.text.reset();
+                last.layout.reset();
+            }
+        } else {
+            m_lines.push_back(Line{std::string(part), std::nullopt, nullptr});
+        }
+        if (lineBreak == std::string_view::npos)
+            return;
+        rest.remove_prefix(lineBreak + 2);
+    }
+}
+
+const QString& CMessageView::Text(const Line& line) const {
+    if (!line.text)
+        line.text = ToQt(line.bytes);
+    return *line.text;
 }
 
 void CMessageView::RemoveFirstLine() {
@@ -65,20 +87,22 @@ void CMessageView::RemoveFirstLine() {
     Printed();
 }
 
-void CMessageView::Replace(const QString& text) {
+void CMessageView::Replace(std::string_view cp932) {
     m_firstLine += static_cast<long long>(m_lines.size());
-    m_lines.clear();
-    for (const QString& part : text.split(u'\n'))
-        m_lines.push_back(Line{part, nullptr});
+    m_lines.assign(1, Line{});
+    AddLines(cp932);
     m_widest = 0;
     Printed();
 }
 
-QString CMessageView::PlainText() const {
-    QStringList texts;
-    for (const Line& line : m_lines)
-        texts << line.text;
-    return texts.join(u'\n');
+std::string CMessageView::Cp932Text() const {
+    std::string text;
+    for (const Line& line : m_lines) {
+        if (&line != &m_lines.front())
+            text += "\r\n";
+        text += line.bytes;
+    }
+    return text;
 }
 
 // ---- finding ----------------------------------------------------------------
@@ -92,7 +116,7 @@ bool CMessageView::FindNext(bool forward) {
     std::vector<std::string> lines;
     lines.reserve(m_lines.size());
     for (const Line& line : m_lines)
-        lines.push_back(FromQt(line.text));
+        lines.push_back(line.bytes);
     std::optional<window::FoundAt> from;
     if (HasSelection()) {
         const Place start = std::min(m_anchor, m_cursor);
@@ -232,7 +256,7 @@ int CMessageView::VisibleRows() const {
 
 QTextLayout& CMessageView::Layout(const Line& line) const {
     if (!line.layout) {
-        line.layout = std::make_shared<QTextLayout>(line.text, font());
+        line.layout = std::make_shared<QTextLayout>(Text(line), font());
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         line.layout->setTextOption(option);
@@ -265,7 +289,7 @@ void CMessageView::paintEvent(QPaintEvent* event) {
         const long long number = m_firstLine + row;
         QRegion matches;
         if (!m_needle.empty())
-            for (const window::FindMatch& m : window::FindInLine(FromQt(line.text), m_needle)) {
+            for (const window::FindMatch& m : window::FindInLine(line.bytes, m_needle)) {
                 const int from = ColumnX(line, m.column);
                 const int to = ColumnX(line, m.column + m.length);
                 matches += QRect(left + from, y, to - from, height);
@@ -341,17 +365,17 @@ CMessageView::Place CMessageView::PlaceAt(QPoint point) const {
     const int row = std::clamp(TopRow() + (point.y() - kMargin) / LineHeight(), 0, LineCount() - 1);
     const Line& line = m_lines[static_cast<std::size_t>(row)];
     int column = 0;
-    if (!line.text.isEmpty())
+    if (!line.bytes.empty())
         column =
             Layout(line).lineAt(0).xToCursor(point.x() - kMargin + horizontalScrollBar()->value());
     return {m_firstLine + row, column};
 }
 
 int CMessageView::ColumnX(const Line& line, int column) const {
-    if (column <= 0 || line.text.isEmpty())
+    if (column <= 0 || line.bytes.empty())
         return 0;
     return static_cast<int>(
-        Layout(line).lineAt(0).cursorToX(std::min(column, static_cast<int>(line.text.size()))));
+        Layout(line).lineAt(0).cursorToX(std::min(column, static_cast<int>(Text(line).size()))));
 }
 
 void CMessageView::ClearSelection() {
@@ -369,7 +393,7 @@ QString CMessageView::SelectedText() const {
     QStringList parts;
     for (long long number = std::max(start.line, m_firstLine);
          number <= end.line && number - m_firstLine < LineCount(); ++number) {
-        const QString& text = m_lines[static_cast<std::size_t>(number - m_firstLine)].text;
+        const QString& text = Text(m_lines[static_cast<std::size_t>(number - m_firstLine)]);
         const int from = number == start.line ? start.column : 0;
         const int to = number == end.line ? end.column : static_cast<int>(text.size());
         parts << text.mid(from, to - from);
@@ -379,7 +403,7 @@ QString CMessageView::SelectedText() const {
 
 void CMessageView::SelectAll() {
     m_anchor = {m_firstLine, 0};
-    m_cursor = {m_firstLine + LineCount() - 1, static_cast<int>(m_lines.back().text.size())};
+    m_cursor = {m_firstLine + LineCount() - 1, static_cast<int>(Text(m_lines.back()).size())};
     viewport()->update();
 }
 
@@ -430,7 +454,7 @@ void CMessageView::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     // A double click selects the word under the pointer.
     const Place place = PlaceAt(event->position().toPoint());
-    const QString& text = m_lines[static_cast<std::size_t>(place.line - m_firstLine)].text;
+    const QString& text = Text(m_lines[static_cast<std::size_t>(place.line - m_firstLine)]);
     QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
     words.setPosition(place.column);
     const int end = words.isAtBoundary() && place.column < text.size()

@@ -4,8 +4,9 @@
 //
 // A text widget lays out and shapes its whole document again and again as
 // lines stream in, and repaints through its own machinery; here a received
-// line costs a string in a list, and a frame costs the lines in view, each
-// laid out once (QTextLayout) and then only drawn. The mouse selects, the
+// line costs its cp932 bytes in a list, and a frame costs the lines in view,
+// each converted and laid out once (QTextLayout) and then only drawn. In a
+// flood most lines scroll past unseen and are never converted at all. The mouse selects, the
 // keyboard scrolls and copies, as in a read-only edit field.
 
 #include "ui/mainwindow/FrameThrottle.h"
@@ -17,18 +18,23 @@ class QScrollBar;
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 class CMessageView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit CMessageView(QWidget* parent = nullptr);
 
-    // Texts with LF line breaks. Appending continues the last line.
-    void Append(const QString& text);
+    // cp932 texts with CR LF line breaks, shown as the display rules keep
+    // them; a lone CR or LF shows as a space. Appending continues the last
+    // line.
+    void Append(std::string_view cp932);
     void RemoveFirstLine();
-    void Replace(const QString& text);
-    QString PlainText() const;
+    void Replace(std::string_view cp932);
+    // The lines joined with CR LF.
+    std::string Cp932Text() const;
     int LineCount() const { return static_cast<int>(m_lines.size()); }
 
     QString SelectedText() const;
@@ -65,8 +71,10 @@ protected:
 
 private:
     struct Line {
-        QString text;
-        mutable std::shared_ptr<QTextLayout> layout; // made when the line is first drawn
+        std::string bytes; // cp932, without its line break
+        // Both made when the line is first drawn or read.
+        mutable std::optional<QString> text;
+        mutable std::shared_ptr<QTextLayout> layout;
     };
     // A place in the text: a line counted from the first line ever shown
     // (so that dropping lines at the top leaves it on its text) and a
@@ -77,6 +85,8 @@ private:
         auto operator<=>(const Place&) const = default;
     };
 
+    void AddLines(std::string_view cp932);
+    const QString& Text(const Line& line) const;
     void Printed();
     void UpdateGeometry();
     void UpdateScrollBars();
