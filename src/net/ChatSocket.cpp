@@ -169,6 +169,7 @@ int CChatSocket::SendToGroup(const void* buffer, std::size_t length, std::uint16
     }
     in_addr group{};
     group.s_addr = m_groupNet;
+    ++m_sends;
     return SendTo(m_fd, buffer, length, group, port);
 }
 
@@ -184,6 +185,7 @@ int CChatSocket::SendToHost(const void* buffer, std::size_t length, std::uint16_
     if (!ResolveIpv4(address, to)) {
         return -1;
     }
+    ++m_sends;
     return SendTo(m_fd, buffer, length, to, port);
 }
 
@@ -231,12 +233,14 @@ bool CChatSocket::IsOwnEcho(std::uint32_t networkOrderAddress, std::uint16_t por
     return port == m_port && IsOwnAddress(networkOrderAddress);
 }
 
-void CChatSocket::OnReceive() {
+ReceiveTurn CChatSocket::OnReceive() {
+    ReceiveTurn turn;
     if (m_fd < 0) {
-        return;
+        return turn;
     }
-    for (int handled = 0; handled < kMaxDatagramsPerReceive;) {
-        const int batch = std::min(kDatagramsPerRead, kMaxDatagramsPerReceive - handled);
+    const std::uint64_t sendsBefore = m_sends;
+    while (turn.datagrams < kMaxDatagramsPerReceive) {
+        const int batch = std::min(kDatagramsPerRead, kMaxDatagramsPerReceive - turn.datagrams);
         std::array<mmsghdr, kDatagramsPerRead> messages{};
         std::array<iovec, kDatagramsPerRead> parts{};
         std::array<sockaddr_in, kDatagramsPerRead> sources{};
@@ -253,7 +257,7 @@ void CChatSocket::OnReceive() {
         if (received <= 0) {
             // EAGAIN: drained. Any other error ends this turn as well; the
             // watcher reports the descriptor again if data is still pending.
-            return;
+            break;
         }
         for (int i = 0; i < received; ++i) {
             const sockaddr_in& from = sources[i];
@@ -271,11 +275,17 @@ void CChatSocket::OnReceive() {
             m_callback(static_cast<std::uint8_t*>(parts[i].iov_base), length, source);
             // The callback may have gone offline: what was read with this
             // batch is not handed on to a closed endpoint.
-            if (m_fd < 0)
-                return;
+            if (m_fd < 0) {
+                turn.datagrams += i + 1;
+                turn.answered = m_sends != sendsBefore;
+                return turn;
+            }
         }
-        handled += received;
+        turn.datagrams += received;
         if (received < batch)
-            return;
+            break;
     }
+    turn.drained = turn.datagrams < kMaxDatagramsPerReceive;
+    turn.answered = m_sends != sendsBefore;
+    return turn;
 }

@@ -5,6 +5,7 @@
 
 #include "net/Endpoint.h"
 #include "net/HostIdentity.h"
+#include "net/ReceivePacing.h"
 
 #include <array>
 #include <cstdint>
@@ -49,8 +50,9 @@ public:
     // Reads up to kMaxDatagramsPerReceive pending datagrams (the socket is
     // non-blocking), drops the own echo and empty datagrams, and hands the
     // rest to the callback. The callback must not destroy this endpoint:
-    // the loop goes on with its members once the callback returns.
-    void OnReceive();
+    // the loop goes on with its members once the callback returns. Says
+    // what the turn did, for PauseAfter.
+    ReceiveTurn OnReceive();
 
 private:
     bool OpenSocket();
@@ -71,5 +73,6 @@ private:
     ReceiveCallback m_callback;
     int m_fd = -1;
     std::uint64_t m_ownEchoDropped = 0;
+    std::uint64_t m_sends = 0;    // datagrams handed to the kernel so far
     std::uint32_t m_groupNet = 0; // the group address, network order, once open
 };

@@ -369,16 +369,24 @@ TEST_F(ChatSocketTest, EachReceiveReadsAtMostTheBound) {
         ASSERT_NO_FATAL_FAILURE(QueueNumbered(socket, other, port, count));
 
         std::vector<std::size_t> perCall;
+        std::vector<bool> drained;
         while (order.size() < static_cast<std::size_t>(count) && perCall.size() <= 1000u) {
             const std::size_t before = order.size();
-            socket.OnReceive();
+            const ReceiveTurn turn = socket.OnReceive();
             perCall.push_back(order.size() - before);
+            EXPECT_EQ(turn.datagrams, static_cast<int>(perCall.back()));
+            EXPECT_FALSE(turn.answered);
+            drained.push_back(turn.drained);
         }
         std::vector<std::size_t> expectedPerCall;
+        std::vector<bool> expectedDrained;
         for (int left = count; left > 0; left -= kBound) {
             expectedPerCall.push_back(static_cast<std::size_t>(std::min(left, kBound)));
+            // A turn that stopped at the bound cannot know whether more waits.
+            expectedDrained.push_back(left < kBound);
         }
         EXPECT_EQ(perCall, expectedPerCall);
+        EXPECT_EQ(drained, expectedDrained);
         // Every datagram once; loopback keeps their order, UDP does not promise it.
         std::sort(order.begin(), order.end());
         std::vector<int> expected(count);
@@ -388,8 +396,35 @@ TEST_F(ChatSocketTest, EachReceiveReadsAtMostTheBound) {
         EXPECT_EQ(recv(socket.Descriptor(), &probe, 1, MSG_PEEK | MSG_DONTWAIT), -1);
         EXPECT_EQ(errno, EAGAIN);
         // A call with nothing waiting returns at once and delivers nothing.
-        socket.OnReceive();
+        const ReceiveTurn idle = socket.OnReceive();
         EXPECT_EQ(order.size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(idle.datagrams, 0);
+        EXPECT_TRUE(idle.drained);
+        EXPECT_FALSE(PauseAfter(idle)) << "an idle socket is watched, not paused";
+    }
+}
+
+// A turn that answered a peer is followed by no pause: the peer may be
+// waiting for the answer before it sends the next query. One that only
+// took lines is.
+TEST_F(ChatSocketTest, ATurnThatAnsweredIsNotPaused) {
+    for (const bool answer : {true, false}) {
+        SCOPED_TRACE(answer ? "answering" : "only taking");
+        const std::uint16_t port = answer ? 30120 : 30121;
+        CChatSocket socket(port, kGroupAddress);
+        ASSERT_TRUE(
+            socket.Open([&](std::uint8_t* buffer, std::size_t length, const DatagramSource& from) {
+                if (answer)
+                    socket.SendToHost(buffer, length, from.port, from.text);
+            }));
+        CChatSocket other(0, kGroupAddress);
+        ASSERT_TRUE(other.Open(nullptr));
+        ASSERT_NO_FATAL_FAILURE(QueueNumbered(socket, other, port, 3));
+        const ReceiveTurn turn = socket.OnReceive();
+        EXPECT_EQ(turn.datagrams, 3);
+        EXPECT_TRUE(turn.drained);
+        EXPECT_EQ(turn.answered, answer);
+        EXPECT_EQ(PauseAfter(turn).has_value(), !answer);
     }
 }
 

@@ -13,6 +13,7 @@ other namespace through `ip netns exec`; one fresh velto per figure.
 
   measure.py --velto PATH --velto-netns NAME --velto-address 10.77.0.1 --work DIR
              [--configs offscreen,xcb,xcb+openbox] [--runs 3] [--seconds 5]
+             [--figures starts,memory,queries,floods,floor,load]
 """
 
 import argparse
@@ -91,7 +92,8 @@ class Config:
     def start(self, name, log=False):
         return launch.Velto(self.args.velto, self.args.velto_netns, self.args.work,
                             f"{self.name}-{name}-{time.monotonic_ns()}", PORT, log=log,
-                            platform=self.platform, display=self.x.display if self.x else None)
+                            platform=self.platform, display=self.x.display if self.x else None,
+                            extra_env=self.args.env)
 
 
 def await_command(sock, command, source, limit):
@@ -209,41 +211,71 @@ class Measure:
         self.add("  of it file-backed (MiB)", config, velto.status("RssFile") / 1024)
         velto.stop()
 
-    def turnaround(self, target, count):
+    def turnarounds(self, targets, count, block=250):
+        """Medians of query to reply, in microseconds, for each target. The
+        targets take turns in blocks, so that drift of the machine (which CPU
+        each side wakes on, other load) falls on all alike; within a block
+        one target answers query after query, as it would one busy peer, and
+        the first queries of each block are left out while it wakes up. A
+        pause after each round: on this kind of virtual machine some 40 ms of
+        unbroken ping-pong put every process, a bare C reflector as much as
+        velto, into a mode ten times slower."""
         query = wire.build(wire.CMD_INFO_QUERY, 0, 0, PEER_NAME)
         sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         sock.bind(("", 0))
         sock.settimeout(1)
-        times = []
-        for i in range(count + 50):
-            started = time.perf_counter_ns()
-            sock.sendto(query, target)
-            try:
-                while int.from_bytes(sock.recv(65535)[4:6], "little") != wire.CMD_INFO_REPLY:
-                    pass
-            except socket.timeout:
-                continue
-            if i >= 50:
-                times.append((time.perf_counter_ns() - started) / 1000)
+        times = [[] for _ in targets]
+        for _ in range(max(1, count // block)):
+            for target, kept in zip(targets, times):
+                for i in range(block + 20):
+                    started = time.perf_counter_ns()
+                    sock.sendto(query, target)
+                    try:
+                        while (int.from_bytes(sock.recv(65535)[4:6], "little")
+                               != wire.CMD_INFO_REPLY):
+                            pass
+                    except socket.timeout:
+                        continue
+                    if i >= 20:
+                        kept.append((time.perf_counter_ns() - started) / 1000)
+            time.sleep(0.05)
         sock.close()
-        return statistics.median(times) if times else None
+        return [statistics.median(kept) if kept else None for kept in times]
+
+    @staticmethod
+    def await_idle(velto, limit=5.0):
+        """Waits until velto has finished its start (showing and painting the
+        window), as a running instance is when somebody queries it."""
+        end = time.monotonic() + limit
+        last = velto.cpu_ns()
+        while time.monotonic() < end:
+            time.sleep(0.1)
+            now = velto.cpu_ns()
+            if now - last < 1_000_000:  # under 1 % of a CPU
+                return
+            last = now
 
     def queries(self, config):
-        velto = config.start("queries")
-        if not self.online(velto):
-            return
-        own = self.turnaround(self.target, self.args.queries)
-        velto.stop()
-        floor = None
+        reflector = None
         if self.floor_binary:
             reflector = self.floor_process("answer", PORT + 1)
-            time.sleep(0.2)
-            floor = self.turnaround((self.args.velto_address, PORT + 1), self.args.queries)
+        velto = config.start("queries")
+        if not self.online(velto):
+            if reflector:
+                reflector.kill()
+                reflector.wait()
+            return
+        self.await_idle(velto)
+        targets = [self.target] + ([(self.args.velto_address, PORT + 1)] if reflector else [])
+        own, *floor = self.turnarounds(targets, self.args.queries)
+        velto.stop()
+        if reflector:
             reflector.kill()
             reflector.wait()
         self.add("CMD_INFO_QUERY to reply, median (us)", config, own)
-        if own is not None and floor is not None:
-            self.add("  velto's share over a C reflector (us)", config, own - floor)
+        if own is not None and floor and floor[0] is not None:
+            self.add("  C reflector on the same path (us)", config, floor[0])
+            self.add("  velto's share over a C reflector (us)", config, own - floor[0])
 
     def flood(self, config, rate):
         label = "unpaced" if rate is None else f"{rate:,}/s"
@@ -341,13 +373,15 @@ class Measure:
         self.add("SIGTERM mid-flood to the leave (ms)", config, took)
 
     def run(self, config):
-        self.starts(config)
-        self.memory(config)
-        self.queries(config)
-        for rate in PACES:
-            self.flood(config, rate)
-        self.floor(config)
-        self.load(config)
+        wanted = self.args.figures.split(",")
+        for name in ("starts", "memory", "queries", "floods", "floor", "load"):
+            if "all" not in wanted and name not in wanted:
+                continue
+            if name == "floods":
+                for rate in PACES:
+                    self.flood(config, rate)
+            else:
+                getattr(self, name)(config)
 
     # ---- the table ---------------------------------------------------------
 
@@ -378,7 +412,11 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=5, help="of each flood")
     parser.add_argument("--starts", type=int, default=10)
-    parser.add_argument("--queries", type=int, default=1000)
+    parser.add_argument("--queries", type=int, default=5000)
+    parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
+                        help="more environment for velto, to compare a setting")
+    parser.add_argument("--figures", default="all",
+                        help="starts,memory,queries,floods,floor,load or all")
     args = parser.parse_args()
     if not launch.in_private_namespace():
         sys.exit("measure.py: not inside a private test namespace; run it through "

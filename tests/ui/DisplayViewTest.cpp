@@ -9,6 +9,11 @@
 
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QWheelEvent>
+#include <functional>
 
 namespace {
 
@@ -92,6 +97,56 @@ TEST_F(DisplayView, EditingRoundTripKeepsTheText) {
     EXPECT_EQ(Display()->Cp932Text(), app->Display().Text());
     EXPECT_EQ(app->Display().Text(), before + "epsilon zeta\r\n");
     EXPECT_EQ(static_cast<std::size_t>(Display()->LineCount()), app->Display().LineCount());
+}
+
+// While lines stream in, the scroll bar is spared the values that would not
+// change its look; whatever the user then does with it starts from where
+// the text really is, not from where the bar was last drawn.
+TEST_F(DisplayView, ScrollingDuringAStreamStartsFromTheEnd) {
+    CMessageView* view = Display()->View();
+    QScrollBar* bar = view->verticalScrollBar();
+    auto stream = [&](int lines) {
+        for (int i = 0; i < lines; ++i)
+            app->Transcript().PrintLine("line %d", i);
+        QTest::qWait(300); // the frame and the scroll bars' turn
+    };
+    auto lineUpArrow = [&] {
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.maximum = bar->maximum();
+        option.pageStep = bar->pageStep();
+        option.sliderPosition = option.sliderValue = bar->value();
+        return bar->style()
+            ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, bar)
+            .center();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        int linesUp;
+    } cases[] = {
+        {"the bar's arrow clicked",
+         [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, lineUpArrow()); }, 1},
+        {"the wheel over the text",
+         [&] {
+             QWheelEvent wheel(QPointF(20, 20), view->viewport()->mapToGlobal(QPointF(20, 20)), {},
+                               QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(view->viewport(), &wheel);
+         },
+         QApplication::wheelScrollLines()},
+        {"Page Up in the text", [&] { QTest::keyClick(view, Qt::Key_PageUp); }, bar->pageStep()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stream(1000);
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier); // back at the end
+        stream(200);
+        c.act();
+        const int end = view->LineCount() - bar->pageStep();
+        EXPECT_EQ(bar->maximum(), end);
+        EXPECT_EQ(bar->value(), end - c.linesUp);
+    }
 }
 
 class DisplayColors : public WindowFixture {};

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTimer>
@@ -34,6 +36,8 @@ CMessageView::CMessageView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setAcceptDrops(true);
     viewport()->setCursor(Qt::IBeamCursor);
     horizontalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->installEventFilter(this);
+    horizontalScrollBar()->installEventFilter(this);
     UpdateGeometry();
 }
 
@@ -152,18 +156,64 @@ void CMessageView::UpdateGeometry() {
 }
 
 void CMessageView::UpdateScrollBars() {
+    m_scrollBarsBehind = false;
+    SetScrollBars(false);
+}
+
+void CMessageView::FollowScrollBars() {
+    SetScrollBars(true);
+}
+
+void CMessageView::SetScrollBars(bool onlyIfSeen) {
     const int rows = VisibleRows();
-    QScrollBar* vertical = verticalScrollBar();
-    const bool followEnd = m_followEnd;
-    vertical->setRange(0, std::max(0, LineCount() - rows));
-    vertical->setPageStep(std::max(1, rows));
-    if (followEnd)
-        vertical->setValue(vertical->maximum());
-    m_followEnd = followEnd;
-    QScrollBar* horizontal = horizontalScrollBar();
     const int width = viewport()->width();
-    horizontal->setRange(0, std::max(0, m_widest + 2 * kMargin - width));
-    horizontal->setPageStep(std::max(1, width));
+    SetScrollBar(verticalScrollBar(), std::max(0, LineCount() - rows), std::max(1, rows),
+                 m_followEnd, onlyIfSeen);
+    SetScrollBar(horizontalScrollBar(), std::max(0, m_widest + 2 * kMargin - width),
+                 std::max(1, width), false, onlyIfSeen);
+}
+
+namespace {
+// Where the bar would draw its handle with these values, as its style
+// computes it.
+QRect HandleRect(const QScrollBar& bar, int maximum, int page, int position) {
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = maximum;
+    option.sliderPosition = option.sliderValue = position;
+    option.singleStep = bar.singleStep();
+    option.pageStep = page;
+    option.upsideDown = bar.invertedAppearance();
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                       &bar);
+}
+} // namespace
+
+void CMessageView::SetScrollBar(QScrollBar* bar, int maximum, int page, bool toEnd,
+                                bool onlyIfSeen) {
+    const int value = toEnd ? maximum : std::min(bar->value(), maximum);
+    if (bar->maximum() == maximum && bar->pageStep() == page && bar->value() == value)
+        return;
+    if (onlyIfSeen && (bar->maximum() > bar->minimum()) == (maximum > bar->minimum()) &&
+        HandleRect(*bar, bar->maximum(), bar->pageStep(), bar->sliderPosition()) ==
+            HandleRect(*bar, maximum, page, value)) {
+        m_scrollBarsBehind = true;
+        return;
+    }
+    const bool followEnd = m_followEnd;
+    bar->setRange(bar->minimum(), maximum);
+    bar->setPageStep(page);
+    if (toEnd)
+        bar->setValue(maximum);
+    m_followEnd = followEnd;
+}
+
+void CMessageView::CatchUpScrollBars() {
+    if (m_scrollBarsBehind)
+        UpdateScrollBars();
 }
 
 int CMessageView::TopRow() const {
@@ -259,7 +309,7 @@ void CMessageView::paintEvent(QPaintEvent* event) {
     if (widest > m_widest) {
         // The scroll range grows once the wider line has been drawn.
         m_widest = widest;
-        QMetaObject::invokeMethod(this, &CMessageView::UpdateScrollBars, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &CMessageView::FollowScrollBars, Qt::QueuedConnection);
     }
 }
 
@@ -343,6 +393,7 @@ void CMessageView::mousePressEvent(QMouseEvent* event) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
+    CatchUpScrollBars(); // dragging past an edge scrolls with the bar
     const Place place = PlaceAt(event->position().toPoint());
     m_cursor = place;
     if (!(event->modifiers() & Qt::ShiftModifier))
@@ -392,7 +443,29 @@ void CMessageView::mouseDoubleClickEvent(QMouseEvent* event) {
     viewport()->update();
 }
 
+bool CMessageView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::ContextMenu:
+        if (watched == verticalScrollBar() || watched == horizontalScrollBar())
+            CatchUpScrollBars();
+        break;
+    default:
+        break;
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void CMessageView::wheelEvent(QWheelEvent* event) {
+    CatchUpScrollBars();
+    QAbstractScrollArea::wheelEvent(event);
+}
+
 void CMessageView::keyPressEvent(QKeyEvent* event) {
+    CatchUpScrollBars();
     QScrollBar* vertical = verticalScrollBar();
     QScrollBar* horizontal = horizontalScrollBar();
     if (event->matches(QKeySequence::Copy)) {

@@ -11,6 +11,8 @@
 #include "ui/mainwindow/FrameThrottle.h"
 #include <QAbstractScrollArea>
 
+class QScrollBar;
+
 #include <QTextLayout>
 #include <deque>
 #include <functional>
@@ -54,6 +56,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -76,6 +80,16 @@ private:
     void Printed();
     void UpdateGeometry();
     void UpdateScrollBars();
+    // The throttle's update: a scroll bar is only touched where it would
+    // look different. In a flood the handle sits at its least length at the
+    // end and does not move, yet a repaint of the bar costs more than the
+    // lines in view.
+    void FollowScrollBars();
+    void SetScrollBars(bool onlyIfSeen);
+    void SetScrollBar(QScrollBar* bar, int maximum, int page, bool toEnd, bool onlyIfSeen);
+    // Before the user acts on a scroll bar (click, wheel, keys), it takes
+    // the values it was spared.
+    void CatchUpScrollBars();
     int TopRow() const;
     QTextLayout& Layout(const Line& line) const;
     int LineHeight() const;
@@ -99,5 +113,6 @@ private:
     // times a second; the lines in view never wait for them.
     bool m_printedSinceFrame = false;
     CFrameThrottle m_frames{this, 80, [this] { Flush(); }};
-    CFrameThrottle m_scrollBars{this, 250, [this] { UpdateGeometry(); }};
+    CFrameThrottle m_scrollBars{this, 250, [this] { FollowScrollBars(); }};
+    bool m_scrollBarsBehind = false; // a bar holds older values than it shows
 };

@@ -5,27 +5,40 @@
 #include "net/NetlinkWatcher.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 namespace {
 
 class CWatchedChatSocket : public CChatSocket {
 public:
     using CChatSocket::CChatSocket;
-    ~CWatchedChatSocket() override { delete m_notifier; }
 
     bool Open(ReceiveCallback callback) override {
         const bool receives = static_cast<bool>(callback);
         if (!CChatSocket::Open(std::move(callback)))
             return false;
         if (receives) {
-            m_notifier = new QSocketNotifier(Descriptor(), QSocketNotifier::Read);
-            QObject::connect(m_notifier, &QSocketNotifier::activated, [this] { OnReceive(); });
+            m_notifier = std::make_unique<QSocketNotifier>(Descriptor(), QSocketNotifier::Read);
+            QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { Turn(); });
+            m_pause.setSingleShot(true);
+            QObject::connect(&m_pause, &QTimer::timeout, [this] { Turn(); });
         }
         return true;
     }
 
 private:
-    QSocketNotifier* m_notifier = nullptr;
+    void Turn() {
+        const ReceiveTurn turn = OnReceive();
+        if (const auto pause = PauseAfter(turn)) {
+            m_notifier->setEnabled(false);
+            m_pause.start(*pause);
+        } else if (!m_notifier->isEnabled()) {
+            m_notifier->setEnabled(true);
+        }
+    }
+
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QTimer m_pause; // while it runs, the notifier is off
 };
 
 } // namespace
