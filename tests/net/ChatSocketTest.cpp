@@ -400,7 +400,8 @@ TEST_F(ChatSocketTest, EachReceiveReadsAtMostTheBound) {
         EXPECT_EQ(order.size(), static_cast<std::size_t>(count));
         EXPECT_EQ(idle.datagrams, 0);
         EXPECT_TRUE(idle.drained);
-        EXPECT_FALSE(PauseAfter(idle)) << "an idle socket is watched, not paused";
+        EXPECT_FALSE(CReceivePacing().PauseAfter(idle, CReceivePacing::Clock::now()))
+            << "an idle socket is watched, not paused";
     }
 }
 
@@ -424,7 +425,8 @@ TEST_F(ChatSocketTest, ATurnThatAnsweredIsNotPaused) {
         EXPECT_EQ(turn.datagrams, 3);
         EXPECT_TRUE(turn.drained);
         EXPECT_EQ(turn.answered, answer);
-        EXPECT_EQ(PauseAfter(turn).has_value(), !answer);
+        EXPECT_EQ(CReceivePacing().PauseAfter(turn, CReceivePacing::Clock::now()).has_value(),
+                  !answer);
     }
 }
 

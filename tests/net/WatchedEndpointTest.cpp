@@ -89,8 +89,9 @@ TEST_F(WatchedEndpoint, LinesArriveDuringAndAfterThePauseThatFollowsATurn) {
             sender.SendToHost("line", 4, 30122, own);
     };
     send(1);
-    const int during = static_cast<int>(kStreamPause.count()) / 3;
-    const int after = static_cast<int>(kStreamPause.count()) * 10;
+    // The first pause of a stream, then well after the longest.
+    const auto during = CReceivePacing::kFirstPause / 2;
+    const auto after = CReceivePacing::kLongestPause * 3;
     QTimer::singleShot(during, &loop, [&] { send(3); });
     QTimer::singleShot(after, &loop, [&] { send(3); });
     QTimer::singleShot(kGiveUpMs, &loop, &QEventLoop::quit);

@@ -29,15 +29,16 @@ public:
 private:
     void Turn() {
         const ReceiveTurn turn = OnReceive();
-        if (const auto pause = PauseAfter(turn)) {
+        if (const auto pause = m_pacing.PauseAfter(turn, CReceivePacing::Clock::now())) {
             m_notifier->setEnabled(false);
-            m_pause.start(*pause);
+            m_pause.start(std::chrono::ceil<std::chrono::milliseconds>(*pause));
         } else if (!m_notifier->isEnabled()) {
             m_notifier->setEnabled(true);
         }
     }
 
     std::unique_ptr<QSocketNotifier> m_notifier;
+    CReceivePacing m_pacing;
     QTimer m_pause; // while it runs, the notifier is off
 };
 
