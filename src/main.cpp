@@ -2,6 +2,7 @@
 #include "core/ChatApp.h"
 #include "net/SocketStatus.h"
 #include "ui/mainwindow/CChatDlg.h"
+#include "ui/platform/DeferredIconStyle.h"
 #include "ui/platform/QtProfileStore.h"
 #include "ui/platform/QtScheduler.h"
 #include "ui/platform/QtSound.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSessionManager>
+#include <QStyleFactory>
 #include <QThreadPool>
 #include <cstdio>
 #include <memory>
@@ -65,6 +67,10 @@ int main(int argc, char* argv[]) {
 
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
+    // The style the user or the platform chose, with the bars' extension
+    // pictures read only when one is drawn.
+    QApplication::setStyle(
+        new CDeferredIconStyle(QStyleFactory::create(QApplication::style()->name())));
     // Qt's raster painting splits every fill taller than about a hundred
     // lines (the display's background, its scroll bar) into tasks for the
     // global thread pool and waits for them. For the few small widgets here

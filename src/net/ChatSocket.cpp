@@ -245,7 +245,7 @@ ReceiveTurn CChatSocket::Read() {
         std::array<iovec, kDatagramsPerRead> parts{};
         std::array<sockaddr_in, kDatagramsPerRead> sources{};
         for (int i = 0; i < batch; ++i) {
-            parts[i] = {m_buffers.data() + static_cast<std::size_t>(i) * kReceiveBufferSize,
+            parts[i] = {m_buffers.get() + static_cast<std::size_t>(i) * kReceiveBufferSize,
                         kReceiveBufferSize};
             messages[i].msg_hdr.msg_iov = &parts[i];
             messages[i].msg_hdr.msg_iovlen = 1;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,8 +75,11 @@ private:
     // Datagrams are taken kDatagramsPerRead at a time, one system call
     // each batch; every one has its own buffer.
     static constexpr int kDatagramsPerRead = 16;
-    std::vector<std::uint8_t> m_buffers =
-        std::vector<std::uint8_t>(kDatagramsPerRead * kReceiveBufferSize);
+    // Not zeroed: only the bytes the kernel wrote are read, and a page of
+    // the buffers is taken from the system only once a datagram lands in
+    // it, so a quiet instance holds a few pages of them, not all 128 KiB.
+    std::unique_ptr<std::uint8_t[]> m_buffers = std::make_unique_for_overwrite<std::uint8_t[]>(
+        static_cast<std::size_t>(kDatagramsPerRead) * kReceiveBufferSize);
     ReceiveCallback m_callback;
     BatchEndCallback m_batchEnd;
     int m_fd = -1;

@@ -1,6 +1,8 @@
 // The display as the user reads it: selecting with the mouse, copying,
 // and the hand-over between the painted view and the editable widget.
 #include "WindowFixture.h"
+#include "core/ColorTable.h"
+#include "ui/mainwindow/CMessageEdit.h"
 #include "ui/mainwindow/CMessagePane.h"
 #include "ui/mainwindow/CMessageView.h"
 #include "ui/platform/QtText.h"
@@ -145,6 +147,31 @@ TEST_F(DisplayView, ScrollingDuringAStreamStartsFromTheEnd) {
         EXPECT_EQ(bar->maximum(), end);
         EXPECT_EQ(bar->value(), end - c.linesUp);
     }
+}
+
+class DisplayColors : public WindowFixture {};
+
+// The text widget is made only when editing is first allowed; it must still
+// show the colours chosen before, as the painted view does.
+TEST_F(DisplayColors, TheEditableDisplayKeepsTheChosenColours) {
+    Set("LFFORE", 4);
+    Set("LFBACK", 9);
+    Start();
+    const QColor text = ColorFromRef(ColorTable[4]);
+    const QColor background = ColorFromRef(ColorTable[9]);
+    ASSERT_NE(text, background);
+    CMessagePane* display = Dlg().DisplayWidget();
+    EXPECT_EQ(display->View()->palette().color(QPalette::Text), text);
+    EXPECT_EQ(display->View()->palette().color(QPalette::Base), background);
+    Dlg().RunCommand(Command::EditPermit);
+    ASSERT_FALSE(display->isReadOnly());
+    auto* edit = qobject_cast<CMessageEdit*>(display->viewport()->parentWidget());
+    ASSERT_NE(edit, nullptr);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        EXPECT_EQ(edit->palette().color(group, QPalette::Text), text);
+        EXPECT_EQ(edit->palette().color(group, QPalette::Base), background);
+    }
+    EXPECT_EQ(edit->font(), display->font());
 }
 
 } // namespace

@@ -15,6 +15,14 @@ QColor ColorFromRef(unsigned colorRef) {
     return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
 }
 
+QPalette DisplayPalette(QPalette colors, unsigned textColor, unsigned backgroundColor) {
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colors.setColor(group, QPalette::Text, ColorFromRef(textColor));
+        colors.setColor(group, QPalette::Base, ColorFromRef(backgroundColor));
+    }
+    return colors;
+}
+
 CMessageEdit::CMessageEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setUndoRedoEnabled(false);
@@ -92,12 +100,7 @@ std::string CMessageEdit::Cp932Text() {
 }
 
 void CMessageEdit::SetColors(unsigned textColor, unsigned backgroundColor) {
-    QPalette colors = palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        colors.setColor(group, QPalette::Text, ColorFromRef(textColor));
-        colors.setColor(group, QPalette::Base, ColorFromRef(backgroundColor));
-    }
-    setPalette(colors);
+    setPalette(DisplayPalette(palette(), textColor, backgroundColor));
     viewport()->update();
 }
 

@@ -57,3 +57,5 @@ private:
 // 0x00BBGGRR to QColor.
 class QColor;
 QColor ColorFromRef(unsigned colorRef);
+// The palette with the display's text and background colours in every group.
+QPalette DisplayPalette(QPalette colors, unsigned textColor, unsigned backgroundColor);

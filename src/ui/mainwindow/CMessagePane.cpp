@@ -19,31 +19,44 @@ CMessagePane::CMessagePane(QWidget* parent) : QWidget(parent) {
     m_findBar = new CFindBar(this);
     m_findBar->hide();
     column->addWidget(m_findBar);
-    auto* modes = new QWidget(this);
-    column->addWidget(modes, 1);
-    m_view = new CMessageView(modes);
-    m_edit = new CMessageEdit(modes);
-    m_stack = new QStackedLayout(modes);
+    m_modes = new QWidget(this);
+    column->addWidget(m_modes, 1);
+    m_view = new CMessageView(m_modes);
+    m_stack = new QStackedLayout(m_modes);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_view);
-    m_stack->addWidget(m_edit);
     m_stack->setCurrentWidget(m_view);
     setFocusProxy(m_view);
     setFocusPolicy(Qt::StrongFocus);
+    m_view->onFileDropped = [this](const QString& path) {
+        if (onFileDropped)
+            onFileDropped(path);
+    };
+    m_findBar->onTextChanged = [this](const QString& text) { m_view->SetHighlight(text); };
+    m_findBar->onFind = [this](bool forward) { Find(forward); };
+    m_findBar->onClose = [this] { CloseFind(); };
+}
+
+// The text widget is made the first time the user may edit the display:
+// most runs never allow it, and a plain-text widget with its document is a
+// good part of what a start would otherwise load and keep.
+CMessageEdit* CMessagePane::Edit() {
+    if (m_edit)
+        return m_edit;
+    m_edit = new CMessageEdit(m_modes);
+    m_stack->addWidget(m_edit);
     m_edit->setTabChangesFocus(true);
+    m_edit->SetColors(m_textColor, m_backgroundColor);
+    m_edit->SetReadOnlyState(m_readOnly);
     m_edit->onUserEdit = [this](const std::string& text) {
         if (onUserEdit)
             onUserEdit(text);
     };
-    auto dropped = [this](const QString& path) {
+    m_edit->onFileDropped = [this](const QString& path) {
         if (onFileDropped)
             onFileDropped(path);
     };
-    m_edit->onFileDropped = dropped;
-    m_view->onFileDropped = dropped;
-    m_findBar->onTextChanged = [this](const QString& text) { m_view->SetHighlight(text); };
-    m_findBar->onFind = [this](bool forward) { Find(forward); };
-    m_findBar->onClose = [this] { CloseFind(); };
+    return m_edit;
 }
 
 void CMessagePane::OpenFind() {
@@ -120,14 +133,18 @@ void CMessagePane::ReplaceText(const std::string& text) {
 }
 
 void CMessagePane::SetColors(unsigned textColor, unsigned backgroundColor) {
-    m_edit->SetColors(textColor, backgroundColor);
-    m_view->setPalette(m_edit->palette());
+    m_textColor = textColor;
+    m_backgroundColor = backgroundColor;
+    if (m_edit)
+        m_edit->SetColors(textColor, backgroundColor);
+    m_view->setPalette(DisplayPalette(m_view->palette(), textColor, backgroundColor));
     m_view->viewport()->update();
 }
 
 void CMessagePane::SetReadOnlyState(bool readOnly) {
     if (readOnly == m_readOnly) {
-        m_edit->SetReadOnlyState(readOnly);
+        if (m_edit)
+            m_edit->SetReadOnlyState(readOnly);
         return;
     }
     const bool hadFocus = hasFocus();
@@ -141,7 +158,7 @@ void CMessagePane::SetReadOnlyState(bool readOnly) {
         m_stack->setCurrentWidget(m_view);
         setFocusProxy(m_view);
     } else {
-        m_edit->SetReadOnlyState(false);
+        Edit()->SetReadOnlyState(false);
         m_edit->ReplaceText(m_view->Cp932Text());
         m_edit->Flush();
         m_view->Replace({});
@@ -154,7 +171,8 @@ void CMessagePane::SetReadOnlyState(bool readOnly) {
 }
 
 void CMessagePane::UpdateCaret() {
-    m_edit->UpdateCaret();
+    if (m_edit)
+        m_edit->UpdateCaret();
 }
 
 std::string CMessagePane::Cp932Text() {
@@ -169,7 +187,8 @@ int CMessagePane::LineCount() const {
 
 void CMessagePane::Flush() {
     m_view->Flush();
-    m_edit->Flush();
+    if (m_edit)
+        m_edit->Flush();
 }
 
 QWidget* CMessagePane::viewport() const {

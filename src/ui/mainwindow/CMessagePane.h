@@ -53,10 +53,15 @@ public:
 private:
     void Find(bool forward);
     bool FindInEdit(bool forward);
+    CMessageEdit* Edit();
 
     CMessageView* m_view = nullptr;
     CMessageEdit* m_edit = nullptr;
+    QWidget* m_modes = nullptr;
     QStackedLayout* m_stack = nullptr;
     CFindBar* m_findBar = nullptr;
     bool m_readOnly = true;
+    // Kept for the text widget, which is made only when editing is allowed.
+    unsigned m_textColor = 0x000000;
+    unsigned m_backgroundColor = 0xFFFFFF;
 };

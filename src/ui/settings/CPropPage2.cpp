@@ -84,12 +84,9 @@ void CPropPage2::OnInitDialog() {
 }
 
 void CPropPage2::ShowPreview() {
-    QPalette colors = m_preview->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        colors.setColor(group, QPalette::Text, ColorFromRef(ColorTable[m_values.ForeColorIndex()]));
-        colors.setColor(group, QPalette::Base, ColorFromRef(ColorTable[m_values.BackColorIndex()]));
-    }
-    m_preview->setPalette(colors);
+    m_preview->setPalette(DisplayPalette(m_preview->palette(),
+                                         ColorTable[m_values.ForeColorIndex()],
+                                         ColorTable[m_values.BackColorIndex()]));
     m_preview->viewport()->update();
 }
 
