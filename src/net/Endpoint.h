@@ -64,7 +64,9 @@ public:
     // leaves the endpoint unusable; its owner destroys it.
     virtual bool Open(ReceiveCallback callback) = 0;
     // False where the endpoint hands datagrams over one at a time and never
-    // calls back at the end of a batch.
+    // calls back at the end of a batch. Taken by value: an endpoint that
+    // calls back keeps it.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     virtual bool SetBatchEndCallback(BatchEndCallback /*callback*/) { return false; }
 
     // Byte count sent, or -1. Port 0 means the endpoint's own port. Both
