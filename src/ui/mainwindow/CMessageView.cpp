@@ -256,7 +256,12 @@ int CMessageView::VisibleRows() const {
 
 QTextLayout& CMessageView::Layout(const Line& line) const {
     if (!line.layout) {
-        line.layout = std::make_shared<QTextLayout>(Text(line), font());
+        // Kerning and ligatures are cosmetic in the scripts cp932 holds, and
+        // the shaping that applies them costs half of a line's layout; text
+        // that needs shaping to be legible is shaped still.
+        QFont plain = font();
+        plain.setStyleStrategy(QFont::PreferNoShaping);
+        line.layout = std::make_shared<QTextLayout>(Text(line), plain);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         line.layout->setTextOption(option);
