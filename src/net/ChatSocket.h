@@ -57,7 +57,7 @@ public:
     // non-blocking), drops the own echo and empty datagrams, and hands the
     // rest to the callback. The callback must not destroy this endpoint:
     // the loop goes on with its members once the callback returns. Says
-    // what the turn did, for PauseAfter.
+    // what the turn did, for CReceivePacing.
     ReceiveTurn OnReceive();
 
 private:
