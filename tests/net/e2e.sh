@@ -142,6 +142,20 @@ x11.XCloseDisplay(display)
 EOF
 }
 
+# fresh_home DIR: an empty home, settings folder and runtime folder under
+# DIR, and in HOME_ENV the start of a command line that runs a program there
+# with nothing of the caller's environment and no session bus (a later
+# DBUS_SESSION_BUS_ADDRESS= on the same line names one).
+fresh_home() {
+    local dir=$1
+    mkdir -p "$dir/home" "$dir/config/Nubelic SOFT" "$dir/runtime"
+    chmod 700 "$dir/runtime"
+    # shellcheck disable=SC2034 # read by the scripts that source this file
+    HOME_ENV=(env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$dir/home"
+        XDG_CONFIG_HOME="$dir/config" XDG_RUNTIME_DIR="$dir/runtime"
+        DBUS_SESSION_BUS_ADDRESS=disabled:)
+}
+
 # e2e_require PROGRAM TOOL...: ends the script unless the program is built
 # and every tool is installed.
 e2e_require() {

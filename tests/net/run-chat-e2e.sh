@@ -29,13 +29,10 @@ e2e_require "$VELTO" Xvfb xdotool import
 # sets VELTO_PID.
 launch() {
     local host=$1 mode=$2 dir=$WORK/mode$2-h$1
-    mkdir -p "$dir/home" "$dir/config/Nubelic SOFT" "$dir/runtime"
-    chmod 700 "$dir/runtime"
+    fresh_home "$dir"
     printf '[Velto_Conf]\nNAMEFLAG=1\nNAMESTR=%s\nLOGFLAG=1\nLOGNAME=%s\nTITLEMODE=%s\nTIMEVIEW=0\n' \
         "${NICK[$host]}" "$dir/chat.log" "$mode" >"$dir/config/Nubelic SOFT/velto.conf"
-    netns_spawn "$host" env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$dir/home" \
-        XDG_CONFIG_HOME="$dir/config" XDG_RUNTIME_DIR="$dir/runtime" \
-        QT_QPA_PLATFORM=xcb DISPLAY="${DISPLAY_OF[$host]}" DBUS_SESSION_BUS_ADDRESS=disabled: \
+    netns_spawn "$host" "${HOME_ENV[@]}" QT_QPA_PLATFORM=xcb DISPLAY="${DISPLAY_OF[$host]}" \
         "$VELTO" "-p$PORT" >"$dir/output.log" 2>&1
     VELTO_PID=$NETNS_PID
     STARTED+=("$VELTO_PID")

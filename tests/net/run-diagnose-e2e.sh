@@ -28,12 +28,8 @@ e2e_require "$VELTO" Xvfb xdotool import
 
 # environment HOST: a fresh home for a run on that host.
 environment() {
-    local dir=$WORK/h$1
-    mkdir -p "$dir/home" "$dir/config/Nubelic SOFT" "$dir/runtime"
-    chmod 700 "$dir/runtime"
-    ENVIRONMENT=(env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$dir/home"
-        XDG_CONFIG_HOME="$dir/config" XDG_RUNTIME_DIR="$dir/runtime"
-        DBUS_SESSION_BUS_ADDRESS=disabled:)
+    fresh_home "$WORK/h$1"
+    ENVIRONMENT=("${HOME_ENV[@]}")
 }
 
 # Packets that left host 1 by any interface, loopback included.

@@ -134,12 +134,10 @@ show_output() {
     echo "----"
 }
 
-mkdir -p "$WORK/home" "$WORK/config" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
+fresh_home "$WORK"
 start_velto() {
-    netns_spawn 1 env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$WORK/home" \
-        XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=offscreen \
-        DBUS_SESSION_BUS_ADDRESS=disabled: "$VELTO" "-p$PORT" -Ivlt1 >>"$WORK/output.log" 2>&1
+    netns_spawn 1 "${HOME_ENV[@]}" QT_QPA_PLATFORM=offscreen "$VELTO" "-p$PORT" -Ivlt1 \
+        >>"$WORK/output.log" 2>&1
     VELTO_PID=$NETNS_PID
     STARTED+=("$VELTO_PID")
 }

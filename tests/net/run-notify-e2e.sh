@@ -57,8 +57,8 @@ normal() { on_display 1 xprop -id "$1" WM_STATE | grep -q 'Normal'; }
 netns_create 2
 netns_wait_link 1
 netns_wait_link 2
-mkdir -p "$SHOTS" "$WORK/home" "$(dirname "$CONF")" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
+mkdir -p "$SHOTS"
+fresh_home "$WORK"
 start_x 1
 # A window manager, so that minimized and restored are states one can see.
 netns_spawn 1 env DISPLAY="${DISPLAY_OF[1]}" openbox >"$WORK/openbox.log" 2>&1
@@ -75,10 +75,8 @@ STARTED+=("$NETNS_PID")
 until_true grep -q ready "$WORK/service.log" || { fail "the service did not start"; exit 1; }
 
 printf '[Velto_Conf]\nNAMEFLAG=1\nNAMESTR=notify\nOPENMODE=1\nFUKUGEN=0\nESCMODE=0\nENDCONFIRM=0\n' >"$CONF"
-netns_spawn 1 env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$WORK/home" \
-    XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" \
-    QT_QPA_PLATFORM=xcb DISPLAY="${DISPLAY_OF[1]}" DBUS_SESSION_BUS_ADDRESS="$BUS" \
-    "$VELTO" "-p$PORT" >"$WORK/output.log" 2>&1
+netns_spawn 1 "${HOME_ENV[@]}" QT_QPA_PLATFORM=xcb DISPLAY="${DISPLAY_OF[1]}" \
+    DBUS_SESSION_BUS_ADDRESS="$BUS" "$VELTO" "-p$PORT" >"$WORK/output.log" 2>&1
 STARTED+=("$NETNS_PID")
 
 # ---- 1. the burst while minimized -------------------------------------------

@@ -37,8 +37,8 @@ shot() { on_display 1 import -window root "$SHOTS/settings-$1.png" || fail "no s
 netns_create 2
 netns_wait_link 1
 netns_wait_link 2
-mkdir -p "$SHOTS" "$WORK/x1" "$WORK/home" "$(dirname "$CONF")" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
+mkdir -p "$SHOTS" "$WORK/x1"
+fresh_home "$WORK"
 
 start_x 1
 X_DISPLAY=${DISPLAY_OF[1]}
@@ -54,9 +54,7 @@ for _ in $(seq 500); do
 done
 
 printf '[Velto_Conf]\nNAMEFLAG=1\nNAMESTR=%s\nENDCONFIRM=0\n' "$OLD_NICK" >"$CONF"
-netns_spawn 1 env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$WORK/home" \
-    XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" \
-    QT_QPA_PLATFORM=xcb DISPLAY="$X_DISPLAY" DBUS_SESSION_BUS_ADDRESS=disabled: \
+netns_spawn 1 "${HOME_ENV[@]}" QT_QPA_PLATFORM=xcb DISPLAY="$X_DISPLAY" \
     "$VELTO" "-p$PORT" >"$WORK/output.log" 2>&1
 VELTO_PID=$NETNS_PID
 STARTED+=("$VELTO_PID")

@@ -37,12 +37,9 @@ e2e_require "$VELTO" Xvfb xdotool xwininfo xprop xev trayer import
 # its settings file; sets VELTO_PID.
 launch() {
     local dir=$WORK/$1
-    mkdir -p "$dir/home" "$dir/config/Nubelic SOFT" "$dir/runtime"
-    chmod 700 "$dir/runtime"
+    fresh_home "$dir"
     printf '%b' "$2" >"$dir/config/Nubelic SOFT/velto.conf"
-    netns_spawn 1 env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$dir/home" \
-        XDG_CONFIG_HOME="$dir/config" XDG_RUNTIME_DIR="$dir/runtime" \
-        QT_QPA_PLATFORM=xcb DISPLAY="${DISPLAY_OF[1]}" DBUS_SESSION_BUS_ADDRESS=disabled: \
+    netns_spawn 1 "${HOME_ENV[@]}" QT_QPA_PLATFORM=xcb DISPLAY="${DISPLAY_OF[1]}" \
         "$VELTO" "-p$PORT" >"$dir/output.log" 2>&1
     VELTO_PID=$NETNS_PID
     STARTED+=("$VELTO_PID")

@@ -47,11 +47,8 @@ launch() {
     fi
     shift
     RUN_DIR=$WORK/$name
-    mkdir -p "$RUN_DIR/home" "$RUN_DIR/config" "$RUN_DIR/runtime"
-    chmod 700 "$RUN_DIR/runtime"
-    netns_spawn 1 env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$RUN_DIR/home" \
-        XDG_CONFIG_HOME="$RUN_DIR/config" XDG_RUNTIME_DIR="$RUN_DIR/runtime" \
-        QT_QPA_PLATFORM="$platform" ${display:+DISPLAY=$display} DBUS_SESSION_BUS_ADDRESS=disabled: \
+    fresh_home "$RUN_DIR"
+    netns_spawn 1 "${HOME_ENV[@]}" QT_QPA_PLATFORM="$platform" ${display:+DISPLAY=$display} \
         "$PY" -c 'import os, sys, time
 open(sys.argv[1], "w").write(repr(time.time()))
 os.execv(sys.argv[2], sys.argv[2:])' "$RUN_DIR/exec-time" "$VELTO" "$@" \
