@@ -32,7 +32,8 @@ public:
     // for the same name in its own (UTF-8) form. False when the file could
     // not be opened or is no regular file (a FIFO, a device, a directory):
     // nothing is written then, and callers stay silent about it. Never
-    // blocks on opening.
+    // blocks on opening. While held, true: the line is written, or not, when
+    // the hold ends.
     bool Append(const std::string& cp932Path, std::string_view line);
     void Hold() { m_holding = true; }
     // Writes what gathered during the hold.

@@ -39,7 +39,16 @@ CMessageView::CMessageView(QWidget* parent) : QAbstractScrollArea(parent) {
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->installEventFilter(this);
     horizontalScrollBar()->installEventFilter(this);
+    TakeFont();
     UpdateGeometry();
+}
+
+void CMessageView::TakeFont() {
+    // Kerning and ligatures are cosmetic in the scripts cp932 holds, and the
+    // shaping that applies them costs half of a line's layout; text that
+    // needs shaping to be legible is shaped still.
+    m_layoutFont = font();
+    m_layoutFont.setStyleStrategy(QFont::PreferNoShaping);
 }
 
 // ---- the lines ---------------------------------------------------------------
@@ -256,12 +265,7 @@ int CMessageView::VisibleRows() const {
 
 QTextLayout& CMessageView::Layout(const Line& line) const {
     if (!line.layout) {
-        // Kerning and ligatures are cosmetic in the scripts cp932 holds, and
-        // the shaping that applies them costs half of a line's layout; text
-        // that needs shaping to be legible is shaped still.
-        QFont plain = font();
-        plain.setStyleStrategy(QFont::PreferNoShaping);
-        line.layout = std::make_shared<QTextLayout>(Text(line), plain);
+        line.layout = std::make_shared<QTextLayout>(Text(line), m_layoutFont);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         line.layout->setTextOption(option);
@@ -350,6 +354,7 @@ void CMessageView::resizeEvent(QResizeEvent* event) {
 void CMessageView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        TakeFont();
         for (Line& line : m_lines)
             line.layout.reset();
         m_widest = 0;

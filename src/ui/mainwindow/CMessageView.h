@@ -14,6 +14,7 @@
 
 class QScrollBar;
 
+#include <QFont>
 #include <QTextLayout>
 #include <deque>
 #include <functional>
@@ -86,6 +87,7 @@ private:
     };
 
     void AddLines(std::string_view cp932);
+    void TakeFont();
     const QString& Text(const Line& line) const;
     void Printed();
     void UpdateGeometry();
@@ -117,6 +119,7 @@ private:
     int m_widest = 0; // pixels, of the lines drawn so far
     bool m_followEnd = true;
     std::string m_needle; // cp932, of the highlight
+    QFont m_layoutFont;   // the widget's font, for laying out lines
 
     // While lines keep coming, at most one frame in 80 ms, and the scroll
     // bars (whose drawing costs more than the lines') follow at most four
