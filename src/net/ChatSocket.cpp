@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -151,6 +153,10 @@ bool CChatSocket::OpenSocket() {
     if (setsockopt(fd.Get(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0) {
         return false;
     }
+    // When each datagram was queued tells a stream from lines that wait for
+    // each other (CReceivePacing); without it every line is read as it comes.
+    const int stamp = 1;
+    setsockopt(fd.Get(), SOL_SOCKET, SO_TIMESTAMPNS, &stamp, sizeof stamp);
     m_groupNet = group.s_addr;
     m_fd = fd.Release();
     return true;
@@ -233,6 +239,31 @@ bool CChatSocket::IsOwnEcho(std::uint32_t networkOrderAddress, std::uint16_t por
     return port == m_port && IsOwnAddress(networkOrderAddress);
 }
 
+namespace {
+
+// Room for the one control message a datagram carries: its arrival time.
+struct ArrivalControl {
+    alignas(cmsghdr) std::array<std::uint8_t, CMSG_SPACE(sizeof(timespec))> bytes;
+};
+
+void NoteArrival(const msghdr& header, ReceiveTurn& turn) {
+    for (const cmsghdr* c = CMSG_FIRSTHDR(&header); c != nullptr;
+         c = CMSG_NXTHDR(const_cast<msghdr*>(&header), const_cast<cmsghdr*>(c))) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS)
+            continue;
+        timespec at{};
+        std::memcpy(&at, CMSG_DATA(c), sizeof at);
+        const std::chrono::nanoseconds when =
+            std::chrono::seconds(at.tv_sec) + std::chrono::nanoseconds(at.tv_nsec);
+        if (turn.stamped++ == 0)
+            turn.firstArrival = when;
+        turn.lastArrival = when;
+        return;
+    }
+}
+
+} // namespace
+
 ReceiveTurn CChatSocket::Read() {
     ReceiveTurn turn;
     if (m_fd < 0) {
@@ -244,6 +275,7 @@ ReceiveTurn CChatSocket::Read() {
         std::array<mmsghdr, kDatagramsPerRead> messages{};
         std::array<iovec, kDatagramsPerRead> parts{};
         std::array<sockaddr_in, kDatagramsPerRead> sources{};
+        std::array<ArrivalControl, kDatagramsPerRead> controls{};
         for (int i = 0; i < batch; ++i) {
             parts[i] = {m_buffers.get() + static_cast<std::size_t>(i) * kReceiveBufferSize,
                         kReceiveBufferSize};
@@ -251,6 +283,8 @@ ReceiveTurn CChatSocket::Read() {
             messages[i].msg_hdr.msg_iovlen = 1;
             messages[i].msg_hdr.msg_name = &sources[i];
             messages[i].msg_hdr.msg_namelen = sizeof sources[i];
+            messages[i].msg_hdr.msg_control = controls[i].bytes.data();
+            messages[i].msg_hdr.msg_controllen = controls[i].bytes.size();
         }
         const int received =
             recvmmsg(m_fd, messages.data(), static_cast<unsigned>(batch), MSG_DONTWAIT, nullptr);
@@ -260,6 +294,7 @@ ReceiveTurn CChatSocket::Read() {
             break;
         }
         for (int i = 0; i < received; ++i) {
+            NoteArrival(messages[i].msg_hdr, turn);
             const sockaddr_in& from = sources[i];
             const std::size_t length = messages[i].msg_len;
             if (length == 0 || !m_callback)

@@ -404,8 +404,7 @@ TEST_F(ChatSocketTest, EachReceiveReadsAtMostTheBound) {
         EXPECT_EQ(idle.datagrams, 0);
         EXPECT_EQ(batchEnds, static_cast<int>(perCall.size())) << "nothing read, no batch";
         EXPECT_TRUE(idle.drained);
-        EXPECT_FALSE(CReceivePacing().PauseAfter(idle, CReceivePacing::Clock::now()))
-            << "an idle socket is watched, not paused";
+        EXPECT_FALSE(CReceivePacing::PauseAfter(idle)) << "an idle socket is watched, not paused";
     }
 }
 
@@ -429,8 +428,7 @@ TEST_F(ChatSocketTest, ATurnThatAnsweredIsNotPaused) {
         EXPECT_EQ(turn.datagrams, 3);
         EXPECT_TRUE(turn.drained);
         EXPECT_EQ(turn.answered, answer);
-        EXPECT_EQ(CReceivePacing().PauseAfter(turn, CReceivePacing::Clock::now()).has_value(),
-                  !answer);
+        EXPECT_EQ(CReceivePacing::PauseAfter(turn).has_value(), !answer);
     }
 }
 

@@ -68,32 +68,32 @@ TEST_F(WatchedEndpoint, FloodArrivesWholeWithTheLoopTurningBetween) {
     EXPECT_LT(deliveredWhenTheLoopTurned, kCount);
 }
 
-// After a turn that took lines, the socket is left alone for a short pause:
-// what comes during it is read when the pause ends, and what comes after it
-// is read as the socket is watched again. Nothing stays waiting.
-TEST_F(WatchedEndpoint, LinesArriveDuringAndAfterThePauseThatFollowsATurn) {
+// After a turn that took a burst, the socket is left alone for a short
+// pause: what comes during it is read when the pause ends, and what comes
+// after it is read as the socket is watched again. Nothing stays waiting.
+TEST_F(WatchedEndpoint, LinesArriveDuringAndAfterThePauseThatFollowsABurst) {
     CWatchedEndpointFactory factory;
     std::unique_ptr<IEndpoint> endpoint = factory.Make(30122, kGroupAddress);
     QEventLoop loop;
     int delivered = 0;
-    ASSERT_TRUE(endpoint->Open([&](std::uint8_t*, std::size_t, const DatagramSource&) {
-        if (++delivered == 7)
-            loop.quit();
-    }));
-    std::string own;
-    endpoint->GetHostAddressText(own);
     CChatSocket sender(0, kGroupAddress);
     ASSERT_TRUE(sender.Open(nullptr));
+    std::string own;
     auto send = [&](int count) {
         for (int i = 0; i < count; ++i)
             sender.SendToHost("line", 4, 30122, own);
     };
-    send(1);
-    // The first pause of a stream, then well after the longest.
-    const auto during = CReceivePacing::kFirstPause / 2;
-    const auto after = CReceivePacing::kLongestPause * 3;
-    QTimer::singleShot(during, &loop, [&] { send(3); });
-    QTimer::singleShot(after, &loop, [&] { send(3); });
+    ASSERT_TRUE(endpoint->Open([&](std::uint8_t*, std::size_t, const DatagramSource&) {
+        ++delivered;
+        if (delivered == 1) // queued behind the burst the turn already took
+            send(3);
+        if (delivered == 6) // well after the longest pause
+            QTimer::singleShot(CReceivePacing::kLongestPause * 3, &loop, [&] { send(1); });
+        if (delivered == 7)
+            loop.quit();
+    }));
+    endpoint->GetHostAddressText(own);
+    send(3);
     QTimer::singleShot(kGiveUpMs, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_EQ(delivered, 7);

@@ -13,7 +13,11 @@ other namespace through `ip netns exec`; one fresh velto per figure.
 
   measure.py --velto PATH --velto-netns NAME --velto-address 10.77.0.1 --work DIR
              [--configs offscreen,xcb,xcb+openbox] [--runs 3] [--seconds 5]
-             [--figures starts,memory,queries,floods,floor,load]
+             [--figures starts,memory,queries,conversation,floods,floor,load]
+
+The conversation figures are the pace people chat at: a peer that sends each
+line only once the previous one is in velto's log (as a script that talks to
+velto does), and ten lines a second for 20 seconds.
 """
 
 import argparse
@@ -65,6 +69,24 @@ int main(int argc, char** argv) {
             sendto(s, buf, (size_t)n, 0, (struct sockaddr*)&from, len);
         }
     }
+}
+"""
+
+# The floor of a window: what Qt itself costs for a main window of velto's
+# default size with a menu bar and one Japanese label.
+BARE_WINDOW_SOURCE = r"""
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.menuBar()->addMenu(QString::fromUtf8("\u30d5\u30a1\u30a4\u30eb"));
+    window.setCentralWidget(new QLabel(QString::fromUtf8("\u3088\u3046\u3053\u305d")));
+    window.resize(600, 300);
+    window.show();
+    return app.exec();
 }
 """
 
@@ -154,6 +176,7 @@ class Measure:
         self.figures = {}  # (figure, config) -> [values of the runs]
         self.notes = {}
         self.floor_binary = self.build_floor()
+        self.bare_binary = self.build_bare_window()
 
     def add(self, figure, config, value):
         if value is not None:
@@ -168,6 +191,19 @@ class Measure:
             f.write(FLOOR_SOURCE)
         if subprocess.run(["cc", "-O2", "-o", path, source]).returncode != 0:
             print("note: no C compiler: the floor figures are left out")
+            return None
+        return path
+
+    def build_bare_window(self):
+        path = os.path.join(self.args.work, "bare-window")
+        source = path + ".cpp"
+        with open(source, "w") as f:
+            f.write(BARE_WINDOW_SOURCE)
+        flags = subprocess.run(["pkg-config", "--cflags", "--libs", "Qt6Widgets"],
+                               capture_output=True, text=True)
+        if flags.returncode != 0 or subprocess.run(
+                ["c++", "-O2", "-fPIC", "-o", path, source] + flags.stdout.split()).returncode != 0:
+            print("note: the bare Qt window does not build: its floor is left out")
             return None
         return path
 
@@ -210,6 +246,69 @@ class Measure:
         self.add("resident memory 5 s after start (MiB)", config, velto.rss_kib() / 1024)
         self.add("  of it file-backed (MiB)", config, velto.status("RssFile") / 1024)
         velto.stop()
+        bare = self.bare_window(config)
+        if bare is not None:
+            self.add("  floor: a bare Qt window 5 s after start (MiB)", config, bare / 1024)
+
+    def bare_window(self, config):
+        """Resident KiB of the bare Qt window, started as velto is."""
+        if not self.bare_binary:
+            return None
+        env = ["env", f"QT_QPA_PLATFORM={config.platform}", "DBUS_SESSION_BUS_ADDRESS=disabled:"]
+        if config.x:
+            env.append(f"DISPLAY={config.x.display}")
+        process = subprocess.Popen(["ip", "netns", "exec", self.args.velto_netns] + env
+                                   + [self.bare_binary], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        time.sleep(5)
+        kib = None
+        try:
+            with open(f"/proc/{process.pid}/status") as f:
+                for line in f:
+                    if line.startswith("VmRSS:"):
+                        kib = int(line.split()[1])
+        except OSError:
+            pass
+        process.kill()
+        process.wait()
+        return kib
+
+    def conversation(self, config):
+        """A peer that sends each line once the last one is in the log, then
+        ten lines a second: messages a second and CPU per message."""
+        velto = config.start("conversation", log=True)
+        if not self.online(velto):
+            return
+        sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.join_peer(sock)
+        self.await_idle(velto)
+        count = 300
+        with open(velto.log, "rb") as log:
+            log.seek(0, os.SEEK_END)
+            cpu = velto.cpu_ns()
+            started = time.perf_counter()
+            seen = b""
+            for i in range(count):
+                line = marker(f"c{i:04d}")
+                sock.sendto(wire.build(wire.CMD_MESSAGE, 0, 0, PEER_NAME,
+                                       f"c{i:04d} 会話の行"), self.target)
+                end = time.perf_counter() + 5
+                while line not in seen and time.perf_counter() < end:
+                    seen = seen[-256:] + log.read()
+            took = time.perf_counter() - started
+            cpu = velto.cpu_ns() - cpu
+        self.add("conversation, each line after the last is logged: messages a second",
+                 config, count / took)
+        self.add("  CPU per message (us)", config, cpu / 1000 / count)
+        tag = "ten"
+        cpu = velto.cpu_ns()
+        sent, _ = send_paced(sock, self.target, tag, 10, self.args.chat_seconds)
+        arrived = settle(velto, tag, sent)
+        cpu = velto.cpu_ns() - cpu
+        self.add("ten lines a second: CPU per line (us)", config, cpu / 1000 / max(arrived, 1))
+        self.add("  lines lost (%)", config, 100 * (sent - arrived) / max(sent, 1))
+        velto.stop()
+        sock.close()
 
     def turnarounds(self, targets, count, block=250):
         """Medians of query to reply, in microseconds, for each target. The
@@ -374,7 +473,7 @@ class Measure:
 
     def run(self, config):
         wanted = self.args.figures.split(",")
-        for name in ("starts", "memory", "queries", "floods", "floor", "load"):
+        for name in ("starts", "memory", "queries", "conversation", "floods", "floor", "load"):
             if "all" not in wanted and name not in wanted:
                 continue
             if name == "floods":
@@ -411,12 +510,14 @@ def main():
     parser.add_argument("--configs", default="offscreen,xcb,xcb+openbox")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=5, help="of each flood")
+    parser.add_argument("--chat-seconds", type=float, default=20,
+                        help="of the ten lines a second")
     parser.add_argument("--starts", type=int, default=10)
     parser.add_argument("--queries", type=int, default=5000)
     parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
                         help="more environment for velto, to compare a setting")
     parser.add_argument("--figures", default="all",
-                        help="starts,memory,queries,floods,floor,load or all")
+                        help="starts,memory,queries,conversation,floods,floor,load or all")
     args = parser.parse_args()
     if not launch.in_private_namespace():
         sys.exit("measure.py: not inside a private test namespace; run it through "

@@ -29,7 +29,7 @@ public:
 private:
     void Turn() {
         const ReceiveTurn turn = OnReceive();
-        if (const auto pause = m_pacing.PauseAfter(turn, CReceivePacing::Clock::now())) {
+        if (const auto pause = CReceivePacing::PauseAfter(turn)) {
             m_notifier->setEnabled(false);
             m_pause.start(std::chrono::ceil<std::chrono::milliseconds>(*pause));
         } else if (!m_notifier->isEnabled()) {
@@ -38,7 +38,6 @@ private:
     }
 
     std::unique_ptr<QSocketNotifier> m_notifier;
-    CReceivePacing m_pacing;
     QTimer m_pause; // while it runs, the notifier is off
 };
 
