@@ -7,6 +7,7 @@
 #include "ui/platform/QtScheduler.h"
 #include "ui/platform/QtSound.h"
 #include "ui/platform/QtText.h"
+#include "ui/platform/SessionBus.h"
 #include "ui/platform/SignalWatcher.h"
 #include "ui/platform/WatchedEndpoints.h"
 
@@ -65,6 +66,9 @@ int main(int argc, char* argv[]) {
     if (line.diagnose)
         return PrintDiagnosis(argc, argv, line);
 
+    // The desktop's session bus or none, never one launched for this run:
+    // settled before Qt's platform code first asks for a bus.
+    ChooseSessionBus();
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     // The style the user or the platform chose, with the bars' extension
