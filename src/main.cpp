@@ -7,6 +7,7 @@
 #include "ui/platform/QtScheduler.h"
 #include "ui/platform/QtSound.h"
 #include "ui/platform/QtText.h"
+#include "ui/platform/QtTranslation.h"
 #include "ui/platform/SessionBus.h"
 #include "ui/platform/SignalWatcher.h"
 #include "ui/platform/WatchedEndpoints.h"
@@ -70,6 +71,7 @@ int main(int argc, char* argv[]) {
     // settled before Qt's platform code first asks for a bus.
     ChooseSessionBus();
     QApplication application(argc, argv);
+    const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslation();
     application.setQuitOnLastWindowClosed(false);
     // The style the user or the platform chose, with the bars' extension
     // pictures read only when one is drawn.

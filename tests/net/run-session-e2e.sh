@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# End to end: a real velto in a session without a session bus, under Xvfb
-# with Debian's trayer as the notification area, inside a private two-host
-# network; host 2 sends the messages.
+# End to end: a real velto in a session of another language and without a
+# session bus, under Xvfb with Debian's trayer as the notification area,
+# inside a private two-host network; host 2 sends the messages.
 #
 #  1. No bus: DBUS_SESSION_BUS_ADDRESS unset, no bus socket in the runtime
 #     folder, dbus-launch on the path and a display to start one for. velto
@@ -12,6 +12,8 @@
 #     and a bus (a dbus-daemon of this run) listening at $XDG_RUNTIME_DIR/bus
 #     with the fake notification service on it: a message that arrives while
 #     velto is hidden shows a notification there.
+#  3. Qt's own texts: in the English session (LANG=C.UTF-8) Ctrl+O opens
+#     the file chooser under its Japanese title.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD_DIR=${VELTO_BUILD_DIR:-$ROOT/build}
@@ -123,6 +125,23 @@ if until_true shown; then
     pass "the notification went to the bus of the runtime folder"
 else
     fail "no notification on the bus of the runtime folder: $(cat "$WORK/service.log")"
+fi
+stop "$VELTO_PID"
+
+# ---- 3. Qt's texts ------------------------------------------------------------
+echo "== Qt's texts in an English session"
+# window_named PATTERN: the first shown window whose title matches.
+window_named() { on_display 1 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+has_window_named() { [ -n "$(window_named "$1")" ]; }
+launch english 0
+until_true has_window_named "^ポルカミン - english - " || { fail "no main window"; exit 1; }
+main=$(window_named "^ポルカミン - english - ")
+on_display 1 timeout "$GIVE_UP" xdotool windowfocus --sync "$main"
+on_display 1 xdotool key ctrl+o
+if until_true has_window_named '^開く$'; then
+    pass "the file chooser is titled in Japanese"
+else
+    fail "no file chooser titled 開く: $(on_display 1 xdotool search --onlyvisible --name . getwindowname %@ 2>&1)"
 fi
 stop "$VELTO_PID"
 
