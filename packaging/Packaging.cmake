@@ -35,8 +35,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
-# The libraries it links are found by dpkg-shlibdeps; what Qt loads at run
-# time (the Wayland platform) and the Japanese font only help.
+# The libraries it links are found by dpkg-shlibdeps. Qt's Japanese texts
+# are needed as well: without them Qt's choosers and questions are English in
+# a Japanese program. What Qt loads at run time (the Wayland platform) and
+# the Japanese font only help.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-noto-cjk | fonts-ipafont-gothic")
 include(CPack)

@@ -7,6 +7,8 @@
 #include "ui/platform/QtScheduler.h"
 #include "ui/platform/QtSound.h"
 #include "ui/platform/QtText.h"
+#include "ui/platform/QtTranslation.h"
+#include "ui/platform/SessionBus.h"
 #include "ui/platform/SignalWatcher.h"
 #include "ui/platform/WatchedEndpoints.h"
 
@@ -65,7 +67,11 @@ int main(int argc, char* argv[]) {
     if (line.diagnose)
         return PrintDiagnosis(argc, argv, line);
 
+    // The desktop's session bus or none, never one launched for this run:
+    // settled before Qt's platform code first asks for a bus.
+    ChooseSessionBus();
     QApplication application(argc, argv);
+    const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslation();
     application.setQuitOnLastWindowClosed(false);
     // The style the user or the platform chose, with the bars' extension
     // pictures read only when one is drawn.

@@ -156,6 +156,25 @@ fresh_home() {
         DBUS_SESSION_BUS_ADDRESS=disabled:)
 }
 
+# start_notification_bus HOST SOCKET SERVICE: a session bus of this run on
+# the host, listening at that socket path, with the fake notification service
+# (the program SERVICE) on it. The service reads clicks from WORK/clicks and
+# logs its calls to WORK/service.log; BUS is the bus's address. Ends the
+# script when either does not start.
+start_notification_bus() {
+    local host=$1 socket=$2 service=$3
+    BUS="unix:path=$socket"
+    netns_spawn "$host" dbus-daemon --session --nofork --nopidfile --address="$BUS" \
+        >"$WORK/bus.log" 2>&1
+    STARTED+=("$NETNS_PID")
+    until_true test -S "$socket" || { fail "no private bus"; exit 1; }
+    mkfifo "$WORK/clicks"
+    netns_spawn "$host" env DBUS_SESSION_BUS_ADDRESS="$BUS" QT_QPA_PLATFORM=offscreen "$service" \
+        "$WORK/clicks" >"$WORK/service.log" 2>&1
+    STARTED+=("$NETNS_PID")
+    until_true grep -q ready "$WORK/service.log" || { fail "the service did not start"; exit 1; }
+}
+
 # e2e_require PROGRAM TOOL...: ends the script unless the program is built
 # and every tool is installed.
 e2e_require() {

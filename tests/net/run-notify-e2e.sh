@@ -43,7 +43,6 @@ E2E_NAME="run-notify-e2e"
 # shellcheck source-path=SCRIPTDIR source=e2e.sh
 source "$ROOT/tests/net/e2e.sh"
 CONF="$WORK/config/Nubelic SOFT/velto.conf"
-BUS="unix:path=$WORK/bus"
 
 find_window() {
     on_display 1 timeout "$GIVE_UP" xdotool search --sync --onlyvisible --name "$1" | head -n 1
@@ -65,14 +64,7 @@ netns_spawn 1 env DISPLAY="${DISPLAY_OF[1]}" openbox >"$WORK/openbox.log" 2>&1
 STARTED+=("$NETNS_PID")
 
 # The private bus and the service on it; the service reads clicks from a fifo.
-netns_spawn 1 dbus-daemon --session --nofork --nopidfile --address="$BUS" >"$WORK/bus.log" 2>&1
-STARTED+=("$NETNS_PID")
-until_true test -S "$WORK/bus" || { fail "no private bus"; exit 1; }
-mkfifo "$WORK/clicks"
-netns_spawn 1 env DBUS_SESSION_BUS_ADDRESS="$BUS" QT_QPA_PLATFORM=offscreen "$SERVICE" \
-    "$WORK/clicks" >"$WORK/service.log" 2>&1
-STARTED+=("$NETNS_PID")
-until_true grep -q ready "$WORK/service.log" || { fail "the service did not start"; exit 1; }
+start_notification_bus 1 "$WORK/bus" "$SERVICE"
 
 printf '[Velto_Conf]\nNAMEFLAG=1\nNAMESTR=notify\nOPENMODE=1\nFUKUGEN=0\nESCMODE=0\nENDCONFIRM=0\n' >"$CONF"
 netns_spawn 1 "${HOME_ENV[@]}" QT_QPA_PLATFORM=xcb DISPLAY="${DISPLAY_OF[1]}" \

@@ -9,6 +9,15 @@ void AcceptFile(QFileDialog* dialog, const QString& path) {
     static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own accept() checks the name
 }
 
+void TypeFileAndEnter(QFileDialog* dialog, const QString& path) {
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(name);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, path);
+    QTest::keyClick(name, Qt::Key_Return);
+}
+
 void CModalAnswerer::Poll() {
     QWidget* open = QApplication::activePopupWidget();
     if (!open)

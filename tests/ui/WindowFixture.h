@@ -73,6 +73,9 @@ private:
 // Types the path into a file dialog's name field and accepts it, as a user
 // would; selectFile() leaves a focused name field alone.
 void AcceptFile(QFileDialog* dialog, const QString& path);
+// Types the path into the name field key by key and presses Enter, so that
+// the dialog's own checks run (the question before a file is replaced).
+void TypeFileAndEnter(QFileDialog* dialog, const QString& path);
 
 class CTestHost : public IAppHost {
 public:

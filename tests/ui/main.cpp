@@ -1,4 +1,7 @@
-// Widget tests run on Qt's offscreen platform with one QApplication.
+// Widget tests run on Qt's offscreen platform with one QApplication, with
+// Qt's texts in Japanese as in the program.
+#include "ui/platform/QtTranslation.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication application(argc, argv);
+    const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslation();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

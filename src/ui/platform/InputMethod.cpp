@@ -2,15 +2,12 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QtGlobal>
 
 void SetInputMethodOpen(int fepFlag, bool open) {
     if (fepFlag != 1)
         return;
-    // Without a session bus address Qt would start a bus daemon of its own
-    // just to ask; an input method always runs on the session's bus.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return;
+    // The bus is the session's or none (ChooseSessionBus): asking never
+    // launches one.
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;

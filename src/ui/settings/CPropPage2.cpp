@@ -6,6 +6,8 @@
 #include "ui/settings/PropPages.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QLabel>
@@ -16,6 +18,26 @@
 #include <cmath>
 
 using namespace page_ids;
+
+namespace {
+
+// The dialog's choice of script starts at Japanese, so that its list holds
+// the fonts that can show the conversation. QFontDialog offers no call for
+// it: its script box is the combo box that lists the writing systems by name
+// in their order, and an entry chosen there is what narrows the families.
+void StartAtJapanese(QFontDialog& dialog) {
+    constexpr int japanese = QFontDatabase::Japanese;
+    const QString name = QFontDatabase::writingSystemName(QFontDatabase::Japanese);
+    for (QComboBox* box : dialog.findChildren<QComboBox*>()) {
+        if (box->count() > japanese && box->itemText(japanese) == name) {
+            box->setCurrentIndex(japanese);
+            emit box->activated(japanese);
+            return;
+        }
+    }
+}
+
+} // namespace
 
 CPropPage2::CPropPage2(CChatApp& app, const QFont& displayFont)
     : CPropPage(app, SettingsPage::Screen, settings_templates::kScreenPage),
@@ -96,6 +118,7 @@ void CPropPage2::ChooseFont() {
     TakeControls();
     const QFont current = FontFromLogFont(m_values.LFLOGF).value_or(m_displayFont);
     QFontDialog dialog(current, this);
+    StartAtJapanese(dialog);
     if (dialog.exec() == QDialog::Accepted) {
         const QFont chosen = dialog.selectedFont();
         m_values.LFLOGF = LogFontFromFont(chosen);

@@ -53,11 +53,13 @@ void CPropPage3::Browse() {
     LoadControls();
 }
 
-QString ChooseSettingsFile(QWidget* owner, bool save, const QString& suffix,
+QString ChooseSettingsFile(QWidget* owner, bool forAppending, const QString& suffix,
                            const QStringList& filters, const QString& proposedName) {
     QFileDialog dialog(owner);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setAcceptMode(forAppending ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(forAppending ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The question whether to replace an existing file would be untrue.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, forAppending);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(suffix);
     if (!proposedName.isEmpty())

@@ -99,5 +99,8 @@ private:
 };
 
 // The path chosen in a file dialog owned by `owner`, or empty after Cancel.
-QString ChooseSettingsFile(QWidget* owner, bool save, const QString& suffix,
+// A file for appending (the log) is chosen with a save dialog that takes an
+// existing file without asking: nothing in it is replaced. Otherwise the
+// file must exist (a sound to play).
+QString ChooseSettingsFile(QWidget* owner, bool forAppending, const QString& suffix,
                            const QStringList& filters, const QString& proposedName);
