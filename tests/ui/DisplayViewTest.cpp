@@ -9,6 +9,8 @@
 
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -147,6 +149,63 @@ TEST_F(DisplayView, ScrollingDuringAStreamStartsFromTheEnd) {
         EXPECT_EQ(bar->maximum(), end);
         EXPECT_EQ(bar->value(), end - c.linesUp);
     }
+}
+
+// What one paint of the view covered, in rows of text.
+class PaintedRows : public QObject {
+public:
+    explicit PaintedRows(QWidget* viewport) { viewport->installEventFilter(this); }
+    std::vector<QRect> paints;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            paints.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+// People chat a line at a time: a line after a full page moves what is on
+// screen up and paints only the rows that are new, and what the screen then
+// shows is what a paint of the whole view draws.
+TEST_F(DisplayView, ALineAtATimePaintsItsRowsOnly) {
+    CMessageView* view = Display()->View();
+    QWidget* viewport = view->viewport();
+    auto print = [&](int i) {
+        app->Transcript().PrintLine("%s %d", text::Sjis("会話の行").c_str(), i);
+        view->Flush();
+        Settle();
+    };
+    for (int i = 0; i < 100; ++i)
+        app->Transcript().PrintLine("page %d", i);
+    view->Flush();
+    Settle();
+    PaintedRows painted(viewport);
+    const int height = QFontMetrics(view->font()).height();
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        painted.paints.clear();
+        print(i);
+        ASSERT_FALSE(painted.paints.empty()) << "the new line is not drawn";
+        int rows = 0;
+        for (const QRect& paint : painted.paints)
+            rows += (paint.height() + height - 1) / height;
+        // The row the line was printed into and the one after it.
+        EXPECT_LE(rows, 2);
+    }
+    // The scroll bar catches up with the lines later; the text on screen is
+    // already where the bar then says.
+    painted.paints.clear();
+    QTest::qWait(300);
+    EXPECT_TRUE(painted.paints.empty()) << "the bar's turn repainted the text";
+    const QPoint origin = viewport->mapTo(viewport->window(), QPoint(0, 0));
+    const QImage onScreen = viewport->screen()
+                                ->grabWindow(viewport->window()->winId(), origin.x(), origin.y(),
+                                             viewport->width(), viewport->height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+    const QImage wholePaint = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(onScreen, wholePaint);
 }
 
 class DisplayColors : public WindowFixture {};

@@ -179,8 +179,31 @@ void CMessageView::Flush() {
         return;
     m_printedSinceFrame = false;
     m_frames.Ran();
-    viewport()->update();
+    ShowPrintedLines();
     m_scrollBars.Request();
+}
+
+void CMessageView::ShowPrintedLines() {
+    const long long top = m_firstLine + TopRow();
+    const long long last = m_firstLine + LineCount() - 1;
+    const int rows = VisibleRows();
+    // What the screen shows moves by whole rows; only the rows from the line
+    // that was last then (it may have grown) to the end are new.
+    const long long shift = top - m_shown.top;
+    if (!m_shown.known || shift < 0 || shift >= rows || m_shown.last < top) {
+        viewport()->update();
+    } else {
+        const int height = LineHeight();
+        const QRect rowsArea(0, kMargin, viewport()->width(), rows * height);
+        if (shift > 0)
+            viewport()->scroll(0, static_cast<int>(-shift) * height, rowsArea);
+        // Rows below the last line are empty, before and after.
+        const int changedRow = static_cast<int>(m_shown.last - top);
+        const int lastRow = static_cast<int>(std::min<long long>(last - top, rows - 1));
+        viewport()->update(QRect(0, kMargin + changedRow * height, viewport()->width(),
+                                 (lastRow - changedRow + 1) * height));
+    }
+    m_shown = {true, top, last};
 }
 
 void CMessageView::UpdateGeometry() {
@@ -281,6 +304,12 @@ void CMessageView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const int height = LineHeight();
     const int top = TopRow();
+    if (event->rect().contains(viewport()->rect()))
+        m_shown = {true, m_firstLine + top, m_firstLine + LineCount() - 1};
+    else if (m_printedSinceFrame)
+        // Part of the view drawn with lines the rest does not show yet: the
+        // next frame cannot move what is there.
+        m_shown.known = false;
     const int left = kMargin - horizontalScrollBar()->value();
     const Place start = std::min(m_anchor, m_cursor);
     const Place end = std::max(m_anchor, m_cursor);
@@ -363,10 +392,15 @@ void CMessageView::changeEvent(QEvent* event) {
     }
 }
 
-void CMessageView::scrollContentsBy(int, int) {
+void CMessageView::scrollContentsBy(int dx, int) {
     const QScrollBar* vertical = verticalScrollBar();
+    const bool followed = m_followEnd;
     m_followEnd = vertical->value() == vertical->maximum();
-    viewport()->update();
+    // While the view follows the end, its rows come from the line count, not
+    // from the bar: the bar catching up with lines already on screen changes
+    // nothing there.
+    if (dx != 0 || !followed || !m_followEnd)
+        viewport()->update();
 }
 
 // ---- selection ---------------------------------------------------------------

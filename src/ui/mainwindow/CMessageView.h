@@ -90,6 +90,11 @@ private:
     void TakeFont();
     const QString& Text(const Line& line) const;
     void Printed();
+    // The frame after lines were printed: what is on screen is moved up by
+    // the rows that scrolled out (a blit, as Qt's own views do), and only
+    // the rows that are new are painted. One line more costs one row's
+    // painting, not a page's.
+    void ShowPrintedLines();
     void UpdateGeometry();
     void UpdateScrollBars();
     // The throttle's update: a scroll bar is only touched where it would
@@ -125,6 +130,14 @@ private:
     // bars (whose drawing costs more than the lines') follow at most four
     // times a second; the lines in view never wait for them.
     bool m_printedSinceFrame = false;
+    // What the screen shows (or will, once the updates asked for are
+    // painted): the top row and the last line, counted as Place counts
+    // lines; unknown until a whole view has been painted.
+    struct Shown {
+        bool known = false;
+        long long top = 0;
+        long long last = 0;
+    } m_shown;
     CFrameThrottle m_frames{this, 80, [this] { Flush(); }};
     CFrameThrottle m_scrollBars{this, 250, [this] { FollowScrollBars(); }};
     bool m_scrollBarsBehind = false; // a bar holds older values than it shows
