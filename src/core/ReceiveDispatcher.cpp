@@ -195,7 +195,7 @@ void CReceiveDispatcher::ShowMessage(const Received& r) {
 
 void CReceiveDispatcher::OnInfoQuery(const Received& r) {
     UpdateIfRefreshing(r);
-    if (!m.link.IsOnline() || !m.answers.Allow(r.from.address))
+    if (!m.link.IsOnline())
         return;
     ReplyTo(r.from,
             BuildInfoReply(m.presence.WireRoom(), m.presence.Nickname(),
@@ -276,8 +276,6 @@ void CReceiveDispatcher::SendVersionNotice(const DatagramSource& to) {
 }
 
 void CReceiveDispatcher::SendAwayReply(const DatagramSource& to) {
-    if (!m.answers.Allow(to.address))
-        return;
     ReplyTo(to, BuildMessage(m.presence.WireRoom(), 0, m.presence.Nickname(),
                              text::CutBytes(m.settings.RESMESSAGE, kReplyMaxText)));
 }

@@ -828,15 +828,17 @@ TEST_F(Dispatch, TheNoticeIsNeverAnsweredAndGoesToASourceOnceInAWhile) {
 }
 
 // The answers larger than their questions go to any one host a few times a
-// second: a burst of four, then one every 250 ms, all kinds from one share.
-// Whatever else the datagram asks is still done.
+// second: a burst of four, then one every 250 ms, the roster reply and the
+// version notice from one share. Whatever else the datagram asks is still
+// done: an old join is still answered with the join reply, a query still
+// puts its sender into the roster.
 TEST_F(Dispatch, LargerAnswersGoToAHostAFewTimesASecond) {
     SetSetting(app, &CSettings::COMREFRESH, 1);
-    app.SetAway(true);
     const Datagram query = Control(CMD_ROSTER_QUERY, 0);
     const Datagram oldJoin = WithVersion(Control(CMD_JOIN, 0), 12888);
-    const Datagram infoQuery = Control(CMD_INFO_QUERY, 0);
-    const Datagram personal = Message(0, 1, "");
+    const std::vector<std::uint16_t> notice = {CMD_MESSAGE, CMD_MESSAGE, CMD_MESSAGE};
+    const std::vector<std::uint16_t> noticeAndReply = {CMD_MESSAGE, CMD_MESSAGE, CMD_MESSAGE,
+                                                       CMD_JOIN_REPLY};
     struct Step {
         const char* label;
         Datagram datagram;
@@ -848,20 +850,14 @@ TEST_F(Dispatch, LargerAnswersGoToAHostAFewTimesASecond) {
     const Step steps[] = {
         {"roster query", query, kPeer, kPeerPort, 0, {CMD_ROSTER_REPLY}},
         {"again", query, kPeer, kPeerPort, 0, {CMD_ROSTER_REPLY}},
-        {"info query", infoQuery, kPeer, kPeerPort, 0, {CMD_INFO_REPLY}},
-        {"old join: notice and reply",
-         oldJoin,
-         kPeer,
-         4000,
-         0,
-         {CMD_MESSAGE, CMD_MESSAGE, CMD_MESSAGE, CMD_JOIN_REPLY}},
+        {"old join: notice and reply", oldJoin, kPeer, 4000, 0, noticeAndReply},
+        {"old join reply: notice", WithVersion(Control(CMD_JOIN_REPLY, 0), 1), kPeer, 4000, 0,
+         notice},
         {"the burst is spent", query, kPeer, kPeerPort, 0, {}},
         {"another port of the host", query, kPeer, 5000, 0, {}},
         {"old join: the reply alone", oldJoin, kPeer, kPeerPort, 0, {CMD_JOIN_REPLY}},
-        {"personal message: no away reply", personal, kPeer, kPeerPort, 0, {}},
-        {"info query", infoQuery, kPeer, kPeerPort, 0, {}},
         {"another host", query, "10.0.0.8", kPeerPort, 0, {CMD_ROSTER_REPLY}},
-        {"250 ms on: one more", personal, kPeer, kPeerPort, 250, {CMD_MESSAGE}},
+        {"250 ms on: one more", oldJoin, kPeer, kPeerPort, 250, noticeAndReply},
         {"and no second", query, kPeer, kPeerPort, 0, {}},
         {"a second on: a burst again", query, kPeer, kPeerPort, 1000, {CMD_ROSTER_REPLY}},
         {"", query, kPeer, kPeerPort, 0, {CMD_ROSTER_REPLY}},
@@ -882,10 +878,8 @@ TEST_F(Dispatch, LargerAnswersGoToAHostAFewTimesASecond) {
         }
         EXPECT_EQ(answers, s.answers);
     }
-    // What the withheld answers came with still happened.
+    // The query that got no reply still made its sender a member.
     EXPECT_NE(app.Roster().Find(inet_addr(kPeer), 5000), nullptr);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"<支配人> hanakoさんが参加登録しました",
-                                                 "[hanako] ", "[hanako] "}));
 }
 
 } // namespace
