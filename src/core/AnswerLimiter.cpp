@@ -1,6 +1,7 @@
 #include "core/AnswerLimiter.h"
 
 #include <algorithm>
+#include <iterator>
 
 void CAnswerLimiter::ForgetRested(TimePoint now) {
     // Only from the front: the table is then full only when every source in

@@ -15,9 +15,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <iterator>
 #include <list>
 #include <unordered_map>
+#include <utility>
 
 class CAnswerLimiter {
 public:

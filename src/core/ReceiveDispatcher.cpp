@@ -1,6 +1,5 @@
 #include "core/ReceiveDispatcher.h"
 
-#include "wire/Address.h"
 #include "wire/Cp932.h"
 #include "wire/Format.h"
 

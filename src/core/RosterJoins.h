@@ -40,7 +40,6 @@ public:
     void Offer(const std::vector<std::uint32_t>& addresses);
     // Going offline: nothing waiting is sent.
     void Clear();
-    std::size_t Waiting() const { return m_queue.size(); }
 
 private:
     bool Wanted(std::uint32_t address) const;
