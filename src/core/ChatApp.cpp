@@ -7,15 +7,27 @@
 #include "wire/Address.h"
 #include "wire/Cp932.h"
 
+namespace {
+
+// The notice to a foreign protocol once in a while; the larger answers of
+// the protocol itself a few times a second, which any real peer's questions
+// stay well within.
+constexpr CAnswerLimiter::Pace kNoticePace{1, std::chrono::seconds(5)};
+constexpr CAnswerLimiter::Pace kAnswerPace{4, std::chrono::milliseconds(250)};
+
+} // namespace
+
 CChatApp::CChatApp(IProfileStore& store, IEndpointFactory& endpoints, IScheduler& scheduler,
-                   ISound* sound, CNoticeLimiter::Clock clock)
+                   ISound* sound, CAnswerLimiter::Clock clock)
     : m_store(store), m_settings(DefaultSettings()), m_traffic(clock),
       m_link(endpoints, &m_traffic), m_transcript(m_settings, clock), m_desktopNotices(clock),
       m_residence(m_settings, sound, [this] { UpdateTitle(); }), m_proven(store),
-      m_notices(std::move(clock)), m_sync(scheduler, [this] { OnSyncTick(); }),
+      m_notices(clock, kNoticePace), m_answers(std::move(clock), kAnswerPace),
+      m_sync(scheduler, [this] { OnSyncTick(); }), m_joins(scheduler, m_link, m_roster, m_presence),
       m_network(scheduler, [this] { OnNetworkSettled(); }),
       m_dispatcher(ReceiveParts{m_settings, m_roster, m_link, m_presence, m_loveCall, m_transcript,
-                                m_residence, m_proven, m_sync, m_notices, m_traffic, *this}),
+                                m_residence, m_proven, m_sync, m_joins, m_notices, m_answers,
+                                m_traffic, *this}),
       m_sender(SendParts{m_settings, m_roster, m_link, m_presence, m_loveCall, m_history,
                          m_transcript, *this}),
       m_members(MemberCommandParts{m_roster, m_presence, m_transcript, scheduler, *this}) {
@@ -272,6 +284,7 @@ void CChatApp::EndSession() {
     m_loveCall.Release();
     m_presence.Reset();
     m_sync.Reset();
+    m_joins.Clear();
     m_members.StopCooldown();
     m_network.Reset();
 }

@@ -4,6 +4,7 @@
 // the window and the program's start reach them. It keeps no state that a
 // collaborator could own.
 
+#include "core/AnswerLimiter.h"
 #include "core/CommandLine.h"
 #include "core/CommandStates.h"
 #include "core/Commands.h"
@@ -14,12 +15,12 @@
 #include "core/MemberCommands.h"
 #include "core/MemberList.h"
 #include "core/NetworkChange.h"
-#include "core/NoticeLimiter.h"
 #include "core/Presence.h"
 #include "core/ProfileStore.h"
 #include "core/ProvenAddressBook.h"
 #include "core/ReceiveDispatcher.h"
 #include "core/Residence.h"
+#include "core/RosterJoins.h"
 #include "core/Scheduler.h"
 #include "core/Sender.h"
 #include "core/Settings.h"
@@ -51,7 +52,7 @@ public:
     CChatApp(
         IProfileStore& store, IEndpointFactory& endpoints, IScheduler& scheduler,
         ISound* sound = nullptr,
-        CNoticeLimiter::Clock clock = [] { return std::chrono::steady_clock::now(); });
+        CAnswerLimiter::Clock clock = [] { return std::chrono::steady_clock::now(); });
     ~CChatApp() override;
     CChatApp(const CChatApp&) = delete;
     CChatApp& operator=(const CChatApp&) = delete;
@@ -197,8 +198,10 @@ private:
     CDesktopNotices m_desktopNotices;
     CResidence m_residence;
     CProvenAddressBook m_proven;
-    CNoticeLimiter m_notices;
+    CAnswerLimiter m_notices;
+    CAnswerLimiter m_answers;
     CSyncSearch m_sync;
+    CRosterJoins m_joins;
     CNetworkChange m_network;
     CReceiveDispatcher m_dispatcher;
     CSender m_sender;

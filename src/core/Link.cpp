@@ -94,6 +94,11 @@ bool CLink::IsOwnAddress(std::uint32_t address) const {
     return loopback || (m_endpoint && m_endpoint->IsOwnAddress(address));
 }
 
+bool CLink::IsBroadcastAddress(std::uint32_t address) const {
+    return address == htonl(INADDR_BROADCAST) ||
+           (m_endpoint && m_endpoint->IsBroadcastAddress(address));
+}
+
 EndpointStatus CLink::Status() const {
     return m_endpoint ? m_endpoint->Status() : EndpointStatus{};
 }

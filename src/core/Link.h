@@ -79,6 +79,10 @@ public:
     std::string LoginName() const;
     // Whether an address is one of this host's own.
     bool IsOwnAddress(std::uint32_t address) const;
+    // Whether a datagram to the address would go to every host of a segment
+    // (255.255.255.255, or the broadcast address of an own interface's
+    // segment). Offline only the first is known.
+    bool IsBroadcastAddress(std::uint32_t address) const;
     // What the endpoint says of itself; empty while offline.
     EndpointStatus Status() const;
 

@@ -1,6 +1,5 @@
 #include "core/ReceiveDispatcher.h"
 
-#include "wire/Address.h"
 #include "wire/Cp932.h"
 #include "wire/Format.h"
 
@@ -37,7 +36,6 @@ void CReceiveDispatcher::OnDatagram(std::uint8_t* buffer, std::size_t length,
 
 void CReceiveDispatcher::Handle(const Received& r) {
     const PacketHeader& header = r.header;
-    const DatagramSource& from = r.from;
     switch (header.command) {
     case CMD_JOIN:
         OnJoin(r, false);
@@ -68,9 +66,7 @@ void CReceiveDispatcher::Handle(const Received& r) {
         OnInfoReply(r);
         return;
     case CMD_ROSTER_QUERY:
-        SendRosterReply(from.text, from.port);
-        UpdateIfRefreshing(r);
-        m.proven.Record(from.address, header.Name());
+        OnRosterQuery(r);
         return;
     case CMD_ROSTER_REPLY:
         OnRosterReply(r);
@@ -85,7 +81,7 @@ void CReceiveDispatcher::Handle(const Received& r) {
 
 void CReceiveDispatcher::OnForeign(const std::uint8_t* buffer, std::size_t length,
                                    const DatagramSource& from) {
-    const bool answer = !IsLegacyNotice(buffer, length) && m.notices.Allow(from.address, from.port);
+    const bool answer = !IsLegacyNotice(buffer, length) && m.notices.Allow(from.address);
     m.traffic.CountForeign(answer);
     if (answer)
         ReplyTo(from, BuildLegacyNotice());
@@ -223,13 +219,21 @@ void CReceiveDispatcher::OnInfoReply(const Received& r) {
     UpdateIfRefreshing(r);
 }
 
+void CReceiveDispatcher::OnRosterQuery(const Received& r) {
+    // 30 bytes in, up to 2,046 out.
+    if (m.answers.Allow(r.from.address))
+        SendRosterReply(r.from.text, r.from.port);
+    UpdateIfRefreshing(r);
+    m.proven.Record(r.from.address, r.header.Name());
+}
+
 void CReceiveDispatcher::OnRosterReply(const Received& r) {
     if (const std::optional<double> rate = m.sync.OnRosterReply()) {
         m.transcript.PrintLine("<支配人> %sとのシンクロに成功しました [シンクロ確率 : %3.3f(%%)]",
                                r.from.text, *rate);
         m.proven.Record(r.from.address, r.header.Name());
     }
-    JoinListedAddresses(ReadRosterAddresses(r.buffer, r.length));
+    m.joins.Offer(ReadRosterAddresses(r.buffer, r.length));
     UpdateIfRefreshing(r);
 }
 
@@ -255,19 +259,9 @@ void CReceiveDispatcher::SendRosterReply(const std::string& address, std::uint16
                       port, address);
 }
 
-void CReceiveDispatcher::JoinListedAddresses(const std::vector<std::uint32_t>& addresses) {
-    if (!m.link.IsOnline())
-        return;
-    const Datagram join = BuildControl(CMD_JOIN, m.presence.WireRoom(), 0, m.presence.Nickname());
-    // A join to this host's own port would make the program its own member.
-    const bool ownPort = m.link.SendPort() == m.link.ReceivePort();
-    for (std::uint32_t address : addresses)
-        if (!m.roster.HasAddress(address) && !(ownPort && m.link.IsOwnAddress(address)))
-            m.link.SendToHost(join, m.link.SendPort(), DottedAddress(address));
-}
-
 void CReceiveDispatcher::SendVersionNotice(const DatagramSource& to) {
-    if (!m.link.IsOnline())
+    // Three messages, some 500 bytes, for a join of 30.
+    if (!m.link.IsOnline() || !m.answers.Allow(to.address))
         return;
     const std::string lines[] = {
         text::Sjis("バージョンが古くなっています。この版では動作に問題はありませんが、"),

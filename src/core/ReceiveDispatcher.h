@@ -3,13 +3,14 @@
 // normalised and acted on, one short handler per command that first
 // decides and then acts.
 
+#include "core/AnswerLimiter.h"
 #include "core/Link.h"
 #include "core/LoveCall.h"
 #include "core/MemberList.h"
-#include "core/NoticeLimiter.h"
 #include "core/Presence.h"
 #include "core/ProvenAddressBook.h"
 #include "core/Residence.h"
+#include "core/RosterJoins.h"
 #include "core/Settings.h"
 #include "core/SyncSearch.h"
 #include "core/TrafficCounters.h"
@@ -42,7 +43,11 @@ struct ReceiveParts {
     CResidence& residence;
     CProvenAddressBook& proven;
     CSyncSearch& sync;
-    CNoticeLimiter& notices;
+    CRosterJoins& joins;
+    // The foreign-protocol notice, and the answers larger than what asked
+    // for them, each at its own pace per source host.
+    CAnswerLimiter& notices;
+    CAnswerLimiter& answers;
     CTrafficCounters& traffic;
     IReceiveActions& actions;
 };
@@ -56,8 +61,6 @@ public:
 
     // The roster reply: the own address and every member's, to one host.
     void SendRosterReply(const std::string& address, std::uint16_t port);
-    // Joins every listed host that is not known yet (and never this one).
-    void JoinListedAddresses(const std::vector<std::uint32_t>& addresses);
 
 private:
     struct Received {
@@ -77,6 +80,7 @@ private:
     void OnMessage(const Received& r);
     void OnInfoQuery(const Received& r);
     void OnInfoReply(const Received& r);
+    void OnRosterQuery(const Received& r);
     void OnRosterReply(const Received& r);
     void OnHandover(const Received& r);
 

@@ -99,6 +99,7 @@ bool CChatSocket::Open(ReceiveCallback callback) {
     // Found once: an address added later is not known as this host's until
     // the next going online.
     m_interfaceAddresses = FindInterfaceAddresses();
+    m_broadcastAddresses = FindInterfaceBroadcasts();
     return true;
 }
 
@@ -228,6 +229,11 @@ bool CChatSocket::IsOwnAddress(std::uint32_t networkOrderAddress) const {
            IsLoopbackAddress(networkOrderAddress) ||
            std::find(m_interfaceAddresses.begin(), m_interfaceAddresses.end(),
                      networkOrderAddress) != m_interfaceAddresses.end();
+}
+
+bool CChatSocket::IsBroadcastAddress(std::uint32_t networkOrderAddress) const {
+    return m_hostAddress != 0 && std::find(m_broadcastAddresses.begin(), m_broadcastAddresses.end(),
+                                           networkOrderAddress) != m_broadcastAddresses.end();
 }
 
 // Multicast loopback hands every group datagram back to its sender, from

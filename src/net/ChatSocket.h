@@ -46,6 +46,7 @@ public:
     // Also the whole loopback range, and 0.0.0.0, to which a send reaches
     // this host as well.
     bool IsOwnAddress(std::uint32_t networkOrderAddress) const override;
+    bool IsBroadcastAddress(std::uint32_t networkOrderAddress) const override;
     // The socket's multicast options as the kernel reports them, and the
     // own echo dropped so far.
     EndpointStatus Status() const override;
@@ -71,6 +72,7 @@ private:
     std::uint32_t m_interfaceNet = 0; // the chosen interface's address, 0 for automatic
     std::uint32_t m_hostAddress = 0;
     std::vector<std::uint32_t> m_interfaceAddresses; // network order, once open
+    std::vector<std::uint32_t> m_broadcastAddresses; // of their segments, likewise
     std::string m_loginName;
     // Datagrams are taken kDatagramsPerRead at a time, one system call
     // each batch; every one has its own buffer.

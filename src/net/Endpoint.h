@@ -87,6 +87,15 @@ public:
         return networkOrderAddress != 0 && networkOrderAddress == GetHostAddress();
     }
 
+    // Whether the address (network order) is the broadcast address of the
+    // segment of one of this host's interfaces, found once at Open: a
+    // datagram sent there reaches every host of the segment. The default
+    // knows none.
+    virtual bool IsBroadcastAddress(std::uint32_t networkOrderAddress) const {
+        static_cast<void>(networkOrderAddress);
+        return false;
+    }
+
     // The state for the diagnostics report. The default knows only the own
     // address.
     virtual EndpointStatus Status() const {

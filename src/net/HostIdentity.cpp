@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <pwd.h>
@@ -96,19 +97,64 @@ std::uint32_t FindOwnAddress(const std::string& groupAddress, const std::string&
     return HostNameAddress();
 }
 
-std::vector<std::uint32_t> FindInterfaceAddresses() {
-    std::vector<std::uint32_t> addresses;
+namespace {
+
+// Calls `visit` with every IPv4 entry of the interface list.
+template <class Visit> void ForEachIpv4Entry(Visit visit) {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
-        return addresses;
+        return;
     }
     for (const ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
         if (i->ifa_addr != nullptr && i->ifa_addr->sa_family == AF_INET) {
-            addresses.push_back(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
+            visit(*i);
         }
     }
     freeifaddrs(list);
+}
+
+std::uint32_t Ipv4Of(const sockaddr* address) {
+    if (address == nullptr || address->sa_family != AF_INET) {
+        return 0;
+    }
+    return reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr;
+}
+
+} // namespace
+
+std::vector<std::uint32_t> FindInterfaceAddresses() {
+    std::vector<std::uint32_t> addresses;
+    ForEachIpv4Entry([&](const ifaddrs& i) { addresses.push_back(Ipv4Of(i.ifa_addr)); });
     return addresses;
+}
+
+std::uint32_t SegmentBroadcast(std::uint32_t address, std::uint32_t netmask) {
+    const std::uint32_t hostPart = ~ntohl(netmask);
+    // A mask with a hole is no prefix; /31 and /32 segments have no
+    // broadcast address.
+    if ((hostPart & (hostPart + 1)) != 0 || hostPart < 3) {
+        return 0;
+    }
+    return htonl(ntohl(address) | hostPart);
+}
+
+std::vector<std::uint32_t> FindInterfaceBroadcasts() {
+    std::vector<std::uint32_t> broadcasts;
+    auto add = [&](std::uint32_t broadcast) {
+        if (broadcast != 0 &&
+            std::find(broadcasts.begin(), broadcasts.end(), broadcast) == broadcasts.end()) {
+            broadcasts.push_back(broadcast);
+        }
+    };
+    ForEachIpv4Entry([&](const ifaddrs& i) {
+        // The one the interface was given, and the one its prefix makes,
+        // which the kernel routes as a broadcast whether given or not.
+        if ((i.ifa_flags & IFF_BROADCAST) != 0) {
+            add(Ipv4Of(i.ifa_broadaddr));
+        }
+        add(SegmentBroadcast(Ipv4Of(i.ifa_addr), Ipv4Of(i.ifa_netmask)));
+    });
+    return broadcasts;
 }
 
 std::string LoginNameForWire(std::string_view fileSystemName) {

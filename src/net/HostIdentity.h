@@ -30,6 +30,16 @@ std::uint32_t FindOwnAddress(const std::string& groupAddress,
 // order; empty when the system will not list them.
 std::vector<std::uint32_t> FindInterfaceAddresses();
 
+// The broadcast address of the segment of `address` with that netmask (both
+// network order), or 0 where the mask is no prefix or leaves no room for
+// one (/31, /32).
+std::uint32_t SegmentBroadcast(std::uint32_t address, std::uint32_t netmask);
+
+// The broadcast addresses of the local interfaces' segments: those the
+// interfaces were given and those their prefixes make, each once, network
+// order; empty when the system will not list them.
+std::vector<std::uint32_t> FindInterfaceBroadcasts();
+
 // The effective user's login name as it goes on the wire, or the dotted own
 // address when the user has no name.
 std::string FindLoginName(std::uint32_t ownAddress);

@@ -12,7 +12,8 @@
 //           turns the fuzzy sync search on
 //   byte 2  bits 0-1: the sender (stranger, partner, member of another
 //           room, this very host); bit 2: sync timer fires afterwards;
-//           bit 3: the open question is answered OK afterwards
+//           bit 3: the open question is answered OK afterwards; bit 4: the
+//           pacing of roster joins ticks until nothing waits
 // Every input starts from a fresh instance, so no recorded call outlives
 // the input that made it and memory stays flat over long runs.
 #include "Arrange.h"
@@ -129,5 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         w->scheduler.Fire(kSyncTimer);
     if (after & 0x08)
         w->window.Answer(BoxResult::Ok);
+    // The joins a roster reply left waiting go out at the ticks.
+    if (after & 0x10)
+        while (w->scheduler.Fire(kRosterJoinsTimer)) {
+        }
     return 0;
 }

@@ -54,6 +54,11 @@ bool CFakeEndpoint::IsOwnAddress(std::uint32_t networkOrderAddress) const {
            m_net.ownAddresses.end();
 }
 
+bool CFakeEndpoint::IsBroadcastAddress(std::uint32_t networkOrderAddress) const {
+    return m_open && std::find(m_net.broadcastAddresses.begin(), m_net.broadcastAddresses.end(),
+                               networkOrderAddress) != m_net.broadcastAddresses.end();
+}
+
 std::string Hex(const std::vector<std::uint8_t>& bytes) {
     std::string out;
     char byte[4];

@@ -26,6 +26,8 @@ struct FakeNetwork {
     std::string loginName = "taro";
     // The addresses that are this host; empty means hostAddress alone.
     std::vector<std::uint32_t> ownAddresses;
+    // The broadcast addresses of this host's segments.
+    std::vector<std::uint32_t> broadcastAddresses;
     int made = 0;
     int opened = 0;
     std::vector<std::uint16_t> madePorts;
@@ -50,6 +52,7 @@ public:
     std::uint32_t GetHostAddressText(std::string& out) const override;
     void GetLoginName(std::string& out) const override { out = m_open ? m_net.loginName : ""; }
     bool IsOwnAddress(std::uint32_t networkOrderAddress) const override;
+    bool IsBroadcastAddress(std::uint32_t networkOrderAddress) const override;
 
 private:
     FakeNetwork& m_net;

@@ -60,3 +60,4 @@ private:
 
 inline constexpr const char* kSyncTimer = "sync search";
 inline constexpr const char* kCooldownTimer = "reload cooldown";
+inline constexpr const char* kRosterJoinsTimer = "roster joins";

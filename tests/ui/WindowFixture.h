@@ -99,7 +99,7 @@ protected:
     CModalAnswerer modals;
     int loopEnds = 0; // how often the window asked to end the main loop
     // The application's clock; a test may hold it still.
-    CNoticeLimiter::Clock clock = [] { return std::chrono::steady_clock::now(); };
+    CAnswerLimiter::Clock clock = [] { return std::chrono::steady_clock::now(); };
 
     // Settings of section Velto_Conf (or another one) stored before start.
     void Set(const char* key, int value, const char* section = kSectionConf) {

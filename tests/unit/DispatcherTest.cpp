@@ -810,7 +810,7 @@ TEST_F(Dispatch, TheNoticeIsNeverAnsweredAndGoesToASourceOnceInAWhile) {
         {BuildLegacyNotice(), kPeer, kPeerPort, 0, 0}, // the notice itself
         {foreign, kPeer, kPeerPort, 0, 1},
         {foreign, kPeer, kPeerPort, 1, 0}, // the same source again soon
-        {foreign, kPeer, 4000, 0, 1},      // another port is another source
+        {foreign, kPeer, 4000, 0, 0},      // another port of the same host is no other source
         {foreign, "10.0.0.8", kPeerPort, 0, 1},
         {foreign, kPeer, kPeerPort, 5, 1}, // the interval has passed
         {BuildLegacyNotice(), "10.0.0.9", kPeerPort, 10, 0},
@@ -825,6 +825,61 @@ TEST_F(Dispatch, TheNoticeIsNeverAnsweredAndGoesToASourceOnceInAWhile) {
             EXPECT_EQ(Hex(net.sent[0].bytes), Hex(BuildLegacyNotice()));
         }
     }
+}
+
+// The answers larger than their questions go to any one host a few times a
+// second: a burst of four, then one every 250 ms, the roster reply and the
+// version notice from one share. Whatever else the datagram asks is still
+// done: an old join is still answered with the join reply, a query still
+// puts its sender into the roster.
+TEST_F(Dispatch, LargerAnswersGoToAHostAFewTimesASecond) {
+    SetSetting(app, &CSettings::COMREFRESH, 1);
+    const Datagram query = Control(CMD_ROSTER_QUERY, 0);
+    const Datagram oldJoin = WithVersion(Control(CMD_JOIN, 0), 12888);
+    const std::vector<std::uint16_t> notice = {CMD_MESSAGE, CMD_MESSAGE, CMD_MESSAGE};
+    const std::vector<std::uint16_t> noticeAndReply = {CMD_MESSAGE, CMD_MESSAGE, CMD_MESSAGE,
+                                                       CMD_JOIN_REPLY};
+    struct Step {
+        const char* label;
+        Datagram datagram;
+        const char* from;
+        std::uint16_t port;
+        int msLater;
+        std::vector<std::uint16_t> answers; // the commands sent, in order
+    };
+    const Step steps[] = {
+        {"roster query", query, kPeer, kPeerPort, 0, {CMD_ROSTER_REPLY}},
+        {"again", query, kPeer, kPeerPort, 0, {CMD_ROSTER_REPLY}},
+        {"old join: notice and reply", oldJoin, kPeer, 4000, 0, noticeAndReply},
+        {"old join reply: notice", WithVersion(Control(CMD_JOIN_REPLY, 0), 1), kPeer, 4000, 0,
+         notice},
+        {"the burst is spent", query, kPeer, kPeerPort, 0, {}},
+        {"another port of the host", query, kPeer, 5000, 0, {}},
+        {"old join: the reply alone", oldJoin, kPeer, kPeerPort, 0, {CMD_JOIN_REPLY}},
+        {"another host", query, "10.0.0.8", kPeerPort, 0, {CMD_ROSTER_REPLY}},
+        {"250 ms on: one more", oldJoin, kPeer, kPeerPort, 250, noticeAndReply},
+        {"and no second", query, kPeer, kPeerPort, 0, {}},
+        {"a second on: a burst again", query, kPeer, kPeerPort, 1000, {CMD_ROSTER_REPLY}},
+        {"", query, kPeer, kPeerPort, 0, {CMD_ROSTER_REPLY}},
+        {"", query, kPeer, kPeerPort, 0, {CMD_ROSTER_REPLY}},
+        {"", query, kPeer, kPeerPort, 0, {CMD_ROSTER_REPLY}},
+        {"spent", query, kPeer, kPeerPort, 0, {}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.label);
+        now += std::chrono::milliseconds(s.msLater);
+        net.Clear();
+        Deliver(s.datagram, s.from, s.port);
+        std::vector<std::uint16_t> answers;
+        for (const SentDatagram& d : net.sent) {
+            EXPECT_EQ(d.address, s.from);
+            EXPECT_EQ(d.port, s.port);
+            answers.push_back(static_cast<std::uint16_t>(d.bytes[4] | d.bytes[5] << 8));
+        }
+        EXPECT_EQ(answers, s.answers);
+    }
+    // The query that got no reply still made its sender a member.
+    EXPECT_NE(app.Roster().Find(inet_addr(kPeer), 5000), nullptr);
 }
 
 } // namespace

@@ -182,13 +182,181 @@ TEST_F(Sync, JoinsGoToListedAddressesNotInTheRosterOnAnyPort) {
     Deliver(
         BuildRosterReply(0, "x", net.hostAddress, {inet_addr("10.0.0.2"), inet_addr("10.0.0.3")}),
         "10.0.0.7");
-    ASSERT_EQ(net.sent.size(), 2u);
-    EXPECT_EQ(net.sent[0].address, "192.168.1.20"); // the own address is not in the roster
-    EXPECT_EQ(net.sent[1].address, "10.0.0.3");
-    for (const SentDatagram& d : net.sent) {
-        EXPECT_EQ(d.port, 30001);
-        EXPECT_EQ(Hex(d.bytes), Hex(BuildControl(CMD_JOIN, 0, 0, "taro")));
+    // The own address is not in the roster, yet gets no join on any port.
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_EQ(net.sent[0].address, "10.0.0.3");
+    EXPECT_EQ(net.sent[0].port, 30001);
+    EXPECT_EQ(Hex(net.sent[0].bytes), Hex(BuildControl(CMD_JOIN, 0, 0, "taro")));
+}
+
+// A roster reply can come from anybody; what it lists is joined only where
+// it can stand for one member.
+TEST_F(Sync, RosterReplyJoinsOnlyAddressesThatCanBeMembers) {
+    net.ownAddresses = {net.hostAddress, inet_addr("10.9.0.1")};
+    net.broadcastAddresses = {inet_addr("192.168.1.255"), inet_addr("10.9.255.255")};
+    app.GoOffline();
+    GoOnline();
+    struct Case {
+        const char* address;
+        bool joined;
+    };
+    const Case cases[] = {
+        {"10.0.0.3", true},         {"224.0.0.199", false},     // the chat's own group
+        {"224.0.0.1", false},       {"239.255.255.255", false}, // the top of 224/4
+        {"223.255.255.254", true},                              // just below it
+        {"255.255.255.255", false}, {"192.168.1.255", false},   // the broadcast of the own segment
+        {"10.9.255.255", false},                                // and of another own interface's
+        {"10.0.0.255", true}, // a .255 of a segment this host cannot judge
+        {"0.0.0.0", false},         {"127.0.0.1", false},
+        {"127.1.2.3", false},       {"192.168.1.20", false}, // this host
+        {"10.9.0.1", false},                                 // and its other interface
+        {"172.16.5.4", true},
+    };
+    std::vector<std::uint32_t> listed;
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        listed.push_back(inet_addr(c.address));
+        if (c.joined)
+            expected.push_back(c.address);
     }
+    // The replying host names itself first, as every reply does.
+    Deliver(BuildRosterReply(0, "x", inet_addr("10.0.0.7"), listed), "10.0.0.7");
+    std::vector<std::string> joined;
+    do {
+        for (const SentDatagram& d : net.sent) {
+            EXPECT_EQ(Hex(d.bytes), Hex(BuildControl(CMD_JOIN, 0, 0, "taro")));
+            joined.push_back(d.address);
+        }
+        net.Clear();
+    } while (scheduler.Fire(kRosterJoinsTimer));
+    expected.insert(expected.begin(), "10.0.0.7");
+    EXPECT_EQ(joined, expected);
+}
+
+// A reply as large as a datagram can be: 2,040 addresses, all the group.
+TEST_F(Sync, ReplyOfGroupAddressesSendsNothing) {
+    Datagram reply = BuildRosterReply(0, "x", inet_addr("224.0.0.199"), {});
+    reply.resize(kReceiveBufferSize);
+    const std::uint32_t count = (kReceiveBufferSize - 32) / 4;
+    ASSERT_EQ(count, 2040u);
+    for (int i = 0; i < 4; ++i)
+        reply[28 + i] = static_cast<std::uint8_t>(count >> (8 * i));
+    const std::uint32_t group = inet_addr("224.0.0.199");
+    for (std::size_t slot = 0; slot < count; ++slot)
+        std::memcpy(&reply[32 + 4 * slot], &group, 4);
+    Deliver(reply, "10.0.0.7");
+    EXPECT_TRUE(net.sent.empty());
+    EXPECT_FALSE(scheduler.Fire(kRosterJoinsTimer));
+}
+
+TEST_F(Sync, EachListedAddressGetsOneJoinPerReply) {
+    const std::vector<std::uint32_t> hundred(100, inet_addr("10.0.0.3"));
+    std::vector<std::uint32_t> mixed;
+    for (int i = 0; i < 10; ++i) {
+        mixed.push_back(inet_addr("10.0.0.4"));
+        mixed.push_back(inet_addr("10.0.0.5"));
+    }
+    struct Case {
+        const char* label;
+        std::vector<std::uint32_t> listed;
+        std::vector<std::string> joined;
+    };
+    const Case cases[] = {
+        {"one address a hundred times", hundred, {"10.0.0.3"}},
+        {"two addresses taking turns", mixed, {"10.0.0.4", "10.0.0.5"}},
+        // Nobody answered the joins: the next reply tries them again.
+        {"the same reply later", hundred, {"10.0.0.3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // Each reply's joins go out in a tick of their own.
+        while (scheduler.Fire(kRosterJoinsTimer))
+            ;
+        net.Clear();
+        // The first is the replying host's own address.
+        Deliver(BuildRosterReply(0, "x", c.listed.front(), {c.listed.begin() + 1, c.listed.end()}),
+                "10.0.0.9");
+        while (scheduler.Fire(kRosterJoinsTimer))
+            ;
+        std::vector<std::string> joined;
+        for (const SentDatagram& d : net.sent)
+            joined.push_back(d.address);
+        EXPECT_EQ(joined, c.joined);
+    }
+}
+
+// The joins leave a few per tick of the pacing timer. What is waiting is
+// not queued twice, and a host that answered meanwhile is not joined.
+TEST_F(Sync, JoinsFromRepliesGoAFewPerTick) {
+    auto address = [](int i) { return htonl(0x0A000100u + static_cast<std::uint32_t>(i)); };
+    std::vector<std::uint32_t> first;
+    for (int i = 1; i <= 12; ++i)
+        first.push_back(address(i));
+    Deliver(BuildRosterReply(0, "x", address(1), first), "10.0.1.1");
+    std::vector<std::vector<std::string>> ticks;
+    auto take = [&] {
+        std::vector<std::string> sent;
+        for (const SentDatagram& d : net.sent)
+            sent.push_back(d.address);
+        net.Clear();
+        ticks.push_back(sent);
+    };
+    take();
+    EXPECT_EQ(scheduler.Interval(kRosterJoinsTimer), 20);
+    // Another reply names the waiting ones again, and one more.
+    std::vector<std::uint32_t> second(first.begin() + 5, first.end());
+    second.push_back(address(13));
+    Deliver(BuildRosterReply(0, "y", address(6), second), "10.0.1.6");
+    take();
+    // 10.0.1.9 answers before its turn.
+    Quietly([&] { DeliverTo(net, BuildControl(CMD_JOIN_REPLY, 0, 0, "i"), "10.0.1.9", 30001); });
+    while (scheduler.Fire(kRosterJoinsTimer))
+        take();
+    const std::vector<std::vector<std::string>> expected = {
+        {"10.0.1.1", "10.0.1.2", "10.0.1.3", "10.0.1.4", "10.0.1.5"},
+        {},
+        {"10.0.1.6", "10.0.1.7", "10.0.1.8", "10.0.1.10", "10.0.1.11"},
+        {"10.0.1.12", "10.0.1.13"},
+        {}, // a whole tick without joins,
+        {}, // after which the timer stops
+    };
+    EXPECT_EQ(ticks, expected);
+    EXPECT_EQ(scheduler.Interval(kRosterJoinsTimer), 0);
+}
+
+// The reply of a segment as large as a reply can list: every member is
+// joined, at the pace, and enters the roster as it answers.
+TEST_F(Sync, AFullReplyIsJoinedWithinItsTicks) {
+    std::vector<std::uint32_t> members;
+    for (std::uint32_t i = 0; i < kRosterMaxMembers; ++i)
+        members.push_back(htonl(0x0A010000u + i));
+    Deliver(BuildRosterReply(0, "far", inet_addr("10.2.0.1"), members), "10.2.0.1");
+    std::set<std::string> joined;
+    int ticks = 0;
+    do {
+        EXPECT_LE(net.sent.size(), 5u);
+        for (const SentDatagram& d : net.sent) {
+            joined.insert(d.address);
+            DeliverTo(net, BuildControl(CMD_JOIN_REPLY, 0, 0, "m"), d.address.c_str(), 30001);
+        }
+        net.Clear();
+        ++ticks;
+    } while (scheduler.Fire(kRosterJoinsTimer));
+    EXPECT_EQ(joined.size(), kRosterMaxMembers + 1);
+    EXPECT_EQ(app.Roster().GetCount(), kRosterMaxMembers + 1);
+    EXPECT_EQ(ticks, 103); // 503 joins at five a tick, a quiet tick, the stop
+}
+
+TEST_F(Sync, GoingOfflineDropsWaitingJoins) {
+    std::vector<std::uint32_t> listed;
+    for (std::uint32_t i = 1; i <= 12; ++i)
+        listed.push_back(htonl(0x0A000100u + i));
+    Deliver(BuildRosterReply(0, "x", listed[0], listed), "10.0.1.1");
+    ASSERT_EQ(net.sent.size(), 5u);
+    app.GoOffline();
+    GoOnline();
+    EXPECT_FALSE(scheduler.Fire(kRosterJoinsTimer));
+    EXPECT_TRUE(net.sent.empty());
 }
 
 // COMPERFLIST: 50 slots of address and nickname, newest first.
