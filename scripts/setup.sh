@@ -3,6 +3,7 @@
 # Only what is missing is installed; apt-get runs as root or through sudo.
 #   scripts/setup.sh        what the build and the test suite need
 #   scripts/setup.sh perf   also what the performance figures need (make perf)
+#   scripts/setup.sh [perf] --list   prints those packages, one a line, and installs nothing
 set -euo pipefail
 
 packages=(
@@ -17,9 +18,15 @@ packages=(
   weston qt6-wayland
 )
 if [ "${1-}" = perf ]; then
+  shift
   # A small window manager for the figures with one, the DAMAGE extension's
   # client library to count frames, and a C compiler for the floor figures.
   packages+=(openbox libxdamage1 gcc)
+fi
+
+if [ "${1-}" = --list ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
 fi
 
 missing=()
