@@ -10,18 +10,19 @@ packages=(
   cmake ninja-build g++ pkg-config make
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk trayer
-  iproute2 util-linux python3
+  qt6-translations-l10n
+  xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk trayer openbox dbus-daemon
+  iproute2 util-linux procps bc python3
   clang-format clang-tidy
   clang libclang-rt-dev
-  desktop-file-utils dpkg-dev
+  desktop-file-utils dpkg-dev file
   weston qt6-wayland
 )
 if [ "${1-}" = perf ]; then
   shift
-  # A small window manager for the figures with one, the DAMAGE extension's
-  # client library to count frames, and a C compiler for the floor figures.
-  packages+=(openbox libxdamage1 gcc)
+  # The DAMAGE extension's client library to count frames, and a C compiler
+  # for the floor figures.
+  packages+=(libxdamage1 gcc)
 fi
 
 if [ "${1-}" = --list ]; then
