@@ -100,7 +100,9 @@ def unwrap(words):
                 words = words[1:]
         elif w == "timeout":
             out += [w]
-            words = [x for x in rest if not (x and x.startswith("-"))][1:]
+            while rest and rest[0] and rest[0].startswith("-"):
+                rest = rest[2:] if rest[0] in ("-s", "-k") else rest[1:]
+            words = rest[1:]
         elif w in ("netns_exec", "netns_spawn", "on_display"):
             words = rest[1:]
         elif w == "ip" and rest[:2] == ["netns", "exec"]:
