@@ -77,9 +77,15 @@ ASSIGNMENT = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*(\[[^]]*\])?\+?=")
 
 
 def unwrap(words):
-    """The program a command line runs, past env, timeout and namespace prefixes;
-    None where a word the script computes names it."""
+    """The programs a command line runs, through env, timeout, sudo and the
+    namespace prefixes; a word the script computes (None) ends the search."""
     out = []
+
+    def past(skip, words):
+        while words and (words[0] is None or skip(words[0])):
+            words = words[1:]
+        return words
+
     while words:
         w, *rest = words
         if w is None:
@@ -87,26 +93,26 @@ def unwrap(words):
             if rest and rest[0] and ASSIGNMENT.match(rest[0]):
                 words = rest
                 continue
-            return out
-        if ASSIGNMENT.match(w) or w in KEYWORDS:
+            break
+        if ASSIGNMENT.match(w) or w in KEYWORDS or w in ("until_true", "exec"):
             words = rest
-        elif w in ("env", "until_true", "exec", "sudo", "command"):
-            if w == "command" and rest[:1] == ["-v"]:
-                return out + rest[1:2]
-            out += [w]
-            words = [x for x in rest if not (x and x.startswith("-"))] if w != "env" else rest
-            while w == "env" and words and (words[0] is None or ASSIGNMENT.match(words[0])
-                                            or words[0].startswith("-")):
-                words = words[1:]
+        elif w in ("netns_exec", "netns_spawn", "on_display"):
+            words = rest[1:]
+        elif w == "command" and rest[:1] == ["-v"]:
+            return out + rest[1:2]
+        elif w == "env":
+            out.append(w)
+            words = past(lambda x: x.startswith("-") or ASSIGNMENT.match(x), rest)
+        elif w == "sudo":
+            out.append(w)
+            words = [x for x in rest if not (x and x.startswith("-"))]
         elif w == "timeout":
-            out += [w]
+            out.append(w)
             while rest and rest[0] and rest[0].startswith("-"):
                 rest = rest[2:] if rest[0] in ("-s", "-k") else rest[1:]
             words = rest[1:]
-        elif w in ("netns_exec", "netns_spawn", "on_display"):
-            words = rest[1:]
         elif w == "ip" and rest[:2] == ["netns", "exec"]:
-            out += [w]
+            out.append(w)
             words = rest[3:]
         else:
             return out + [w]
