@@ -44,6 +44,9 @@ deb $MIRROR $SUITE-updates main
 deb $SECURITY $SUITE-security main
 EOF
     cp -L /etc/resolv.conf "$TARGET/etc/resolv.conf"
+    # The installer writes /etc/hosts on every Debian machine; debootstrap does not.
+    printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n::1\tlocalhost ip6-localhost ip6-loopback\n' \
+        "$(uname -n)" >"$TARGET/etc/hosts"
     cp "$FRESH/velto.bundle" "$TARGET/root/velto.bundle"
     # A mount point of its own: ip netns exec makes the root a slave mount.
     mount --bind "$TARGET" "$TARGET"
