@@ -90,7 +90,9 @@ cleanup() {
     local status=$? m
     trap - EXIT INT TERM
     if [ -n "$inner" ] && kill -0 "$inner" 2>/dev/null; then
-        kill -TERM "$inner" 2>/dev/null || true # --kill-child takes the namespace down with it
+        # unshare blocks SIGTERM and SIGINT while it waits; once it is killed,
+        # --kill-child takes the whole namespace down with it.
+        kill -KILL "$inner" 2>/dev/null || true
         wait "$inner" 2>/dev/null || true
     fi
     # The mounts lived in the namespace that just ended; should any show here,
