@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 ARGS ?=
 PERF_ARGS ?=
 
-.PHONY: setup build run test check bench clean fuzz perf
+.PHONY: setup build run test check bench clean fuzz perf fresh-check
 
 setup:
 	./scripts/setup.sh
@@ -38,3 +38,8 @@ clean:
 FUZZ_SECONDS ?= 300
 fuzz: setup
 	./scripts/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
+# `make test` on a fresh Debian 12 root (debootstrap) in a clone of the
+# committed HEAD, as a new machine would run it; the root is removed after.
+fresh-check:
+	./scripts/fresh-check.sh

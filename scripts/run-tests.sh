@@ -4,7 +4,8 @@
 # runs inside network namespaces made here and removed afterwards; it never
 # runs in the machine's own namespace.
 #
-# Stages: format and clang-tidy checks, unit and widget tests, the same tests
+# Stages: the programs the suite runs against what scripts/setup.sh installs,
+# format and clang-tidy checks, unit and widget tests, the same tests
 # again under AddressSanitizer and UndefinedBehaviorSanitizer (a second build
 # in BUILD_DIR-asan), installation and the Debian package, the fuzz targets
 # for a bounded time (a clang build in BUILD_DIR-fuzz), and the network tests. Every stage runs even when an
@@ -19,6 +20,10 @@ export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 # The folders held to .clang-format so far; the rest join once formatted.
 FORMAT_FOLDERS=(src tests bench)
+
+tools_check() {
+    "$ROOT/scripts/check-tools.sh"
+}
 
 format_check() {
     "$ROOT/scripts/check-format.sh" "${FORMAT_FOLDERS[@]}"
@@ -102,6 +107,7 @@ stage() {
     echo "-- $title: $took"
 }
 
+stage "programs from setup.sh's packages" tools_check
 stage "format check (${FORMAT_FOLDERS[*]})" format_check
 stage "clang-tidy" tidy_check
 stage "unit and widget tests" unit_tests

@@ -3,23 +3,31 @@
 # Only what is missing is installed; apt-get runs as root or through sudo.
 #   scripts/setup.sh        what the build and the test suite need
 #   scripts/setup.sh perf   also what the performance figures need (make perf)
+#   scripts/setup.sh [perf] --list   prints those packages, one a line, and installs nothing
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config make
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk trayer
-  iproute2 util-linux python3
+  qt6-translations-l10n
+  xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk trayer openbox dbus-daemon
+  iproute2 util-linux procps bc python3
   clang-format clang-tidy
   clang libclang-rt-dev
-  desktop-file-utils dpkg-dev
+  desktop-file-utils dpkg-dev file
   weston qt6-wayland
 )
 if [ "${1-}" = perf ]; then
-  # A small window manager for the figures with one, the DAMAGE extension's
-  # client library to count frames, and a C compiler for the floor figures.
-  packages+=(openbox libxdamage1 gcc)
+  shift
+  # The DAMAGE extension's client library to count frames, and a C compiler
+  # for the floor figures.
+  packages+=(libxdamage1 gcc)
+fi
+
+if [ "${1-}" = --list ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
 fi
 
 missing=()
