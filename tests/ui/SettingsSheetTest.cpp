@@ -310,6 +310,65 @@ TEST_F(SettingsSheet, SoundPageGreysWhatANeverTimingCannotUse) {
     EXPECT_EQ(app->Settings().RING, 1);
 }
 
+// A stored path longer than the field holds is refused when the page is
+// left, not when it is entered (the sheet may not even be on screen yet),
+// and the greying is done all the same. Leaving by Ctrl+Tab keeps the
+// focus on the field, as a click on a tab does.
+TEST_F(SettingsSheet, SoundPageChecksAnOverlongPathOnLeavingOnly) {
+    struct Case {
+        const char* what;
+        int timing;
+        int startPage;
+        bool pathUsable; // enabled, so the focus can go to it
+    };
+    const Case cases[] = {
+        {"opened on the page, never sounding", 0, 3, false},
+        {"entered by its tab, sounding", 1, 0, true},
+    };
+    const std::string path = "/" + std::string(299, 'w') + ".wav";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        modals.seen.clear();
+        store.WriteProfileString(kSectionConf, "WAVEFILE", path);
+        Set("RINGFLAG", c.timing);
+        Start();
+        Open(c.startPage);
+        if (c.startPage != 3)
+            ClickTab(3);
+        Settle();
+        EXPECT_TRUE(modals.seen.empty());
+        ASSERT_EQ(sheet->Tabs()->currentIndex(), 3);
+        auto* wave = On<QLineEdit>(3, kSoundWave);
+        EXPECT_EQ(wave->isEnabled(), c.pathUsable);
+        EXPECT_EQ(On<QPushButton>(3, kSoundTest)->isEnabled(), c.pathUsable);
+
+        ClickTab(4);
+        Settle();
+        ASSERT_EQ(modals.seen.size(), 1u);
+        EXPECT_EQ(modals.seen[0].text, QString::fromUtf8("256 文字以内で入力してください。"));
+        EXPECT_EQ(sheet->Tabs()->currentIndex(), 3);
+        if (c.pathUsable) {
+            EXPECT_EQ(sheet->focusWidget(), wave);
+            modals.seen.clear();
+            QTest::keyClick(wave, Qt::Key_Tab, Qt::ControlModifier);
+            Settle();
+            EXPECT_EQ(modals.seen.size(), 1u);
+            EXPECT_EQ(sheet->Tabs()->currentIndex(), 3);
+            EXPECT_EQ(sheet->focusWidget(), wave);
+            // Shortened, the page is left forward and entered back.
+            Retype(wave, QStringLiteral("/a.wav"));
+            QTest::keyClick(wave, Qt::Key_Tab, Qt::ControlModifier);
+            EXPECT_EQ(sheet->Tabs()->currentIndex(), 4);
+            QTest::keyClick(sheet->focusWidget(), Qt::Key_Backtab,
+                            Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(sheet->Tabs()->currentIndex(), 3);
+            EXPECT_EQ(modals.seen.size(), 1u);
+        }
+        PressCancel();
+        TearDown();
+    }
+}
+
 TEST_F(SettingsSheet, OtherPageLogNeedsAFileAndTheBrowserProposesItsName) {
     Start();
     Open(4);
