@@ -369,6 +369,37 @@ TEST_F(SettingsSheet, SoundPageChecksAnOverlongPathOnLeavingOnly) {
     }
 }
 
+// The warning on narrowing the reach to the segment is wide enough for its
+// text in the font it is shown in: no character is left alone on a line,
+// at any size of the font (Qt's box alone leaves "す" alone at some).
+TEST_F(SettingsSheet, NarrowingWarningShowsItsTextWhole) {
+    struct FontKept {
+        QFont font = QApplication::font();
+        ~FontKept() { QApplication::setFont(font); }
+    } kept;
+    for (int pixels = 9; pixels <= 30; ++pixels) {
+        SCOPED_TRACE(pixels);
+        QFont font = kept.font;
+        font.setPixelSize(pixels);
+        QApplication::setFont(font);
+        modals.seen.clear();
+        Set("COMLIMIT", 1, kSectionCom);
+        Start();
+        Open(2);
+        ClickBox(On<QRadioButton>(2, kComReach));
+        PressOk();
+        Settle();
+        ASSERT_EQ(modals.seen.size(), 1u);
+        const CModalAnswerer::Seen& box = modals.seen[0];
+        ASSERT_EQ(box.text, QString::fromUtf8("通信環境の設定変更により、"
+                                              "これよりセグメント内での通信のみ可能となります"));
+        ASSERT_FALSE(box.lines.isEmpty());
+        EXPECT_EQ(box.lines.join(QString()), box.text);
+        EXPECT_GT(box.lines.back().size(), 1) << box.lines.join(u'|').toStdString();
+        TearDown();
+    }
+}
+
 TEST_F(SettingsSheet, OtherPageLogNeedsAFileAndTheBrowserProposesItsName) {
     Start();
     Open(4);
