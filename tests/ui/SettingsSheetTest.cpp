@@ -400,6 +400,54 @@ TEST_F(SettingsSheet, NarrowingWarningShowsItsTextWhole) {
     }
 }
 
+// A text with characters that cp932 cannot hold is refused where it was
+// typed, with the character selected, rather than stored changed ("€"
+// would become "EUR"); nothing is written or announced.
+TEST_F(SettingsSheet, TextsWithCharactersCp932CannotHoldAreRefused) {
+    struct Case {
+        const char* what;
+        int page, field;
+    };
+    const Case cases[] = {
+        {"nickname", 0, kGeneralNickname},
+        {"away reply", 4, kOtherReply},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        modals.seen.clear();
+        Set("NAMEFLAG", 1);
+        Start();
+        const std::string nickname = app->Presence().Nickname();
+        Open(c.page);
+        auto* edit = On<QLineEdit>(c.page, c.field);
+        const QString typed = QString::fromUtf8("ab€é");
+        Retype(edit, typed);
+        store.written.clear();
+        net.Clear();
+        PressOk();
+        Settle();
+        ASSERT_EQ(modals.seen.size(), 1u);
+        EXPECT_EQ(modals.seen[0].text, QString::fromUtf8("使用できない文字が含まれています。"));
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(edit->text(), typed);
+        EXPECT_EQ(edit->selectedText(), QString::fromUtf8("€"));
+        EXPECT_EQ(sheet->focusWidget(), edit);
+        EXPECT_TRUE(Written().empty());
+        EXPECT_TRUE(net.sent.empty());
+        EXPECT_EQ(app->Presence().Nickname(), nickname);
+
+        // Characters cp932 holds, full-width and the wave dash among them,
+        // go through as typed.
+        Retype(edit, QString::fromUtf8("ab〜ｱ漢"));
+        PressOk();
+        EXPECT_FALSE(sheet->isVisible());
+        const std::string stored =
+            c.page == 0 ? app->Settings().NAMESTR : app->Settings().RESMESSAGE;
+        EXPECT_EQ(stored, text::Utf8ToCp932("ab〜ｱ漢"));
+        TearDown();
+    }
+}
+
 TEST_F(SettingsSheet, OtherPageLogNeedsAFileAndTheBrowserProposesItsName) {
     Start();
     Open(4);
