@@ -66,8 +66,10 @@ FieldCheck CheckNumberField(const std::string& field, unsigned lo, unsigned hi) 
     return check;
 }
 
-std::string CheckTextField(const std::string& cp932, std::size_t maxBytes) {
-    if (cp932.size() <= maxBytes)
+std::string CheckTextField(const std::optional<std::string>& cp932, std::size_t maxBytes) {
+    if (!cp932)
+        return text::Sjis("使用できない文字が含まれています。");
+    if (cp932->size() <= maxBytes)
         return {};
     return text::Format(128, "%zu 文字以内で入力してください。", maxBytes);
 }

@@ -33,7 +33,9 @@ struct FieldCheck {
 // lo..hi. A number too large for 32 bits is out of range, not "no number".
 FieldCheck CheckNumberField(const std::string& text, unsigned lo, unsigned hi);
 // A text of at most maxBytes cp932 bytes; the message names the limit.
-std::string CheckTextField(const std::string& cp932, std::size_t maxBytes);
+// No text (nullopt) is one that cp932 could not hold as it was typed: it
+// is refused, never stored changed.
+std::string CheckTextField(const std::optional<std::string>& cp932, std::size_t maxBytes);
 
 // Typing into a field limited to maxBytes: `after` is the text the edit
 // would hold; the result keeps what fits of the inserted part (on character

@@ -2,6 +2,7 @@
 #include "wire/Format.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -44,6 +45,12 @@ private:
 
 Converter& Encoder() {
     static Converter c("CP932//TRANSLIT", "UTF-8");
+    return c;
+}
+
+// Without transliteration: it stops at the first character cp932 lacks.
+Converter& ExactEncoder() {
+    static Converter c("CP932", "UTF-8");
     return c;
 }
 
@@ -127,6 +134,29 @@ std::string Utf8ToCp932(std::string_view utf8) {
         out.push_back('?');
         return Utf8SequenceLength(bad);
     });
+}
+
+std::size_t FirstUnheldCharacter(std::string_view utf8) {
+    if (IsAscii(utf8))
+        return std::string_view::npos;
+    Converter& conv = ExactEncoder();
+    if (!conv.Usable()) // without a converter no character but ASCII is held
+        return 0;
+    conv.Reset();
+    const char* in = utf8.data();
+    std::size_t inLeft = utf8.size();
+    std::array<char, 256> buffer{};
+    while (inLeft > 0) {
+        char* out = buffer.data();
+        std::size_t outLeft = buffer.size();
+        if (conv.Step(in, inLeft, out, outLeft))
+            return std::string_view::npos;
+        // The bytes made are not kept: only where the conversion stops
+        // matters, and a full buffer is just emptied again.
+        if (errno != E2BIG)
+            return static_cast<std::size_t>(in - utf8.data());
+    }
+    return std::string_view::npos;
 }
 
 std::string Cp932ToUtf8(std::string_view cp932) {

@@ -18,6 +18,12 @@ constexpr bool IsLeadByte(unsigned char c) {
 // Windows converter's default character does.
 std::string Utf8ToCp932(std::string_view utf8);
 
+// Where the first character of utf8 starts that cp932 cannot hold (or a
+// byte that is no UTF-8), or npos when cp932 holds every one: the places
+// where Utf8ToCp932 would put something else than the character. A text
+// the user typed is checked with it, so that nothing is changed silently.
+std::size_t FirstUnheldCharacter(std::string_view utf8);
+
 // cp932 to UTF-8. Invalid bytes are replaced by U+FFFD instead of
 // stopping, so any text from the network can be shown.
 std::string Cp932ToUtf8(std::string_view cp932);

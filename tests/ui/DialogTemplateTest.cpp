@@ -53,6 +53,19 @@ struct Built {
     }
 };
 
+// The id of the one button drawn as the default, 0 for none, -1 for several.
+int DrawnDefault(const Built& built) {
+    int drawn = 0;
+    for (const QPushButton* button : built.dialog->findChildren<QPushButton*>()) {
+        if (!button->isDefault())
+            continue;
+        for (int id : {1, 2, 20})
+            if (built.builder->Find(id) == button)
+                drawn = drawn == 0 ? id : -1;
+    }
+    return drawn;
+}
+
 } // namespace
 
 TEST(DialogTemplate, RectanglesAndSizeComeFromTheFontsBaseUnits) {
@@ -119,17 +132,20 @@ TEST(DialogTemplate, EnterEscAndTheButtonsEndTheDialog) {
         int focusId;
         Qt::Key key; // Qt::Key_unknown: click the button focusId instead
         int accepted, rejected;
+        int drawnDefault; // the button drawn as the default before the key, 0 for none
     };
     const Case cases[] = {
-        {"Enter in the edit presses the default button", &kDefaultDialog, 10, Qt::Key_Return, 1, 0},
-        {"Enter on the focused Cancel presses Cancel", &kDefaultDialog, 2, Qt::Key_Return, 0, 1},
-        {"Esc is Cancel", &kDefaultDialog, 10, Qt::Key_Escape, 0, 1},
-        {"OK clicked", &kDefaultDialog, 1, Qt::Key_unknown, 1, 0},
-        {"Cancel clicked", &kDefaultDialog, 2, Qt::Key_unknown, 0, 1},
-        {"without a default, Enter in the edit is OK", &kNoDefaultDialog, 10, Qt::Key_Return, 1, 0},
+        {"Enter in the edit presses the default button", &kDefaultDialog, 10, Qt::Key_Return, 1, 0,
+         1},
+        {"Enter on the focused Cancel presses Cancel", &kDefaultDialog, 2, Qt::Key_Return, 0, 1, 2},
+        {"Esc is Cancel", &kDefaultDialog, 10, Qt::Key_Escape, 0, 1, 1},
+        {"OK clicked", &kDefaultDialog, 1, Qt::Key_unknown, 1, 0, 0},
+        {"Cancel clicked", &kDefaultDialog, 2, Qt::Key_unknown, 0, 1, 0},
+        {"without a default, Enter in the edit is OK", &kNoDefaultDialog, 10, Qt::Key_Return, 1, 0,
+         1},
         {"without a default, Enter on a focused button presses it", &kNoDefaultDialog, 20,
-         Qt::Key_Return, 0, 0},
-        {"without a default, Esc is Cancel", &kNoDefaultDialog, 10, Qt::Key_Escape, 0, 1},
+         Qt::Key_Return, 0, 0, 20},
+        {"without a default, Esc is Cancel", &kNoDefaultDialog, 10, Qt::Key_Escape, 0, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,6 +158,8 @@ TEST(DialogTemplate, EnterEscAndTheButtonsEndTheDialog) {
             QTest::mouseClick(target, Qt::LeftButton);
         } else {
             target->setFocus(Qt::TabFocusReason);
+            // What Enter would press is what looks pressable.
+            EXPECT_EQ(DrawnDefault(built), c.drawnDefault);
             QTest::keyClick(target, c.key);
         }
         EXPECT_EQ(built.accepted, c.accepted);
@@ -150,6 +168,42 @@ TEST(DialogTemplate, EnterEscAndTheButtonsEndTheDialog) {
             EXPECT_EQ(pressed, 1);
         }
     }
+}
+
+// A field bound to a button: Enter in it presses that button, which is
+// drawn as the default while the field has the focus; elsewhere the
+// dialog's own default is back, drawn and pressed.
+TEST(DialogTemplate, EnterInABoundFieldPressesItsButton) {
+    Built built(kNoDefaultDialog);
+    built.builder->EnterPresses(10, 20);
+    int added = 0;
+    QObject::connect(built.builder->Control<QPushButton>(20), &QPushButton::clicked,
+                     [&] { ++added; });
+    struct Step {
+        const char* what;
+        int focusId;
+        int drawnDefault;
+        int added, accepted;
+    };
+    const Step steps[] = {
+        {"in the field", 10, 20, 1, 0},
+        {"on Cancel", 2, 2, 1, 0}, // looked at only: Enter there would cancel
+        {"back in the field", 10, 20, 2, 0},
+        {"on the bound button", 20, 20, 3, 0},
+        {"on OK", 1, 1, 3, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        QWidget* target = built.builder->Find(step.focusId);
+        target->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(DrawnDefault(built), step.drawnDefault);
+        if (step.focusId == 2)
+            continue;
+        QTest::keyClick(target, Qt::Key_Return);
+        EXPECT_EQ(added, step.added);
+        EXPECT_EQ(built.accepted, step.accepted);
+    }
+    EXPECT_EQ(built.rejected, 0);
 }
 
 TEST(DialogTemplate, APageGetsTheTemplateSizeAsItsMinimum) {

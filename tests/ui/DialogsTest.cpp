@@ -213,7 +213,7 @@ TEST_F(Dialogs, LoveCallSetsNothingWithoutAPartner) {
         const char* button;
     };
     const Case cases[] = {
-        {"no line selected", false, false, "決定"},
+        {"the selection taken away", false, false, "決定"},
         {"the partner left while the dialog was open", true, true, "決定"},
         {"cancelled", true, false, "やめた"},
     };
@@ -222,8 +222,14 @@ TEST_F(Dialogs, LoveCallSetsNothingWithoutAPartner) {
         StartWithMembers();
         const std::string shown = app->Display().Text();
         Run<CLoveCallDlg>(Command::LoveCall, [&](CLoveCallDlg& dialog) {
-            if (c.select)
+            if (c.select) {
                 ClickRow(List(dialog), 0);
+            } else { // a Ctrl+click on the selected line leaves none selected
+                QListWidget* list = List(dialog);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                                  list->visualItemRect(list->item(0)).center());
+                EXPECT_TRUE(list->selectedItems().isEmpty());
+            }
             if (c.partnerLeaves) {
                 Deliver(BuildControl(CMD_LEAVE, 0, 0, "hanako"), "192.168.1.30");
                 EXPECT_EQ(List(dialog)->count(), 2); // not refreshed
@@ -237,6 +243,54 @@ TEST_F(Dialogs, LoveCallSetsNothingWithoutAPartner) {
         if (!c.partnerLeaves) {
             EXPECT_EQ(app->Display().Text(), shown);
         }
+        TearDown();
+    }
+}
+
+// The line that looks selected when the dialog opens is the one 決定
+// takes, by a click or by Enter, and a key that puts the caret on a line
+// selects it, also where the caret cannot move (Down in a list of one).
+TEST_F(Dialogs, LoveCallTakesTheFirstLineAsItIsShownSelected) {
+    struct Case {
+        const char* what;
+        bool oneMember;
+        Qt::Key key; // Qt::Key_unknown: click 決定
+    };
+    const Case cases[] = {
+        {"決定 clicked", false, Qt::Key_unknown},
+        {"Enter", false, Qt::Key_Return},
+        {"Down then Enter in a list of one", true, Qt::Key_Down},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        AddMember("hanako", inet_addr("192.168.1.30"));
+        if (!c.oneMember)
+            AddMember("shiro", inet_addr("192.168.1.33"));
+        net.Clear();
+        Run<CLoveCallDlg>(Command::LoveCall, [&](CLoveCallDlg& dialog) {
+            QListWidget* list = List(dialog);
+            ASSERT_EQ(list->selectedItems().size(), 1);
+            EXPECT_EQ(list->selectedItems().front(), list->item(0));
+            EXPECT_EQ(list->currentRow(), 0);
+            if (c.key == Qt::Key_unknown) {
+                Click(Button(dialog, "決定"));
+                return;
+            }
+            list->setFocus(Qt::TabFocusReason);
+            if (c.key == Qt::Key_Down) { // from no selection, the caret on the one line
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                                  list->visualItemRect(list->item(0)).center());
+                ASSERT_TRUE(list->selectedItems().isEmpty());
+                QTest::keyClick(list, Qt::Key_Down);
+                EXPECT_EQ(list->selectedItems().size(), 1);
+            }
+            QTest::keyClick(list, Qt::Key_Return);
+        });
+        ASSERT_EQ(net.sent.size(), 1u);
+        EXPECT_EQ(net.sent[0].address, "192.168.1.30"); // hanako, the first line
+        EXPECT_EQ(Hex(net.sent[0].bytes), Hex(ExpectedControl(CMD_LOVE_CALL, 0, 0, "taro")));
+        EXPECT_TRUE(app->LoveCall().IsSet());
         TearDown();
     }
 }
@@ -301,13 +355,35 @@ TEST_F(SyncDialog, TypedAddressesAreAddedFirstOrRefusedSilently) {
             EXPECT_EQ(Lines(candidates), step.after);
             EXPECT_EQ(typed->text(), QString::fromLatin1(step.typed)); // the text stays
         }
-        // Enter in the field is "設定": the typed address is not added.
-        Type(typed, "10.9.9.9");
-        QTest::keyClick(typed, Qt::Key_Return);
+        Click(Button(dialog, "設定"));
     });
     EXPECT_EQ(StoredCandidates(), (QStringList{"8.1.1.1", "10.0.0.1", "192.168.0.1"}));
     EXPECT_EQ(Stored(kCandidatesKey).size(), 201u);
     EXPECT_EQ(Stored(kProvenKey), std::vector<std::uint8_t>(1001, 0));
+}
+
+// Enter does what the button drawn as the default says: in the address
+// field that is the "追加 ->" beside it, so a typed address is never lost;
+// elsewhere it is "設定".
+TEST_F(SyncDialog, EnterPressesTheButtonDrawnAsTheDefault) {
+    Start();
+    RunSync([&](CSyncDlg& dialog, QLineEdit* typed, QListWidget*, QListWidget* candidates) {
+        QPushButton* add = dialog.findChildren<QPushButton*>().value(0);
+        QPushButton* ok = Button(dialog, "設定");
+        Type(typed, "10.9.9.9");
+        EXPECT_TRUE(add->isDefault());
+        EXPECT_FALSE(ok->isDefault());
+        QTest::keyClick(typed, Qt::Key_Return);
+        ASSERT_TRUE(dialog.isVisible());
+        EXPECT_EQ(Lines(candidates), (QStringList{"10.9.9.9"}));
+        EXPECT_EQ(typed->text(), QStringLiteral("10.9.9.9"));
+        Type(typed, "10.9.9.8");
+        ClickRow(candidates, 0); // the focus leaves the field
+        EXPECT_TRUE(ok->isDefault());
+        EXPECT_FALSE(add->isDefault());
+        QTest::keyClick(candidates, Qt::Key_Return);
+    });
+    EXPECT_EQ(StoredCandidates(), (QStringList{"10.9.9.9"}));
 }
 
 TEST_F(SyncDialog, ProvenAddressesBecomeCandidatesAndArePruned) {

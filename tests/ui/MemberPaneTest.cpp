@@ -5,10 +5,12 @@
 #include "ui/mainwindow/CMessagePane.h"
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QToolTip>
 #include <arpa/inet.h>
 
 namespace {
@@ -129,6 +131,29 @@ TEST_F(MemberPane, DoubleClickAddressesTheEntryClicked) {
     DoubleClickAt(list.viewport(), QPoint(5, list.viewport()->height() - 3));
     EXPECT_EQ(edit->text().toStdString(), "hello");
     EXPECT_TRUE(edit->hasFocus());
+}
+
+// Members of one name are told apart by the tool tip of their entry: the
+// address, and the port where it is not the receive port.
+TEST_F(MemberPane, ToolTipsTellMembersOfOneNameApart) {
+    Join(net, "taro", "192.168.1.30", kDefaultPort);
+    Join(net, "taro", "192.168.1.31", kDefaultPort);
+    Join(net, "taro", "192.168.1.30", 30001);
+    QCoreApplication::processEvents();
+    CMemberPane& list = *Dlg().MemberPane();
+    ASSERT_EQ(list.count(), 3);
+    QStringList tips;
+    for (int row = 0; row < list.count(); ++row) {
+        EXPECT_EQ(list.item(row)->text(), QStringLiteral("taro"));
+        const QPoint at = EntryCentre(list, row);
+        QTest::mouseMove(list.viewport(), at);
+        // What Qt sends once the mouse rests there.
+        QHelpEvent rest(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list.viewport(), &rest);
+        tips << (QToolTip::isVisible() ? QToolTip::text() : QString());
+        QToolTip::hideText();
+    }
+    EXPECT_EQ(tips, (QStringList{"192.168.1.30", "192.168.1.31", "192.168.1.30:30001"}));
 }
 
 TEST_F(MemberPane, OnlyTheUsersOwnSelectionMovesTheFocus) {

@@ -310,6 +310,144 @@ TEST_F(SettingsSheet, SoundPageGreysWhatANeverTimingCannotUse) {
     EXPECT_EQ(app->Settings().RING, 1);
 }
 
+// A stored path longer than the field holds is refused when the page is
+// left, not when it is entered (the sheet may not even be on screen yet),
+// and the greying is done all the same. Leaving by Ctrl+Tab keeps the
+// focus on the field, as a click on a tab does.
+TEST_F(SettingsSheet, SoundPageChecksAnOverlongPathOnLeavingOnly) {
+    struct Case {
+        const char* what;
+        int timing;
+        int startPage;
+        bool pathUsable; // enabled, so the focus can go to it
+    };
+    const Case cases[] = {
+        {"opened on the page, never sounding", 0, 3, false},
+        {"entered by its tab, sounding", 1, 0, true},
+    };
+    const std::string path = "/" + std::string(299, 'w') + ".wav";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        modals.seen.clear();
+        store.WriteProfileString(kSectionConf, "WAVEFILE", path);
+        Set("RINGFLAG", c.timing);
+        Start();
+        Open(c.startPage);
+        if (c.startPage != 3)
+            ClickTab(3);
+        Settle();
+        EXPECT_TRUE(modals.seen.empty());
+        ASSERT_EQ(sheet->Tabs()->currentIndex(), 3);
+        auto* wave = On<QLineEdit>(3, kSoundWave);
+        EXPECT_EQ(wave->isEnabled(), c.pathUsable);
+        EXPECT_EQ(On<QPushButton>(3, kSoundTest)->isEnabled(), c.pathUsable);
+
+        ClickTab(4);
+        Settle();
+        ASSERT_EQ(modals.seen.size(), 1u);
+        EXPECT_EQ(modals.seen[0].text, QString::fromUtf8("256 文字以内で入力してください。"));
+        EXPECT_EQ(sheet->Tabs()->currentIndex(), 3);
+        if (c.pathUsable) {
+            EXPECT_EQ(sheet->focusWidget(), wave);
+            modals.seen.clear();
+            QTest::keyClick(wave, Qt::Key_Tab, Qt::ControlModifier);
+            Settle();
+            EXPECT_EQ(modals.seen.size(), 1u);
+            EXPECT_EQ(sheet->Tabs()->currentIndex(), 3);
+            EXPECT_EQ(sheet->focusWidget(), wave);
+            // Shortened, the page is left forward and entered back.
+            Retype(wave, QStringLiteral("/a.wav"));
+            QTest::keyClick(wave, Qt::Key_Tab, Qt::ControlModifier);
+            EXPECT_EQ(sheet->Tabs()->currentIndex(), 4);
+            QTest::keyClick(sheet->focusWidget(), Qt::Key_Backtab,
+                            Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(sheet->Tabs()->currentIndex(), 3);
+            EXPECT_EQ(modals.seen.size(), 1u);
+        }
+        PressCancel();
+        TearDown();
+    }
+}
+
+// The warning on narrowing the reach to the segment is wide enough for its
+// text in the font it is shown in: no character is left alone on a line,
+// at any size of the font (Qt's box alone leaves "す" alone at some).
+TEST_F(SettingsSheet, NarrowingWarningShowsItsTextWhole) {
+    struct FontKept {
+        QFont font = QApplication::font();
+        ~FontKept() { QApplication::setFont(font); }
+    } kept;
+    for (int pixels = 9; pixels <= 30; ++pixels) {
+        SCOPED_TRACE(pixels);
+        QFont font = kept.font;
+        font.setPixelSize(pixels);
+        QApplication::setFont(font);
+        modals.seen.clear();
+        Set("COMLIMIT", 1, kSectionCom);
+        Start();
+        Open(2);
+        ClickBox(On<QRadioButton>(2, kComReach));
+        PressOk();
+        Settle();
+        ASSERT_EQ(modals.seen.size(), 1u);
+        const CModalAnswerer::Seen& box = modals.seen[0];
+        ASSERT_EQ(box.text, QString::fromUtf8("通信環境の設定変更により、"
+                                              "これよりセグメント内での通信のみ可能となります"));
+        ASSERT_FALSE(box.lines.isEmpty());
+        EXPECT_EQ(box.lines.join(QString()), box.text);
+        EXPECT_GT(box.lines.back().size(), 1) << box.lines.join(u'|').toStdString();
+        TearDown();
+    }
+}
+
+// A text with characters that cp932 cannot hold is refused where it was
+// typed, with the character selected, rather than stored changed ("€"
+// would become "EUR"); nothing is written or announced.
+TEST_F(SettingsSheet, TextsWithCharactersCp932CannotHoldAreRefused) {
+    struct Case {
+        const char* what;
+        int page, field;
+    };
+    const Case cases[] = {
+        {"nickname", 0, kGeneralNickname},
+        {"away reply", 4, kOtherReply},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        modals.seen.clear();
+        Set("NAMEFLAG", 1);
+        Start();
+        const std::string nickname = app->Presence().Nickname();
+        Open(c.page);
+        auto* edit = On<QLineEdit>(c.page, c.field);
+        const QString typed = QString::fromUtf8("ab€é");
+        Retype(edit, typed);
+        store.written.clear();
+        net.Clear();
+        PressOk();
+        Settle();
+        ASSERT_EQ(modals.seen.size(), 1u);
+        EXPECT_EQ(modals.seen[0].text, QString::fromUtf8("使用できない文字が含まれています。"));
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(edit->text(), typed);
+        EXPECT_EQ(edit->selectedText(), QString::fromUtf8("€"));
+        EXPECT_EQ(sheet->focusWidget(), edit);
+        EXPECT_TRUE(Written().empty());
+        EXPECT_TRUE(net.sent.empty());
+        EXPECT_EQ(app->Presence().Nickname(), nickname);
+
+        // Characters cp932 holds, full-width and the wave dash among them,
+        // go through as typed.
+        Retype(edit, QString::fromUtf8("ab〜ｱ漢"));
+        PressOk();
+        EXPECT_FALSE(sheet->isVisible());
+        const std::string stored =
+            c.page == 0 ? app->Settings().NAMESTR : app->Settings().RESMESSAGE;
+        EXPECT_EQ(stored, text::Utf8ToCp932("ab〜ｱ漢"));
+        TearDown();
+    }
+}
+
 TEST_F(SettingsSheet, OtherPageLogNeedsAFileAndTheBrowserProposesItsName) {
     Start();
     Open(4);

@@ -1,7 +1,9 @@
 #include "WindowFixture.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTextLayout>
 
 void AcceptFile(QFileDialog* dialog, const QString& path) {
     if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
@@ -48,11 +50,40 @@ void CModalAnswerer::Poll() {
     });
 }
 
+namespace {
+
+// The lines of a label's plain text as the label draws them: each
+// paragraph broken at the width of its contents, as Qt breaks a text.
+QStringList LaidOutLines(const QLabel* label) {
+    QStringList lines;
+    for (const QString& paragraph : label->text().split(u'\n')) {
+        if (!label->wordWrap()) {
+            lines << paragraph;
+            continue;
+        }
+        QTextLayout layout(paragraph, label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label->contentsRect().width());
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+} // namespace
+
 void CModalAnswerer::Answer(QMessageBox* box) {
     Seen s;
     s.kind = QStringLiteral("box");
     s.title = box->windowTitle();
     s.text = box->text();
+    if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        s.lines = LaidOutLines(label);
     s.icon = box->icon();
     s.buttons = box->standardButtons();
     seen.push_back(s);

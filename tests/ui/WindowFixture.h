@@ -42,6 +42,7 @@ public:
         QPoint position;          // menus: where they opened
         QStringList items;        // menus: the item texts, "-" for separators
         QMessageBox::Icon icon{}; // boxes
+        QStringList lines;        // boxes: the text as its label breaks it into lines
         QMessageBox::StandardButtons buttons{};
         QFileDialog::AcceptMode acceptMode{};
     };

@@ -64,6 +64,38 @@ TEST(Cp932, EachCharacterCp932CannotHoldBecomesOneQuestionMark) {
     }
 }
 
+// What Utf8ToCp932 would change, found before it is changed: the first
+// character that is not held, as a byte offset into the UTF-8 text.
+TEST(Cp932, FirstUnheldCharacterIsWhereTheConversionWouldSubstitute) {
+    constexpr std::size_t kAll = std::string::npos;
+    const struct {
+        const char* label;
+        std::string utf8;
+        std::size_t unheld;
+    } cases[] = {
+        {"ascii", "Hello", kAll},
+        {"empty", "", kAll},
+        {"kanji, kana, NEC and IBM extensions", "日本ｱ①髙﨑", kAll},
+        {"wave dash and its twin", "\u301C\uFF5E", kAll},
+        {"euro sign after ascii", "ab€é", 2},
+        {"e acute", "café", 3},
+        {"emoji after kanji", "日😀", 3},
+        {"invalid byte", "x\xFFy", 1},
+        {"character cut off at the end", "a\xE6\x97", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(text::FirstUnheldCharacter(c.utf8), c.unheld);
+    }
+    // Far past what one step of the converter takes, after characters that
+    // are all held.
+    std::string longText;
+    for (int i = 0; i < 400; ++i)
+        longText += "日";
+    EXPECT_EQ(text::FirstUnheldCharacter(longText), kAll);
+    EXPECT_EQ(text::FirstUnheldCharacter(longText + "€"), longText.size());
+}
+
 TEST(Cp932, TransliterationLongerThanItsSourceIsKeptWhole) {
     std::string utf8, expected;
     for (int i = 0; i < 200; ++i) {

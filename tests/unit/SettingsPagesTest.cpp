@@ -63,6 +63,8 @@ TEST(SettingsFields, TextFieldsCountCp932Bytes) {
     EXPECT_EQ(CheckTextField(S("あいうえおかき"), 15), ""); // 14 bytes
     EXPECT_EQ(U(CheckTextField(S("あいうえおかきく"), 15)), "15 文字以内で入力してください。");
     EXPECT_EQ(U(CheckTextField(std::string(251, 'x'), 250)), "250 文字以内で入力してください。");
+    // A text cp932 could not hold is refused before its length means anything.
+    EXPECT_EQ(U(CheckTextField(std::nullopt, 15)), "使用できない文字が含まれています。");
 }
 
 TEST(SettingsFields, TypingStopsAtTheByteLimit) {

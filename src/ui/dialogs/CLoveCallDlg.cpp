@@ -24,6 +24,10 @@ CLoveCallDlg::CLoveCallDlg(CChatApp& app, QWidget* parent)
     }
     m_builder.Control<QPushButton>(dialog_ids::kOk)->setText(m_releasing ? Tr("解除") : Tr("決定"));
     m_members->setEnabled(!m_releasing);
+    // The list shows its first line as the current one once it has the
+    // focus; that line is selected too, so 決定 takes what is shown.
+    if (!m_releasing && m_members->count() > 0)
+        m_members->setCurrentRow(0);
 }
 
 void CLoveCallDlg::accept() {

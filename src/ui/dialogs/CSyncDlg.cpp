@@ -29,6 +29,10 @@ CSyncDlg::CSyncDlg(IProfileStore& store, QWidget* parent)
     m_proven = CProvenList::FromStored(buffers.proven);
     m_candidates = CCandidateList::FromStored(buffers.candidates);
     m_typed->setMaxLength(kTypedLimit);
+    // Enter in the address field adds what was typed, as the button beside
+    // it shows then; elsewhere it is "設定". Saving and closing on Enter in
+    // the field would drop the address the user just typed.
+    m_builder.EnterPresses(dialog_ids::kSyncTyped, dialog_ids::kSyncAddTyped);
     ShowProven();
     ShowCandidates();
 

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,28 +33,71 @@ bool Has(const DialogControl& control, std::uint32_t flag) {
     return (control.style & flag) != 0;
 }
 
-// Enter that no control took reaches the dialog. A template without a
-// default button takes it as OK (a focused button has pressed itself
-// already); Qt would instead press the first button it finds.
-class CEnterAsOk : public QObject {
+// While its field has the focus, Enter presses the button: the button is
+// the dialog's default meanwhile, drawn so, and the dialog's own default
+// comes back when the focus leaves. A focused push button makes itself
+// the default as it takes the focus and gives it back as it leaves, so
+// every move of the focus ends with the button Enter presses drawn as the
+// default.
+class CEnterButton : public QObject {
 public:
-    explicit CEnterAsOk(QDialog* dialog) : QObject(dialog), m_dialog(dialog) {}
+    CEnterButton(QWidget* field, QPushButton* button, QPushButton* dialogDefault)
+        : QObject(field), m_button(button), m_dialogDefault(dialogDefault) {
+        field->installEventFilter(this);
+        if (field->hasFocus())
+            m_button->setDefault(true);
+    }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != m_dialog || event->type() != QEvent::KeyPress)
+    bool eventFilter(QObject*, QEvent* event) override {
+        const bool in = event->type() == QEvent::FocusIn;
+        if (!in && event->type() != QEvent::FocusOut)
             return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if (!enter || modifiers != Qt::NoModifier)
+        // A popup (the field's own menu) takes the keys while it is open.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
             return false;
-        m_dialog->accept();
-        return true;
+        if (in)
+            m_button->setDefault(true);
+        else if (m_dialogDefault)
+            m_dialogDefault->setDefault(true);
+        else
+            m_button->setDefault(false);
+        return false;
     }
 
 private:
-    QDialog* m_dialog;
+    QPushButton* m_button;
+    QPushButton* m_dialogDefault;
+};
+
+// A list box in which a key that puts the caret on a line selects it, as
+// in the platform's list boxes, also where the caret cannot move (Down on
+// the last line): what is drawn as the current line is then the selected
+// one. Qt selects only when the caret moves.
+class CListBox : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QListWidget::keyPressEvent(event);
+        if (selectionMode() != QAbstractItemView::SingleSelection ||
+            (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return;
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (QListWidgetItem* caret = currentItem(); caret && !caret->isSelected())
+                setCurrentItem(caret);
+            break;
+        default:
+            break;
+        }
+    }
 };
 
 } // namespace
@@ -75,12 +119,6 @@ CDialogBuilder::CDialogBuilder(const DialogTemplate& dialog, QWidget* target)
     auto* asDialog = qobject_cast<QDialog*>(target);
     if (asDialog) {
         asDialog->setFixedSize(size);
-        const bool hasDefault =
-            std::any_of(dialog.controls.begin(), dialog.controls.end(), [](const DialogControl& c) {
-                return Has(c, DialogControl::DefaultButton);
-            });
-        if (!hasDefault)
-            asDialog->installEventFilter(new CEnterAsOk(asDialog));
     } else {
         target->setMinimumSize(size);
         target->resize(size);
@@ -105,6 +143,18 @@ CDialogBuilder::CDialogBuilder(const DialogTemplate& dialog, QWidget* target)
             QObject::connect(button, &QPushButton::clicked, asDialog, &QDialog::accept);
         if (asDialog && button && control.id == kCancelId)
             QObject::connect(button, &QPushButton::clicked, asDialog, &QDialog::reject);
+        if (asDialog && button && Has(control, DialogControl::DefaultButton))
+            m_default = button;
+    }
+    // Enter outside a button ends a dialog as OK when its template names no
+    // default button (the platform's dialogs do so), so OK is drawn as the
+    // default: what looks pressable is what Enter presses. Left alone, Qt
+    // would draw the first button after the focused control as the default
+    // and press that one.
+    if (asDialog && !m_default) {
+        m_default = Control<QPushButton>(kOkId);
+        if (m_default)
+            m_default->setDefault(true);
     }
 }
 
@@ -151,7 +201,7 @@ QWidget* CDialogBuilder::Make(const DialogControl& control, QWidget* parent) {
         }
         break;
     case ControlKind::ListBox: {
-        auto* list = new QListWidget(parent);
+        auto* list = new CListBox(parent);
         list->setSelectionMode(Has(control, DialogControl::NoSelection)
                                    ? QAbstractItemView::NoSelection
                                    : QAbstractItemView::SingleSelection);
@@ -210,6 +260,10 @@ QButtonGroup* CDialogBuilder::RadioGroup(int firstId) const {
         if (id == firstId)
             return group;
     return nullptr;
+}
+
+void CDialogBuilder::EnterPresses(int fieldId, int buttonId) {
+    new CEnterButton(Find(fieldId), Control<QPushButton>(buttonId), m_default);
 }
 
 QRect CDialogBuilder::ToPixels(int x, int y, int width, int height) const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QPushButton;
 
 enum class ControlKind {
     Label,       // static text
@@ -72,9 +73,9 @@ public:
     // Builds the controls of the template onto target, in table order (the
     // tab order), and sizes target from the template: a QDialog gets a fixed
     // size, its caption, Esc and the close box as Cancel, id 1 as accept(),
-    // id 2 as reject(), and, when the template has no default button, Enter
-    // outside a button as accept() (a dialog acts on Enter as on OK when no
-    // button takes it). Any other
+    // id 2 as reject(), and its default button, or OK when the template has
+    // none (a dialog acts on Enter as on OK when no button takes it); Enter
+    // outside a button presses the default, which is drawn so. Any other
     // widget (a settings page) gets the size as its minimum and the caption
     // as its window title.
     CDialogBuilder(const DialogTemplate& dialog, QWidget* target);
@@ -83,6 +84,9 @@ public:
     QWidget* Find(int id) const;
     // The radio buttons of the group that begins with the control firstId.
     QButtonGroup* RadioGroup(int firstId) const;
+    // While the control fieldId has the focus, Enter presses the button
+    // buttonId, which is drawn as the default meanwhile.
+    void EnterPresses(int fieldId, int buttonId);
 
     const DialogUnits& Units() const { return m_units; }
     QRect ToPixels(int x, int y, int width, int height) const;
@@ -91,6 +95,7 @@ private:
     QWidget* Make(const DialogControl& control, QWidget* parent);
 
     DialogUnits m_units;
+    QPushButton* m_default = nullptr; // a dialog's default button
     std::vector<std::pair<int, QWidget*>> m_controls;
     std::vector<std::pair<int, QButtonGroup*>> m_radioGroups;
 };

@@ -85,7 +85,9 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     m_display->onFileDropped = [this](const QString& path) { LoadDroppedFile(path); };
     m_display->onUserEdit = [this](const std::string& text) { m_app.Display().Reset(text); };
     m_members = new CMemberPane(m_client);
-    m_members->SetSource(m_app.Roster(), [this] { return m_app.Presence().Room(); });
+    m_members->SetSource(
+        m_app.Roster(), [this] { return m_app.Presence().Room(); },
+        [this] { return m_app.ReceivePort(); });
     m_input = new CInputLine(m_client);
     m_input->onEnter = [this] { m_app.EnterAction(); };
     m_input->onFocusChanged = [this](bool focused) {

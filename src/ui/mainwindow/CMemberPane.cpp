@@ -1,6 +1,7 @@
 #include "ui/mainwindow/CMemberPane.h"
 
 #include "ui/platform/QtText.h"
+#include "wire/Address.h"
 
 #include <QMouseEvent>
 #include <QTimer>
@@ -8,6 +9,31 @@
 namespace {
 constexpr int kAddressRole = Qt::UserRole + 1;
 constexpr int kPortRole = Qt::UserRole + 2;
+
+// An entry: the member's name, with its key in two roles. Its tool tip
+// tells members of one name apart by their address, and by their port
+// where it is not the receive port; it is made when Qt asks for it (the
+// mouse rests on the entry), not kept for every member at each rebuild.
+class CMemberEntry : public QListWidgetItem {
+public:
+    CMemberEntry(const MemberRecord& record, CMemberPane* pane)
+        : QListWidgetItem(ToQt(record.Name()), pane) {
+        setData(kAddressRole, QVariant::fromValue(record.address));
+        setData(kPortRole, QVariant::fromValue(record.port));
+    }
+
+    QVariant data(int role) const override {
+        if (role != Qt::ToolTipRole)
+            return QListWidgetItem::data(role);
+        const std::uint32_t port = QListWidgetItem::data(kPortRole).value<std::uint32_t>();
+        const QString address = QString::fromLatin1(
+            DottedAddress(QListWidgetItem::data(kAddressRole).value<std::uint32_t>()));
+        const auto* pane = static_cast<const CMemberPane*>(listWidget());
+        if (pane && port == pane->ReceivePort())
+            return address;
+        return QStringLiteral("%1:%2").arg(address).arg(port);
+    }
+};
 
 // Marks the handling of one input event of the user.
 class CUserInput {
@@ -33,10 +59,16 @@ CMemberPane::CMemberPane(QWidget* parent) : QListWidget(parent) {
     });
 }
 
-void CMemberPane::SetSource(const CMemberList& roster, std::function<int()> ownRoom) {
+void CMemberPane::SetSource(const CMemberList& roster, std::function<int()> ownRoom,
+                            std::function<std::uint16_t()> receivePort) {
     m_roster = &roster;
     m_ownRoom = std::move(ownRoom);
+    m_receivePort = std::move(receivePort);
     Rebuild();
+}
+
+std::uint16_t CMemberPane::ReceivePort() const {
+    return m_receivePort ? m_receivePort() : 0;
 }
 
 void CMemberPane::MarkStale() {
@@ -56,11 +88,8 @@ void CMemberPane::Rebuild() {
     clear();
     if (!m_roster)
         return;
-    for (const MemberRecord* record : m_roster->InRoom(m_ownRoom())) {
-        auto* item = new QListWidgetItem(ToQt(record->Name()), this);
-        item->setData(kAddressRole, QVariant::fromValue(record->address));
-        item->setData(kPortRole, QVariant::fromValue(record->port));
-    }
+    for (const MemberRecord* record : m_roster->InRoom(m_ownRoom()))
+        new CMemberEntry(*record, this);
 }
 
 std::vector<MemberKey> CMemberPane::SelectedKeys(std::size_t limit) {

@@ -1,6 +1,7 @@
 #pragma once
 // The member list: the roster members of the own room, in roster order,
-// each entry carrying the key of its member. Multiple selection, a click toggles.
+// each entry carrying the key of its member, its tool tip the member's
+// address. Multiple selection, a click toggles.
 //
 // A change of the roster only marks the list stale; it is rebuilt once when
 // control returns to the event loop, however many datagrams changed the
@@ -8,6 +9,7 @@
 // it. Thousands of joins cost one rebuild per batch, not one each.
 
 #include <QListWidget>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -19,8 +21,10 @@ public:
     explicit CMemberPane(QWidget* parent = nullptr);
 
     // Where the entries come from: the roster, and the own room at the time
-    // of the rebuild.
-    void SetSource(const CMemberList& roster, std::function<int()> ownRoom);
+    // of the rebuild; the receive port, which the tool tips leave out.
+    void SetSource(const CMemberList& roster, std::function<int()> ownRoom,
+                   std::function<std::uint16_t()> receivePort);
+    std::uint16_t ReceivePort() const;
     void MarkStale();
     // Rebuilds now if the list is stale.
     void EnsureCurrent();
@@ -48,6 +52,7 @@ private:
 
     const CMemberList* m_roster = nullptr;
     std::function<int()> m_ownRoom;
+    std::function<std::uint16_t()> m_receivePort;
     bool m_stale = false;
     int m_userInput = 0; // > 0 while an event of the user is being handled
 };

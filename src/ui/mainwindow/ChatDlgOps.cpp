@@ -5,6 +5,7 @@
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
 #include "ui/mainwindow/CMessagePane.h"
+#include "ui/mainwindow/CNoticeBox.h"
 #include "ui/mainwindow/CQtTray.h"
 #include "ui/platform/QtText.h"
 
@@ -113,7 +114,7 @@ ITray& CChatDlg::Tray() {
 
 void CChatDlg::ShowNotice(const std::string& text, const std::string& caption) {
     auto* box =
-        new QMessageBox(QMessageBox::Warning, ToQt(caption), ToQt(text), QMessageBox::Ok, this);
+        new CNoticeBox(QMessageBox::Warning, ToQt(caption), ToQt(text), QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -124,8 +125,8 @@ void CChatDlg::Ask(const std::string& text, const std::string& caption, BoxIcon 
                                                       ? QMessageBox::Yes | QMessageBox::No
                                                       : QMessageBox::Ok | QMessageBox::Cancel;
     auto* box =
-        new QMessageBox(icon == BoxIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
-                        ToQt(caption), ToQt(text), standard, this);
+        new CNoticeBox(icon == BoxIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
+                       ToQt(caption), ToQt(text), standard, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::finished, this,
             [buttons, answered = std::move(answered)](int button) {

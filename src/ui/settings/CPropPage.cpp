@@ -144,13 +144,19 @@ void CPropPage::LoadText(int id, const std::string& value, std::size_t maxBytes)
 
 bool CPropPage::TakeText(int id, std::size_t maxBytes, std::string& member) {
     auto* edit = Control<QLineEdit>(id);
-    const std::string value = FromQt(edit->text());
+    const QString typed = edit->text();
+    qsizetype unheld = -1;
+    const std::optional<std::string> value = FromQtExact(typed, &unheld);
     const std::string message = CheckTextField(value, maxBytes);
     if (!message.empty()) {
         Fail(edit, message);
+        // The text stays as typed, the character cp932 lacks selected.
+        if (unheld >= 0)
+            edit->setSelection(static_cast<int>(unheld),
+                               typed.at(unheld).isHighSurrogate() ? 2 : 1);
         return false;
     }
-    member = value;
+    member = *value;
     return true;
 }
 

@@ -29,10 +29,14 @@ void CPropPage5::LoadControls() {
 }
 
 bool CPropPage5::TakeControls() {
+    TakeChoices();
+    return TakeText(kSoundWave, 256, m_values.WAVEFILE);
+}
+
+void CPropPage5::TakeChoices() {
     m_values.RINGFLAG = TakeRadio(kSoundTiming);
     m_values.RING = TakeRadio(kSoundChoice);
     m_values.DESKTOPNOTIFY = TakeCheck(kSoundDesktop);
-    return TakeText(kSoundWave, 256, m_values.WAVEFILE);
 }
 
 void CPropPage5::OnInitDialog() {
@@ -48,9 +52,12 @@ void CPropPage5::OnInitDialog() {
     ApplyTimingRule();
 }
 
+// The rules follow the buttons alone. The path is checked when the page
+// is left: a stored path longer than the field holds must not stop the
+// greying, nor show its message as the page comes into view (or before
+// the sheet is on screen).
 void CPropPage5::ApplyTimingRule() {
-    if (!TakeControls())
-        return;
+    TakeChoices();
     Enable({kSoundChoice, kSoundSystem, kSoundWave, kSoundBrowse, kSoundTest},
            m_values.RINGFLAG != 0);
     if (m_values.RINGFLAG != 0)
@@ -58,8 +65,7 @@ void CPropPage5::ApplyTimingRule() {
 }
 
 void CPropPage5::ApplySoundRule() {
-    if (!TakeControls())
-        return;
+    TakeChoices();
     Enable({kSoundWave, kSoundBrowse}, m_values.RING == 0);
 }
 

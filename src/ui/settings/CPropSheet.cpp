@@ -4,6 +4,7 @@
 #include "ui/settings/PropPages.h"
 
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -34,6 +35,24 @@ CPropSheet::CPropSheet(CChatApp& app, const QFont& displayFont, int startPage, Q
     m_tabs->setCurrentIndex(m_current);
     m_pages[static_cast<std::size_t>(m_current)]->EnsureShown();
     connect(m_tabs, &QTabWidget::currentChanged, this, &CPropSheet::OnTabChanged);
+    m_tabs->installEventFilter(this);
+}
+
+bool CPropSheet::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl+Tab and Ctrl+Shift+Tab change the page as a click on a tab does.
+    // Qt's own handling would, after a failed check of the page being
+    // left, give the focus to the tab bar while the window is not yet
+    // active again after the message: the focus must stay on the field.
+    if (watched != m_tabs || event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+        !(key->modifiers() & Qt::ControlModifier))
+        return false;
+    const int count = m_tabs->count();
+    const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+    m_tabs->setCurrentIndex((m_current + (back ? count - 1 : 1)) % count);
+    return true;
 }
 
 int CPropSheet::ActivePage() const {

@@ -77,6 +77,8 @@ protected:
     void OnInitDialog() override;
 
 private:
+    // The buttons into the members, without the path and its check.
+    void TakeChoices();
     void ApplyTimingRule();
     void ApplySoundRule();
     void Browse();
