@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace page_ids;
@@ -49,8 +50,13 @@ void CPropPage3::Browse() {
                            QStringLiteral("Velto.log"));
     if (path.isEmpty())
         return;
-    m_values.LOGNAME = FromQt(path);
-    LoadControls();
+    if (const std::optional<std::string> exact = FromQtExact(path)) {
+        m_values.LOGNAME = *exact;
+        LoadControls();
+    } else {
+        // Shown as chosen; leaving the page says which character cannot be kept.
+        Control<QLineEdit>(kOtherLogName)->setText(path);
+    }
 }
 
 QString ChooseSettingsFile(QWidget* owner, bool forAppending, const QString& suffix,

@@ -4,6 +4,7 @@
 #include "ui/platform/QtText.h"
 #include "ui/settings/PropPages.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -75,8 +76,13 @@ void CPropPage5::Browse() {
         ChooseSettingsFile(this, false, QStringLiteral("wav"), {Tr("WAVﾌｧｲﾙ (*.wav)")}, QString());
     if (path.isEmpty())
         return;
-    m_values.WAVEFILE = FromQt(path);
-    LoadControls();
+    if (const std::optional<std::string> exact = FromQtExact(path)) {
+        m_values.WAVEFILE = *exact;
+        LoadControls();
+    } else {
+        // Shown as chosen; leaving the page says which character cannot be kept.
+        Control<QLineEdit>(kSoundWave)->setText(path);
+    }
 }
 
 void CPropPage5::Test() {
