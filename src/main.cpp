@@ -1,5 +1,6 @@
 // velto: a serverless chat for the local network.
 #include "core/ChatApp.h"
+#include "net/InstanceLock.h"
 #include "net/SocketStatus.h"
 #include "ui/mainwindow/CChatDlg.h"
 #include "ui/platform/DeferredIconStyle.h"
@@ -35,7 +36,11 @@ public:
     }
     void DestroyMainWindow() override { window.reset(); }
     bool PathExists(const std::string& path) override { return FileExists(path); }
+    bool ClaimInstance(std::uint16_t receivePort) override {
+        return lock.Take(receivePort) != CInstanceLock::Claim::HeldElsewhere;
+    }
     std::unique_ptr<CChatDlg> window;
+    CInstanceLock lock; // for the whole run
 };
 
 QString SettingsName(const char* program) {
@@ -107,12 +112,14 @@ int main(int argc, char* argv[]) {
     };
     CSignalWatcher signalWatcher(endWithoutAsking);
 
+    // Interfaces coming, going or changing address, routes coming or going:
+    // the core decides whether that concerns the link. Watched before the
+    // start goes online, so that a start waiting for the network misses no
+    // change.
+    CNetworkChangeWatcher networkWatcher([&app] { app.OnNetworkEvent(); });
+
     if (!app.InitInstance(arguments, host))
         return 0;
-
-    // Interfaces coming, going or changing address: the core decides whether
-    // that concerns the link.
-    CNetworkChangeWatcher networkWatcher([&app] { app.OnNetworkEvent(); });
 
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
                      [&](QSessionManager&) { endWithoutAsking(); });

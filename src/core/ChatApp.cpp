@@ -157,6 +157,9 @@ bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost&
     // The option chooses for this run; the stored setting is left as it is.
     m_link.ChooseInterface(line.interfaceArgument.empty() ? m_settings.COMIF
                                                           : line.interfaceArgument);
+    // Claimed for the whole run, online or not, so that a later start finds
+    // this instance.
+    m_link.SetOtherInstance(!host.ClaimInstance(m_link.ReceivePort()));
     m_fileArgument = line.fileArgument;
     const std::string& address = line.addressArgument;
 
@@ -171,30 +174,30 @@ bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost&
         if (auto text = ReadTextForDisplay(m_fileArgument, CDisplayModel::kCapacity))
             m_transcript.Display().Replace(*text);
 
-    // A chosen interface without an address (a Wi-Fi still connecting) is no
-    // failure of the start: going online waits for it.
     const bool wantsOnline =
         !address.empty() || (m_settings.COMSTLINE == 1 && m_fileArgument.empty());
-    const bool awaitInterface = wantsOnline && m_link.InterfaceAway();
-    if (awaitInterface) {
-        m_network.AwaitInterface();
-        PublishCommandStates();
-        UpdateTitle();
-    } else if (wantsOnline) {
-        if (!GoOnline()) {
-            if (!HandOver(address))
-                m_window->ShowNotice(text::Sjis("ソケットの初期化に失敗しました。"
-                                                "TCP/IPが利用可能でない可能性があります"),
-                                     ProgramTitle());
-            m_residence.RemoveIcon();
-            DetachWindow();
-            host.DestroyMainWindow();
-            return false;
-        }
+    bool waiting = false;
+    if (!wantsOnline) {
+        GoOffline();
+    } else if (GoOnline()) {
         if (!address.empty())
             m_dispatcher.SendRosterReply(address, m_link.SendPort());
+    } else if (m_link.OtherInstanceRuns()) {
+        // The instance that runs comes to the front instead of this one.
+        if (!HandOver(address))
+            m_window->ShowNotice(text::Sjis("ソケットの初期化に失敗しました。"
+                                            "TCP/IPが利用可能でない可能性があります"),
+                                 ProgramTitle());
+        m_residence.RemoveIcon();
+        DetachWindow();
+        host.DestroyMainWindow();
+        return false;
     } else {
-        GoOffline();
+        // No network yet (a Wi-Fi still connecting, or switched off), or a
+        // port another program keeps: no failure of the start. The window
+        // opens offline, says why, and goes online once the cause is gone.
+        m_network.AwaitJoin(m_link.LastFailure());
+        waiting = true;
     }
 
     const bool argumentGiven = !m_fileArgument.empty() || !address.empty();
@@ -207,10 +210,8 @@ bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost&
 
     if (m_fileArgument.empty())
         m_transcript.PrintLine("<支配人> ようこそ！！　「%s」 ワールドへ", ProgramTitle().c_str());
-    if (awaitInterface)
-        m_transcript.PrintLine(
-            "<支配人> ｲﾝﾀｰﾌｪｰｽ「%s」にｱﾄﾞﾚｽがありません。使えるようになりしだい参加します",
-            m_link.Interface().c_str());
+    if (waiting)
+        PrintJoinWait(m_network.WaitingFor());
     return true;
 }
 
@@ -291,14 +292,32 @@ void CChatApp::EndSession() {
 
 void CChatApp::OnNetworkSettled() {
     if (!m_link.IsOnline()) {
-        if (m_network.WaitingToJoin() && m_link.CurrentOwnAddress() != 0) {
-            m_transcript.PrintLine("<支配人> ネットワークの変化を検出しました。参加します");
-            GoOnline();
-        }
+        if (m_network.WaitingToJoin())
+            RetryJoin();
         return;
     }
     if (m_network.NeedsRejoin(m_link.JoinedAddress(), m_link.CurrentOwnAddress()))
         Rejoin(RejoinCause::NetworkChanged);
+}
+
+void CChatApp::AwaitJoin() {
+    m_network.AwaitJoin(m_link.LastFailure());
+    PrintJoinWait(m_network.WaitingFor());
+}
+
+void CChatApp::RetryJoin() {
+    const OpenFailure before = m_network.WaitingFor();
+    if (GoOnline()) {
+        m_transcript.PrintText(JoinedLine(before));
+        return;
+    }
+    m_network.AwaitJoin(m_link.LastFailure());
+    if (m_network.WaitingFor() != before)
+        PrintJoinWait(m_network.WaitingFor());
+}
+
+void CChatApp::PrintJoinWait(OpenFailure cause) {
+    m_transcript.PrintText(JoinWaitLine(cause, m_link.Interface(), m_link.ReceivePort()));
 }
 
 void CChatApp::Rejoin(RejoinCause cause) {
@@ -311,12 +330,12 @@ void CChatApp::Rejoin(RejoinCause cause) {
     else
         m_transcript.PrintLine("<支配人> 通信ｲﾝﾀｰﾌｪｰｽを変更しました。再参加します");
     if (!OpenLink()) {
-        // Offline now, yet not by the user's wish: the next change that
-        // brings an own address tries again.
+        // Offline now, yet not by the user's wish: going online waits for
+        // the cause to go.
         EndSession();
-        m_network.AwaitInterface();
         PublishCommandStates();
         UpdateTitle();
+        AwaitJoin();
         return;
     }
     if (m_settings.NAMEFLAG == 0)

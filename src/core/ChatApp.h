@@ -45,6 +45,13 @@ public:
     // Drops the main window when the start ends early.
     virtual void DestroyMainWindow() = 0;
     virtual bool PathExists(const std::string& path) = 0;
+    // Claims for the rest of the run that the program runs on this host for
+    // the receive port. False when another instance already holds the
+    // claim; true when this run holds it now, or when the host cannot tell.
+    virtual bool ClaimInstance(std::uint16_t receivePort) {
+        static_cast<void>(receivePort);
+        return true;
+    }
 };
 
 class CChatApp : private IReceiveActions, private ISendActions, private IMemberActions {
@@ -127,10 +134,12 @@ public:
     bool HandOver(const std::string& address) override;
 
     // ---- the network under the link ------------------------------------
-    // Interfaces came, went or changed address. After a second without
-    // more events the own address is looked at again; when it changed, or
-    // came back after it was away, the link is opened afresh and joins
-    // again, with one line saying so. Nothing happens otherwise.
+    // Interfaces came, went or changed address, or routes changed. After a
+    // second without more events the own address is looked at again; when
+    // it changed, or came back after it was away, the link is opened afresh
+    // and joins again, with one line saying so. Offline, going online is
+    // tried again if it waits for its cause to go. Nothing happens
+    // otherwise.
     void OnNetworkEvent() { m_network.OnEvent(); }
 
     // ---- receiving ----------------------------------------------------
@@ -173,9 +182,16 @@ private:
     void EndAway() override { SetAway(false); }
     bool Reinitialise() override;
     void StateChanged() override { PublishCommandStates(); }
+    bool OtherInstanceRuns() const override { return m_link.OtherInstanceRuns(); }
+    void AwaitJoin() override;
 
     bool OpenLink();
     void OnNetworkSettled();
+    // Going online once more while it waits; a new cause is told, the same
+    // one is not.
+    void RetryJoin();
+    // The line that tells why going online waits.
+    void PrintJoinWait(OpenFailure cause);
     // Opens the link afresh and joins again (a new own address or interface).
     enum class RejoinCause { NetworkChanged, InterfaceChosen };
     void Rejoin(RejoinCause cause);

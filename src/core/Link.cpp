@@ -8,8 +8,15 @@ bool CLink::Open(ReceiveCallback onDatagram, BatchEndCallback onBatchEnd) {
     if (m_endpoint)
         return false;
     std::unique_ptr<IEndpoint> made = m_endpoints.Make(m_receivePort, kGroupAddress);
-    if (!made || !made->Open(std::move(onDatagram)))
+    if (!made) {
+        m_lastFailure = OpenFailure::Other;
         return false;
+    }
+    if (!made->Open(std::move(onDatagram))) {
+        m_lastFailure = made->Failure();
+        return false;
+    }
+    m_lastFailure = OpenFailure::None;
     m_batches = onBatchEnd && made->SetBatchEndCallback(std::move(onBatchEnd));
     m_endpoint = std::move(made);
     m_joinedAddress = m_endpoint->GetHostAddress();

@@ -37,8 +37,10 @@ public:
 
     bool IsOnline() const { return m_endpoint != nullptr; }
     // Opens the endpoint on the receive port; false when it cannot be opened
-    // (another instance holds the port, or there is no network).
+    // (another program holds the port, or there is no network), and
+    // LastFailure() says which.
     bool Open(ReceiveCallback onDatagram, BatchEndCallback onBatchEnd = {});
+    OpenFailure LastFailure() const { return m_lastFailure; }
     // Whether the endpoint opened last ends each batch of datagrams with
     // the batch-end call.
     bool DeliversBatches() const { return m_batches; }
@@ -52,8 +54,6 @@ public:
         m_endpoints.ChooseInterface(choice);
     }
     const std::string& Interface() const { return m_interface; }
-    // An interface is chosen and has no address at the moment.
-    bool InterfaceAway() const { return !m_interface.empty() && CurrentOwnAddress() == 0; }
     // The own address the link was opened with, 0 while offline, and the
     // one it would find if it were opened now.
     std::uint32_t JoinedAddress() const { return m_joinedAddress; }
@@ -68,6 +68,11 @@ public:
     int SendToMember(const Datagram& datagram, const MemberKey& member);
     int SendToGroup(const Datagram& datagram);
 
+    // Whether another instance of the program ran on this host for the
+    // receive port when this one started: only then does a failed going
+    // online mean that the port is the other instance's.
+    void SetOtherInstance(bool runs) { m_otherInstance = runs; }
+    bool OtherInstanceRuns() const { return m_otherInstance; }
     // Tells the instance on this host that holds the receive port to come to
     // the front (and link with `address` when one is given). False when not
     // even a temporary endpoint could be made.
@@ -93,6 +98,8 @@ private:
     CTrafficCounters* m_traffic;
     std::unique_ptr<IEndpoint> m_endpoint;
     bool m_batches = false;
+    OpenFailure m_lastFailure = OpenFailure::None;
+    bool m_otherInstance = false;
     std::uint32_t m_joinedAddress = 0;
     std::string m_interface;
     std::uint16_t m_sendPort = kDefaultPort;

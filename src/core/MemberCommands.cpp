@@ -46,6 +46,12 @@ void CMemberCommands::Connect() {
         m.transcript.PrintLine("<支配人> 回線を接続しました");
         return;
     }
+    // A hand-over reaches only an instance of the program; whatever else
+    // keeps the port, or the network away, is told and waited out.
+    if (!m.actions.OtherInstanceRuns()) {
+        m.actions.AwaitJoin();
+        return;
+    }
     if (!m.actions.HandOver(std::string()) && m_window)
         m_window->ShowNotice(
             text::Sjis("ソケットの初期化に失敗しました。TCP/IPが利用可能でない可能性があります"),

@@ -18,6 +18,12 @@ public:
     virtual bool GoOnline() = 0;
     virtual void GoOffline() = 0;
     virtual bool HandOver(const std::string& address) = 0;
+    // Whether another instance of the program runs on this host for the
+    // receive port, and so holds it.
+    virtual bool OtherInstanceRuns() const = 0;
+    // Going online failed and no other instance holds the port: the display
+    // says why, and going online waits for the cause to go.
+    virtual void AwaitJoin() = 0;
     // Opens the endpoint anew after a failed send; false if it cannot be.
     virtual bool Reinitialise() = 0;
     virtual SendOutcome SendToEveryone(const Datagram& datagram, bool ownRoomOnly) = 0;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <utility>
@@ -84,8 +85,10 @@ bool CChatSocket::Open(ReceiveCallback callback) {
     if (m_hostAddress != 0) {
         return false;
     }
+    m_failure = OpenFailure::Other;
     const std::uint32_t own = FindOwnAddress(m_groupAddress, m_interfaceChoice);
     if (own == 0) {
+        m_failure = NetworkMissing();
         return false;
     }
     m_hostAddress = own;
@@ -100,7 +103,17 @@ bool CChatSocket::Open(ReceiveCallback callback) {
     // the next going online.
     m_interfaceAddresses = FindInterfaceAddresses();
     m_broadcastAddresses = FindInterfaceBroadcasts();
+    m_failure = OpenFailure::None;
     return true;
+}
+
+OpenFailure CChatSocket::NetworkMissing() const {
+    // A chosen interface stands for the host's network: without its address
+    // there is none, whatever other interfaces hold.
+    if (!m_interfaceChoice.empty() && m_interfaceNet == 0) {
+        return OpenFailure::NoAddress;
+    }
+    return HasNetworkAddress() ? OpenFailure::NoGroupRoute : OpenFailure::NoAddress;
 }
 
 bool CChatSocket::OpenSocket() {
@@ -126,6 +139,9 @@ bool CChatSocket::OpenSocket() {
     local.sin_port = htons(m_port);
     local.sin_addr.s_addr = htonl(INADDR_ANY);
     if (bind(fd.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        if (errno == EADDRINUSE) {
+            m_failure = OpenFailure::PortInUse;
+        }
         return false;
     }
     if (m_port == 0) {
@@ -141,6 +157,10 @@ bool CChatSocket::OpenSocket() {
     // 0 is INADDR_ANY: the kernel joins on the interface of the group's route.
     membership.imr_interface.s_addr = m_interfaceNet;
     if (setsockopt(fd.Get(), IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) != 0) {
+        // No device: the routing table knows no way to the group.
+        if (errno == ENODEV) {
+            m_failure = NetworkMissing();
+        }
         return false;
     }
     if (m_interfaceNet != 0) {

@@ -32,6 +32,7 @@ public:
     CChatSocket& operator=(const CChatSocket&) = delete;
 
     bool Open(ReceiveCallback callback) override;
+    OpenFailure Failure() const override { return m_failure; }
     // Called at the end of every OnReceive that handed datagrams over.
     bool SetBatchEndCallback(BatchEndCallback callback) override {
         m_batchEnd = std::move(callback);
@@ -64,6 +65,8 @@ public:
 private:
     ReceiveTurn Read();
     bool OpenSocket();
+    // The group cannot be reached: for want of any address, or of a route.
+    OpenFailure NetworkMissing() const;
     bool IsOwnEcho(std::uint32_t networkOrderAddress, std::uint16_t port) const;
 
     std::uint16_t m_port;
@@ -71,6 +74,7 @@ private:
     std::string m_interfaceChoice;
     std::uint32_t m_interfaceNet = 0; // the chosen interface's address, 0 for automatic
     std::uint32_t m_hostAddress = 0;
+    OpenFailure m_failure = OpenFailure::None;
     std::vector<std::uint32_t> m_interfaceAddresses; // network order, once open
     std::vector<std::uint32_t> m_broadcastAddresses; // of their segments, likewise
     std::string m_loginName;

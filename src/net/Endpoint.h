@@ -34,6 +34,15 @@ struct EndpointStatus {
     int portBusy = -1; // 1 when another socket holds the port (probe only)
 };
 
+// Why an endpoint could not be opened.
+enum class OpenFailure {
+    None,
+    NoAddress,    // no own address: the host (or the chosen interface) has none
+    PortInUse,    // another socket holds the port
+    NoGroupRoute, // the host has an address, but no route for the group
+    Other,
+};
+
 // The source of a received datagram: address in network byte order, port,
 // and the address as dotted text.
 struct DatagramSource {
@@ -63,6 +72,9 @@ public:
     // every local address, joins the group, then sets address reuse. False
     // leaves the endpoint unusable; its owner destroys it.
     virtual bool Open(ReceiveCallback callback) = 0;
+    // Why Open answered false, asked only after it did. The default cannot
+    // tell.
+    virtual OpenFailure Failure() const { return OpenFailure::Other; }
     // False where the endpoint hands datagrams over one at a time and never
     // calls back at the end of a batch. Taken by value: an endpoint that
     // calls back keeps it.

@@ -97,6 +97,13 @@ std::uint32_t FindOwnAddress(const std::string& groupAddress, const std::string&
     return HostNameAddress();
 }
 
+bool HasNetworkAddress() {
+    const std::vector<Ipv4Interface> interfaces = ListIpv4Interfaces();
+    return std::any_of(interfaces.begin(), interfaces.end(), [](const Ipv4Interface& i) {
+        return i.address != 0 && !IsLoopbackAddress(i.address);
+    });
+}
+
 namespace {
 
 // Calls `visit` with every IPv4 entry of the interface list.

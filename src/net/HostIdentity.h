@@ -26,6 +26,10 @@ std::uint32_t RouteSourceAddress(const std::string& groupAddress);
 std::uint32_t FindOwnAddress(const std::string& groupAddress,
                              const std::string& interfaceChoice = {});
 
+// Whether an interface that is up holds an IPv4 address outside loopback:
+// without one this host has no network at all.
+bool HasNetworkAddress();
+
 // The IPv4 addresses of every local interface (loopback included), network
 // order; empty when the system will not list them.
 std::vector<std::uint32_t> FindInterfaceAddresses();

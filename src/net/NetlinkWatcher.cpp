@@ -22,7 +22,7 @@ bool CNetlinkWatcher::Open() {
         return false;
     sockaddr_nl local{};
     local.nl_family = AF_NETLINK;
-    local.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR;
+    local.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV4_ROUTE;
     if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
         close(fd);
         return false;
@@ -57,6 +57,8 @@ bool CNetlinkWatcher::Drain() {
             case RTM_DELLINK:
             case RTM_NEWADDR:
             case RTM_DELADDR:
+            case RTM_NEWROUTE:
+            case RTM_DELROUTE:
                 relevant = true;
                 break;
             default:

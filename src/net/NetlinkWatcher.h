@@ -1,6 +1,8 @@
 #pragma once
-// Tells when interfaces come, go or change address: a netlink route socket
-// subscribed to link and IPv4 address events. The host watches Descriptor()
+// Tells when interfaces come, go or change address, and when IPv4 routes
+// come or go (the group's route decides the own address and whether the
+// group can be joined at all): a netlink route socket subscribed to link,
+// IPv4 address and IPv4 route events. The host watches Descriptor()
 // and calls Drain() when it is readable; what the events mean is decided
 // elsewhere, by looking at the interfaces again.
 
@@ -17,8 +19,8 @@ public:
     // -1 until Open succeeded.
     int Descriptor() const { return m_fd; }
     // Reads every pending message (the socket is non-blocking); true when
-    // one of them was a link or IPv4 address event. An overrun queue counts
-    // as one: events were lost.
+    // one of them was a link, IPv4 address or IPv4 route event. An overrun
+    // queue counts as one: events were lost.
     bool Drain();
 
 private:

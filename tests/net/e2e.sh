@@ -40,6 +40,54 @@ until_true() {
     done
 }
 
+# await_log_line LOG LINE: waits up to GIVE_UP seconds until the
+# conversation log (cp932, CR LF) holds the line.
+await_log_line() {
+    "$PY" - "$1" "$2" "$GIVE_UP" <<'EOF'
+import sys, time
+path, line, limit = sys.argv[1], sys.argv[2].encode("cp932") + b"\r\n", float(sys.argv[3])
+deadline = time.monotonic() + limit
+while time.monotonic() < deadline:
+    try:
+        if line in open(path, "rb").read():
+            sys.exit(0)
+    except FileNotFoundError:
+        pass
+    time.sleep(0.02)
+sys.exit(1)
+EOF
+}
+
+# await_datagram COMMAND SOURCE: the next datagram of that command from that
+# address in the peer's log PEER_LOG (peer.py listen) after the first CURSOR
+# lines; leaves its JSON in FOUND and moves CURSOR behind it. Fails after
+# GIVE_UP seconds.
+await_datagram() {
+    local found
+    found=$("$PY" - "$PEER_LOG" "$CURSOR" "$1" "$2" "$GIVE_UP" <<'EOF'
+import json, sys, time
+path, cursor, command, source, limit = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], float(sys.argv[5])
+deadline = time.monotonic() + limit
+while True:
+    with open(path, encoding="utf-8") as f:
+        lines = f.readlines()
+    for i in range(cursor, len(lines)):
+        if not lines[i].endswith("\n"):
+            break
+        r = json.loads(lines[i])
+        if r.get("event") == "datagram" and r.get("command") == command and r.get("from") == source:
+            print(i + 1, lines[i].strip())
+            sys.exit(0)
+    if time.monotonic() > deadline:
+        sys.exit(1)
+    time.sleep(0.005)
+EOF
+    ) || return 1
+    CURSOR=${found%% *}
+    # shellcheck disable=SC2034 # read by the scripts that source this file
+    FOUND=${found#* }
+}
+
 # The X servers of the hosts, one each, and their clients.
 declare -A DISPLAY_OF
 

@@ -57,34 +57,6 @@ os.execv(sys.argv[2], sys.argv[2:])' "$RUN_DIR/exec-time" "$VELTO" "$@" \
     STARTED+=("$VELTO_PID")
 }
 
-# await_datagram COMMAND SOURCE: the next datagram of that command from that
-# address in the peer log after the cursor; leaves its JSON in FOUND and moves
-# the cursor behind it. Fails after GIVE_UP seconds.
-await_datagram() {
-    local found
-    found=$("$PY" - "$PEER_LOG" "$CURSOR" "$1" "$2" "$GIVE_UP" <<'EOF'
-import json, sys, time
-path, cursor, command, source, limit = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], float(sys.argv[5])
-deadline = time.monotonic() + limit
-while True:
-    with open(path, encoding="utf-8") as f:
-        lines = f.readlines()
-    for i in range(cursor, len(lines)):
-        if not lines[i].endswith("\n"):
-            break
-        r = json.loads(lines[i])
-        if r.get("event") == "datagram" and r.get("command") == command and r.get("from") == source:
-            print(i + 1, lines[i].strip())
-            sys.exit(0)
-    if time.monotonic() > deadline:
-        sys.exit(1)
-    time.sleep(0.005)
-EOF
-    ) || return 1
-    CURSOR=${found%% *}
-    FOUND=${found#* }
-}
-
 # field JSON KEY: one value of a datagram record.
 field() { "$PY" -c 'import json, sys; print(json.loads(sys.argv[1]).get(sys.argv[2]))' "$1" "$2"; }
 

@@ -33,7 +33,9 @@ protected:
         IMainWindow* CreateMainWindow(CChatApp&) override { return &window; }
         void DestroyMainWindow() override {}
         bool PathExists(const std::string&) override { return false; }
+        bool ClaimInstance(std::uint16_t) override { return !otherInstance; }
         CFakeMainWindow& window;
+        bool otherInstance = false; // another instance holds the claim
     };
 
     void SetUp() override {

@@ -4,8 +4,21 @@
 #include <cstdio>
 
 bool CFakeEndpoint::Open(ReceiveCallback callback) {
-    if (m_open || m_net.openFails)
+    if (m_open)
         return false;
+    // As the real endpoint: the own address first, then the port.
+    if (m_net.openFails) {
+        m_failure = m_net.openFailure;
+        return false;
+    }
+    if (m_net.hostAddress == 0) {
+        m_failure = OpenFailure::NoAddress;
+        return false;
+    }
+    if (m_net.heldPort != 0 && m_port == m_net.heldPort) {
+        m_failure = OpenFailure::PortInUse;
+        return false;
+    }
     m_open = true;
     ++m_net.opened;
     if (callback)

@@ -19,9 +19,11 @@ struct SentDatagram {
 // endpoints made and destroyed inside the code under test.
 struct FakeNetwork {
     std::vector<SentDatagram> sent;
-    bool openFails = false;                 // Open answers false
-    bool sendFails = false;                 // sends answer -1
-    std::uint32_t hostAddress = 0x1401A8C0; // 192.168.1.20 in network order
+    bool openFails = false;                       // Open answers false
+    OpenFailure openFailure = OpenFailure::Other; // and gives this reason
+    std::uint16_t heldPort = 0;                   // endpoints on it fail: it is taken
+    bool sendFails = false;                       // sends answer -1
+    std::uint32_t hostAddress = 0x1401A8C0;       // 192.168.1.20 in network order
     std::string hostText = "192.168.1.20";
     std::string loginName = "taro";
     // The addresses that are this host; empty means hostAddress alone.
@@ -44,6 +46,7 @@ class CFakeEndpoint : public IEndpoint {
 public:
     CFakeEndpoint(FakeNetwork& network, std::uint16_t port) : m_net(network), m_port(port) {}
     bool Open(ReceiveCallback callback) override;
+    OpenFailure Failure() const override { return m_failure; }
     bool SetBatchEndCallback(BatchEndCallback callback) override;
     int SendToHost(const void* buffer, std::size_t length, std::uint16_t port,
                    std::string_view address) override;
@@ -58,6 +61,7 @@ private:
     FakeNetwork& m_net;
     std::uint16_t m_port;
     bool m_open = false;
+    OpenFailure m_failure = OpenFailure::None;
 };
 
 class CFakeEndpointFactory : public IEndpointFactory {

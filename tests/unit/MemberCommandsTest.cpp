@@ -180,41 +180,12 @@ TEST_F(MemberCommands, DisconnectAsksFirst) {
     }
 }
 
-// An endpoint factory for a host where another instance holds the receive
-// port: only endpoints on other ports (port 0 for the hand-over) open.
-class CPortHeldFactory : public IEndpointFactory {
-public:
-    CPortHeldFactory(FakeNetwork& net, std::uint16_t held) : m_inner(net), m_held(held) {}
-    std::unique_ptr<IEndpoint> Make(std::uint16_t port, const std::string& group) override {
-        if (port == m_held)
-            return std::make_unique<CNeverOpens>();
-        return m_inner.Make(port, group);
-    }
-
-private:
-    struct CNeverOpens : IEndpoint {
-        bool Open(ReceiveCallback) override { return false; }
-        int SendToHost(const void*, std::size_t, std::uint16_t, std::string_view) override {
-            return -1;
-        }
-        int SendToGroup(const void*, std::size_t, std::uint16_t) override { return -1; }
-        std::uint32_t GetHostAddress() const override { return 0; }
-        std::uint32_t GetHostAddressText(std::string& out) const override {
-            out = "0.0.0.0";
-            return 0;
-        }
-        void GetLoginName(std::string& out) const override { out.clear(); }
-        bool IsOwnAddress(std::uint32_t) const override { return false; }
-    };
-    CFakeEndpointFactory m_inner;
-    std::uint16_t m_held;
-};
-
-TEST_F(MemberCommands, ConnectWhilePortIsHeldHandsOverWithoutAWord) {
-    CPortHeldFactory held(net, kDefaultPort);
-    CChatApp second(store, held, scheduler);
+TEST_F(MemberCommands, ConnectWhileAnotherInstanceHoldsThePortHandsOverWithoutAWord) {
+    net.heldPort = kDefaultPort; // only endpoints on other ports (0 for the hand-over) open
+    CChatApp second(store, factory, scheduler);
     CFakeMainWindow secondWindow;
     CHost host(secondWindow);
+    host.otherInstance = true;
     store.WriteProfileInt(kSectionCom, "COMSTLINE", 0); // it starts offline
     ASSERT_TRUE(second.InitInstance({}, host));
     net.Clear();
@@ -231,15 +202,65 @@ TEST_F(MemberCommands, ConnectWhilePortIsHeldHandsOverWithoutAWord) {
     EXPECT_TRUE(secondWindow.display.appended.empty());
 }
 
-TEST_F(MemberCommands, ConnectWithoutAnyEndpointTellsTheUser) {
-    net.openFails = true;
-    app.Connect();
-    EXPECT_EQ(app.IsOnline(), 0);
+TEST_F(MemberCommands, ConnectWithoutAnyEndpointBesideAnotherInstanceTellsTheUser) {
+    net.openFails = true; // not even the hand-over's endpoint opens
+    CChatApp second(store, factory, scheduler);
+    CFakeMainWindow secondWindow;
+    CHost host(secondWindow);
+    host.otherInstance = true;
+    store.WriteProfileInt(kSectionCom, "COMSTLINE", 0);
+    ASSERT_TRUE(second.InitInstance({}, host));
+    secondWindow.display.appended.clear();
+    second.Connect();
+    EXPECT_EQ(second.IsOnline(), 0);
     EXPECT_TRUE(net.sent.empty());
-    ASSERT_EQ(window.boxes.size(), 1u);
-    EXPECT_EQ(text::Cp932ToUtf8(window.boxes[0]),
+    ASSERT_EQ(secondWindow.boxes.size(), 1u);
+    EXPECT_EQ(text::Cp932ToUtf8(secondWindow.boxes[0]),
               "ソケットの初期化に失敗しました。TCP/IPが利用可能でない可能性があります");
-    EXPECT_TRUE(Lines().empty());
+    EXPECT_TRUE(secondWindow.display.appended.empty());
+}
+
+// Without another instance nobody would take a hand-over: the line says
+// why, and going online is tried again until it works.
+TEST_F(MemberCommands, AFailedConnectWithoutAnotherInstanceSaysWhyAndTriesAgain) {
+    struct Case {
+        const char* label;
+        bool portHeld; // else nothing opens at all
+        const char* line;
+        const char* joinedLine;
+    };
+    const Case cases[] = {
+        {"port held by another program", true,
+         "<支配人> 受信ﾎﾟｰﾄ29969は他のﾌﾟﾛｸﾞﾗﾑが使用中です。空きしだい参加します",
+         "<支配人> 受信ﾎﾟｰﾄが空きました。参加します"},
+        {"no endpoint", false,
+         "<支配人> 回線を接続できませんでした。接続できるようになりしだい参加します",
+         "<支配人> 回線を接続しました"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        net.heldPort = c.portHeld ? kDefaultPort : 0;
+        net.openFails = !c.portHeld;
+        window.display.appended.clear();
+        window.boxes.clear();
+        app.Connect();
+        EXPECT_EQ(app.IsOnline(), 0);
+        EXPECT_TRUE(net.sent.empty()); // no hand-over to whatever holds the port
+        EXPECT_TRUE(window.boxes.empty());
+        EXPECT_EQ(Lines(), std::vector<std::string>{c.line});
+        // Still in the way at the next try: nothing more is said.
+        ASSERT_TRUE(scheduler.Fire("join-retry"));
+        EXPECT_EQ(Lines().size(), 1u);
+        EXPECT_EQ(app.IsOnline(), 0);
+        net.heldPort = 0;
+        net.openFails = false;
+        ASSERT_TRUE(scheduler.Fire("join-retry"));
+        EXPECT_EQ(app.IsOnline(), 1);
+        EXPECT_EQ(Lines().back(), c.joinedLine);
+        EXPECT_EQ(scheduler.Interval("join-retry"), 0);
+        app.GoOffline();
+        net.Clear();
+    }
 }
 
 } // namespace

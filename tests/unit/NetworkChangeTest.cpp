@@ -134,13 +134,20 @@ TEST_F(NetworkChange, OfflineNothingHappensAndAFailedReopenGoesOffline) {
     EXPECT_EQ(Joins(), 1);
 }
 
-TEST_F(NetworkChange, AStartWithTheChosenInterfaceAwayWaitsForIt) {
+TEST_F(NetworkChange, AStartWithoutAnAddressWaitsForIt) {
     struct Case {
         const char* label;
         std::vector<std::string> args;
-        int startLine; // 1: goes online once the interface has an address
+        const char* line;
     };
-    const Case cases[] = {{"chosen, away", {"-Iwlan0"}, 1}, {"automatic", {}, 0}};
+    const Case cases[] = {
+        {"chosen, away",
+         {"-Iwlan0"},
+         "<支配人> ｲﾝﾀｰﾌｪｰｽ「wlan0」にｱﾄﾞﾚｽがありません。使えるようになりしだい参加します"},
+        {"automatic",
+         {},
+         "<支配人> このﾊﾟｿｺﾝにはﾈｯﾄﾜｰｸのｱﾄﾞﾚｽがありません。ｱﾄﾞﾚｽが付きしだい参加します"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         CMemoryProfileStore s;
@@ -152,27 +159,25 @@ TEST_F(NetworkChange, AStartWithTheChosenInterfaceAwayWaitsForIt) {
         CChatApp a(s, f, timers);
         CFakeMainWindow w;
         CHost h(w);
-        if (!c.startLine) {
-            // Without a chosen interface, no address is the old failure.
-            n.openFails = true;
-            EXPECT_FALSE(a.InitInstance(c.args, h));
-            continue;
-        }
         ASSERT_TRUE(a.InitInstance(c.args, h));
         EXPECT_FALSE(a.IsOnline());
-        EXPECT_EQ(n.made, 0);
-        EXPECT_EQ(
-            text::Cp932ToUtf8(w.display.appended.back()),
-            "<支配人> ｲﾝﾀｰﾌｪｰｽ「wlan0」にｱﾄﾞﾚｽがありません。使えるようになりしだい参加します\r\n");
+        EXPECT_TRUE(n.sent.empty());
+        EXPECT_EQ(text::Cp932ToUtf8(w.display.appended.back()), std::string(c.line) + "\r\n");
+        // An address comes, and no timer needs to look for it.
+        EXPECT_EQ(timers.Interval("join-retry"), 0);
+        const std::size_t shown = w.display.appended.size();
         a.OnNetworkEvent(); // something else changed: still no address
         ASSERT_TRUE(timers.Fire("network-settle"));
         EXPECT_FALSE(a.IsOnline());
+        EXPECT_EQ(w.display.appended.size(), shown); // the same cause is not told again
         n.hostAddress = A("10.0.0.7");
         a.OnNetworkEvent();
         ASSERT_TRUE(timers.Fire("network-settle"));
         EXPECT_TRUE(a.IsOnline());
         ASSERT_EQ(n.sent.size(), 1u);
         EXPECT_EQ(Hex(n.sent[0].bytes), Hex(ExpectedControl(CMD_JOIN, 0, 0, "taro")));
+        EXPECT_EQ(text::Cp932ToUtf8(w.display.appended.back()),
+                  "<支配人> ネットワークの変化を検出しました。参加します\r\n");
         // Going offline by hand ends the waiting for good.
         a.GoOffline();
         n.Clear();
@@ -181,6 +186,48 @@ TEST_F(NetworkChange, AStartWithTheChosenInterfaceAwayWaitsForIt) {
         EXPECT_FALSE(a.IsOnline());
         EXPECT_TRUE(n.sent.empty());
     }
+}
+
+// What keeps the start offline may change while it waits: the new cause
+// is told, and what removes it is looked for.
+TEST_F(NetworkChange, AWaitingStartFollowsTheCauseUntilItJoins) {
+    CMemoryProfileStore s;
+    FakeNetwork n;
+    n.hostAddress = 0;
+    CFakeEndpointFactory f(n);
+    CFakeScheduler timers;
+    CChatApp a(s, f, timers);
+    CFakeMainWindow w;
+    CHost h(w);
+    ASSERT_TRUE(a.InitInstance({}, h));
+    auto settle = [&] {
+        a.OnNetworkEvent();
+        return timers.Fire("network-settle");
+    };
+    auto last = [&] { return text::Cp932ToUtf8(w.display.appended.back()); };
+    // An address, but no route for the group yet.
+    n.hostAddress = A("192.168.1.20");
+    n.openFails = true;
+    n.openFailure = OpenFailure::NoGroupRoute;
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(last(), "<支配人> ﾏﾙﾁｷｬｽﾄｸﾞﾙｰﾌﾟ224.0.0.199への経路がありません。"
+                      "経路ができしだい参加します\r\n");
+    EXPECT_EQ(timers.Interval("join-retry"), 0);
+    // The route comes; meanwhile another program took the port, which no
+    // network event will say it lets go of.
+    n.openFails = false;
+    n.heldPort = kDefaultPort;
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(last(), "<支配人> 受信ﾎﾟｰﾄ29969は他のﾌﾟﾛｸﾞﾗﾑが使用中です。空きしだい参加します\r\n");
+    EXPECT_EQ(timers.Interval("join-retry"), 3000);
+    EXPECT_TRUE(n.sent.empty());
+    n.heldPort = 0;
+    ASSERT_TRUE(timers.Fire("join-retry"));
+    EXPECT_TRUE(a.IsOnline());
+    EXPECT_EQ(last(), "<支配人> 受信ﾎﾟｰﾄが空きました。参加します\r\n");
+    ASSERT_EQ(n.sent.size(), 1u);
+    EXPECT_EQ(Hex(n.sent[0].bytes), Hex(ExpectedControl(CMD_JOIN, 0, 0, "taro")));
+    EXPECT_EQ(timers.Interval("join-retry"), 0);
 }
 
 TEST_F(NetworkChange, InterfaceComesFromTheOptionElseTheSetting) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -15,9 +16,15 @@ public:
     }
     void DestroyMainWindow() override { ++destroyed; }
     bool PathExists(const std::string& path) override { return path == "/tmp/notes.txt"; }
+    bool ClaimInstance(std::uint16_t port) override {
+        claims.push_back(port);
+        return !otherInstance;
+    }
     CFakeMainWindow& window;
     int created = 0;
     int destroyed = 0;
+    bool otherInstance = false; // another instance holds the claim
+    std::vector<std::uint16_t> claims;
 };
 
 class Startup : public AppFixture {
@@ -117,20 +124,114 @@ TEST_F(Startup, FileArgumentIsShownInTheDisplay) {
     std::remove(path.c_str());
 }
 
-TEST_F(Startup, PortInUseHandsOverAndEnds) {
-    net.openFails = true; // every endpoint fails: the port is taken
-    EXPECT_FALSE(app.InitInstance({"10.0.0.5"}, host));
-    EXPECT_EQ(host.destroyed, 1);
-    // The window is gone for the core: nothing reaches it any more.
-    window.title = "gone";
-    app.UpdateTitle();
-    EXPECT_EQ(window.title, "gone");
-    ASSERT_EQ(window.boxes.size(), 1u); // the hand-over could not open either
-    EXPECT_EQ(text::Cp932ToUtf8(window.boxes[0]),
-              "ソケットの初期化に失敗しました。TCP/IPが利用可能でない可能性があります");
-    ASSERT_FALSE(window.tray.calls.empty());
-    EXPECT_EQ(window.tray.calls.back().op, TrayOp::Delete);
-    EXPECT_EQ(window.shownNormal, 0);
+TEST_F(Startup, BesideAnotherInstanceAFailedGoingOnlineHandsOverAndEnds) {
+    struct Case {
+        const char* label;
+        bool handOverOpens; // else no endpoint opens at all
+    };
+    for (const Case c : {Case{"the port is the other's", true}, Case{"no endpoint", false}}) {
+        SCOPED_TRACE(c.label);
+        CMemoryProfileStore s;
+        FakeNetwork n;
+        if (c.handOverOpens)
+            n.heldPort = kDefaultPort;
+        else
+            n.openFails = true;
+        CFakeEndpointFactory f(n);
+        CChatApp a(s, f, scheduler);
+        CFakeMainWindow w;
+        FakeHost h(w);
+        h.otherInstance = true;
+        EXPECT_FALSE(a.InitInstance({"10.0.0.5"}, h));
+        EXPECT_EQ(h.destroyed, 1);
+        // The window is gone for the core: nothing reaches it any more.
+        w.title = "gone";
+        a.UpdateTitle();
+        EXPECT_EQ(w.title, "gone");
+        ASSERT_FALSE(w.tray.calls.empty());
+        EXPECT_EQ(w.tray.calls.back().op, TrayOp::Delete);
+        EXPECT_EQ(w.shownNormal, 0);
+        EXPECT_TRUE(w.display.appended.empty());
+        if (c.handOverOpens) {
+            EXPECT_TRUE(w.boxes.empty());
+            ASSERT_EQ(n.sent.size(), 1u);
+            EXPECT_EQ(ReadHeader(n.sent[0].bytes.data(), 38).command, CMD_HANDOVER);
+            EXPECT_EQ(TextAt(n.sent[0].bytes.data(), 38, kTextOffset), "10.0.0.5");
+        } else {
+            EXPECT_TRUE(n.sent.empty());
+            ASSERT_EQ(w.boxes.size(), 1u);
+            EXPECT_EQ(text::Cp932ToUtf8(w.boxes[0]),
+                      "ソケットの初期化に失敗しました。TCP/IPが利用可能でない可能性があります");
+        }
+    }
+}
+
+// Nobody would take a hand-over: no network, or a port another program
+// keeps, is no reason to end without a word.
+TEST_F(Startup, WithoutAnotherInstanceAFailedGoingOnlineShowsTheWindowAndSaysWhy) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        std::function<void(FakeNetwork&)> arrange;
+        const char* line;
+        int retry; // the retry timer's interval; 0: network events tell
+    };
+    const Case cases[] = {
+        {"no address",
+         {},
+         [](FakeNetwork& n) { n.hostAddress = 0; },
+         "<支配人> このﾊﾟｿｺﾝにはﾈｯﾄﾜｰｸのｱﾄﾞﾚｽがありません。ｱﾄﾞﾚｽが付きしだい参加します",
+         0},
+        {"the chosen interface has no address",
+         {"-Iwlan0"},
+         [](FakeNetwork& n) { n.hostAddress = 0; },
+         "<支配人> ｲﾝﾀｰﾌｪｰｽ「wlan0」にｱﾄﾞﾚｽがありません。使えるようになりしだい参加します",
+         0},
+        {"no route for the group",
+         {},
+         [](FakeNetwork& n) {
+             n.openFails = true;
+             n.openFailure = OpenFailure::NoGroupRoute;
+         },
+         "<支配人> ﾏﾙﾁｷｬｽﾄｸﾞﾙｰﾌﾟ224.0.0.199への経路がありません。経路ができしだい参加します",
+         0},
+        {"port held by another program",
+         {"-p30001"},
+         [](FakeNetwork& n) { n.heldPort = 30001; },
+         "<支配人> 受信ﾎﾟｰﾄ30001は他のﾌﾟﾛｸﾞﾗﾑが使用中です。空きしだい参加します",
+         3000},
+        {"another failure",
+         {},
+         [](FakeNetwork& n) { n.openFails = true; },
+         "<支配人> 回線を接続できませんでした。接続できるようになりしだい参加します",
+         3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CMemoryProfileStore s;
+        FakeNetwork n;
+        c.arrange(n);
+        CFakeEndpointFactory f(n);
+        CFakeScheduler timers;
+        CChatApp a(s, f, timers);
+        CFakeMainWindow w;
+        w.visible = false;
+        FakeHost h(w);
+        ASSERT_TRUE(a.InitInstance(c.args, h));
+        EXPECT_EQ(h.claims, std::vector<std::uint16_t>{a.ReceivePort()});
+        EXPECT_FALSE(a.IsOnline());
+        EXPECT_TRUE(w.visible);
+        EXPECT_EQ(h.destroyed, 0);
+        EXPECT_TRUE(w.boxes.empty());
+        EXPECT_TRUE(n.sent.empty()); // no hand-over to whatever holds the port
+        EXPECT_EQ(text::Cp932ToUtf8(w.title), "ポルカミン - [ｵﾌﾗｲﾝ]");
+        EXPECT_TRUE(w.enabled[Command::Connect]);
+        ASSERT_EQ(w.display.appended.size(), 2u);
+        EXPECT_EQ(text::Cp932ToUtf8(w.display.appended[0]),
+                  "<支配人> ようこそ！！　「ポルカミン」 ワールドへ\r\n");
+        EXPECT_EQ(text::Cp932ToUtf8(w.display.appended[1]), std::string(c.line) + "\r\n");
+        EXPECT_EQ(timers.Interval("join-retry"), c.retry);
+    }
 }
 
 TEST_F(Startup, NicknameStaysEmptyWhileNeverOnline) {
