@@ -104,7 +104,7 @@ on_display() {
 start_x() {
     local host=$1 dir=$WORK/x$1
     mkdir -p "$dir"
-    netns_spawn "$host" Xvfb -displayfd 3 -nolisten tcp -nolisten unix -screen 0 800x600x24 \
+    netns_spawn "$host" Xvfb -displayfd 3 -noreset -nolisten tcp -nolisten unix -screen 0 800x600x24 \
         3>"$dir/display" >"$dir/xvfb.log" 2>&1
     STARTED+=("$NETNS_PID")
     for _ in $(seq 500); do
