@@ -110,7 +110,7 @@ TEST_F(DisplayView, ScrollingDuringAStreamStartsFromTheEnd) {
     auto stream = [&](int lines) {
         for (int i = 0; i < lines; ++i)
             app->Transcript().PrintLine("line %d", i);
-        QTest::qWait(300); // the frame and the scroll bars' turn
+        QTest::qWait(300); // the frame's turn; the bars are left behind
     };
     auto lineUpArrow = [&] {
         QStyleOptionSlider option;
@@ -196,7 +196,7 @@ TEST_F(DisplayView, ALineAtATimePaintsItsRowsOnly) {
     // The scroll bar catches up with the lines later; the text on screen is
     // already where the bar then says.
     painted.paints.clear();
-    QTest::qWait(300);
+    QTest::qWait(1100);
     EXPECT_TRUE(painted.paints.empty()) << "the bar's turn repainted the text";
     const QPoint origin = viewport->mapTo(viewport->window(), QPoint(0, 0));
     const QImage onScreen = viewport->screen()

@@ -36,6 +36,7 @@ CMessageView::CMessageView(QWidget* parent) : QAbstractScrollArea(parent) {
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->installEventFilter(this);
     horizontalScrollBar()->installEventFilter(this);
@@ -180,6 +181,8 @@ void CMessageView::Flush() {
     m_printedSinceFrame = false;
     m_frames.Ran();
     ShowPrintedLines();
+    // The bars follow later; until then they hold older values.
+    m_scrollBarsBehind = true;
     m_scrollBars.Request();
 }
 
@@ -302,6 +305,7 @@ QTextLayout& CMessageView::Layout(const Line& line) const {
 
 void CMessageView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
+    painter.fillRect(event->rect(), palette().brush(QPalette::Base));
     const int height = LineHeight();
     const int top = TopRow();
     if (event->rect().contains(viewport()->rect()))

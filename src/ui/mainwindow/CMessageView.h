@@ -127,8 +127,9 @@ private:
     QFont m_layoutFont;   // the widget's font, for laying out lines
 
     // While lines keep coming, at most one frame in 80 ms, and the scroll
-    // bars (whose drawing costs more than the lines') follow at most four
-    // times a second; the lines in view never wait for them.
+    // bars (whose drawing costs several times what a new line's rows do)
+    // follow at most once a second; the lines in view never wait for them,
+    // and a bar the user reaches for is brought up to date first.
     bool m_printedSinceFrame = false;
     // What the screen shows (or will, once the updates asked for are
     // painted): the top row and the last line, counted as Place counts
@@ -139,6 +140,6 @@ private:
         long long last = 0;
     } m_shown;
     CFrameThrottle m_frames{this, 80, [this] { Flush(); }};
-    CFrameThrottle m_scrollBars{this, 250, [this] { FollowScrollBars(); }};
+    CFrameThrottle m_scrollBars{this, 1000, [this] { FollowScrollBars(); }};
     bool m_scrollBarsBehind = false; // a bar holds older values than it shows
 };
