@@ -37,6 +37,9 @@ enum class BoxIcon { Warning, Information };
 enum class BoxButtons { YesNo, OkCancel };
 enum class BoxResult { Ok, Cancel, Yes, No };
 
+// The restored placement: the top-left corner of the window's frame (the
+// window manager's decoration around it; none without one) in screen
+// coordinates, and the size of the window inside that frame.
 struct WindowRect {
     int x = 0, y = 0, width = 0, height = 0;
 };
@@ -86,7 +89,8 @@ public:
     virtual void BringToForeground() = 0;
     // Whether the window has the keyboard focus of the desktop.
     virtual bool IsActive() const = 0;
-    // The restored (normal) rectangle, also while minimized or maximized.
+    // The restored (normal) placement, also while minimized, maximized or
+    // hidden.
     virtual WindowRect RestoredRect() const = 0;
     virtual bool ToolBarShown() const = 0;
 

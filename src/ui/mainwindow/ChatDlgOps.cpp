@@ -6,6 +6,7 @@
 #include "ui/mainwindow/CMemberPane.h"
 #include "ui/mainwindow/CMessagePane.h"
 #include "ui/mainwindow/CQtTray.h"
+#include "ui/mainwindow/WindowPlacement.h"
 #include "ui/platform/QtText.h"
 
 #include <QAction>
@@ -99,12 +100,7 @@ void CChatDlg::BringToForeground() {
 }
 
 WindowRect CChatDlg::RestoredRect() const {
-    // Qt keeps the normal geometry of a maximized window; a minimized one
-    // keeps its geometry as it is.
-    QRect rect = normalGeometry();
-    if (!rect.isValid())
-        rect = geometry();
-    return {rect.x(), rect.y(), rect.width(), rect.height()};
+    return m_placement->Restored();
 }
 
 ITray& CChatDlg::Tray() {
