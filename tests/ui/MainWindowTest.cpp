@@ -309,6 +309,28 @@ TEST_F(Placement, TheRestoredRectangleIsSavedWhateverTheState) {
     }
 }
 
+// A message brings a window that lies behind another application's to the
+// front without making it the active one, which would take the keyboard
+// from the other; the user's own restore makes it active.
+TEST_F(MainWindow, AMessageRaisesWithoutActivatingTheUserRestoreActivates) {
+    Start();
+    ASSERT_TRUE(Dlg().isActiveWindow());
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("typing here"));
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+
+    Deliver(BuildMessage(0, 0, "hanako", "hi"), "192.168.1.30");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Dlg().isVisible());
+    EXPECT_TRUE(other.isActiveWindow()) << "the message took the keyboard";
+    EXPECT_FALSE(Dlg().isActiveWindow());
+
+    Dlg().RunCommand(Command::Restore);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Dlg()));
+}
+
 TEST_F(Placement, WithoutWinsaveNothingIsReadOrWritten) {
     StoreRect(40, 30, 500, 400, 0);
     Start();

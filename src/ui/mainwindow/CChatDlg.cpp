@@ -191,12 +191,7 @@ void CChatDlg::BuildTray() {
     m_tray->onCommand = [this](Command command) { RunCommand(command); };
     m_tray->onAvailabilityChanged = [this] { m_app.OnTrayAvailabilityChanged(); };
     m_notifier = new CDBusNotifier(this);
-    m_notifier->onActivated = [this] {
-        // The user asked for the window: worth asking again even if an
-        // earlier request of this state went unanswered.
-        m_foregroundAsked = false;
-        m_app.RestoreFromTray();
-    };
+    m_notifier->onActivated = [this] { m_app.RestoreFromTray(); };
     m_app.SetDesktopNotifier(m_notifier);
 }
 

@@ -42,7 +42,7 @@ public:
     void ShowNormal() override;
     void ShowMinimized() override;
     void Hide() override;
-    void BringToForeground() override;
+    void Restore(RestoreCause cause) override;
     WindowRect RestoredRect() const override;
     bool ToolBarShown() const override { return m_windowState.toolBarShown; }
     ITray& Tray() override;

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <vector>
 
 namespace {
@@ -80,6 +81,37 @@ WindowRect CWindowPlacement::Restored() const {
     return {inside.x() - frame.left(), inside.y() - frame.top(), inside.width(), inside.height()};
 }
 
+void CWindowPlacement::ShowWithoutFocus() {
+    // A hidden window is mapped anew and a minimized one asks to be mapped;
+    // window managers take the latter for the user's wish to use it and give
+    // it the keyboard (openbox does, whatever the user time says). A window
+    // that refuses the focus (WM_HINTS input false) cannot be given it, so it
+    // refuses until it is on the screen again.
+    if (!m_window->isVisible() || m_window->isMinimized()) {
+        m_window->winId(); // the native window, to carry the hint from the start
+        QWindow* native = m_window->windowHandle();
+        native->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+        if (!m_refusingFocus)
+            native->installEventFilter(this);
+        m_refusingFocus = true;
+    }
+    // And tells the window managers that read the user time not to activate
+    // a window mapped anew (a user time of 0).
+    m_window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    m_window->showNormal();
+    m_window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    m_window->raise();
+}
+
+void CWindowPlacement::AcceptFocus() {
+    if (!m_refusingFocus)
+        return;
+    m_refusingFocus = false;
+    QWindow* native = m_window->windowHandle();
+    native->removeEventFilter(this);
+    native->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+}
+
 bool CWindowPlacement::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == m_window &&
@@ -98,6 +130,11 @@ bool CWindowPlacement::eventFilter(QObject* watched, QEvent* event) {
                 KeepFrameOnScreen(frame);
             }
         }
+    } else if (m_refusingFocus && watched == m_window->windowHandle() && type == QEvent::Expose &&
+               m_window->windowHandle()->isExposed()) {
+        // Mapped: the window manager has decided on the focus, and a click
+        // on the window must give it the focus as ever.
+        AcceptFocus();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Where the main window is put.
+// Where the main window is put and how a message brings it back.
 //
 // Under a window manager the window sits inside a frame (title bar and
 // borders), whose size is known only once the manager has framed the shown
@@ -31,6 +31,12 @@ public:
     // inside, also while the window is minimized, maximized or hidden.
     WindowRect Restored() const;
 
+    // Shows the window normally, in front of the others, and leaves the
+    // keyboard focus with the application that has it.
+    void ShowWithoutFocus();
+    // The window takes the focus when asked again (the user's own restore).
+    void AcceptFocus();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -45,4 +51,5 @@ private:
     QSize m_least;
     bool m_frameCheckPending = false; // placed, the frame not yet known
     QMargins m_normalFrame;           // as last seen around the normal window
+    bool m_refusingFocus = false;
 };
