@@ -104,7 +104,7 @@ public:
     void ShowNormal() override {}
     void ShowMinimized() override {}
     void Hide() override {}
-    void BringToForeground() override {}
+    void Restore(RestoreCause) override {}
     WindowRect RestoredRect() const override { return {}; }
     bool ToolBarShown() const override { return true; }
     ITray& Tray() override { return tray; }

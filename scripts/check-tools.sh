@@ -18,7 +18,7 @@ declare -A PACKAGE=(
     [clang-format]=clang-format [clang-tidy]=clang-tidy [clang++]=clang
     [python3]=python3 [ip]=iproute2 [sysctl]=procps [ps]=procps [bc]=bc
     [Xvfb]=xvfb [xdotool]=xdotool [import]=imagemagick [trayer]=trayer
-    [xwininfo]=x11-utils [xprop]=x11-utils [xev]=x11-utils [openbox]=openbox
+    [xwininfo]=x11-utils [xprop]=x11-utils [xev]=x11-utils [xmessage]=x11-utils [openbox]=openbox
     [dbus-daemon]=dbus-daemon [dbus-run-session]=dbus-daemon [dbus-launch]=dbus-x11
     [weston]=weston [weston-screenshooter]=weston
     [desktop-file-validate]=desktop-file-utils [dpkg-deb]=dpkg
@@ -32,13 +32,13 @@ declare -A PACKAGE=(
     [mkfifo]=coreutils [mktemp]=coreutils [nproc]=coreutils [paste]=coreutils
     [rm]=coreutils [seq]=coreutils [sleep]=coreutils [sort]=coreutils
     [tail]=coreutils [timeout]=coreutils [tr]=coreutils [uname]=coreutils
-    [bash]=bash [cmp]=diffutils [stat]=coreutils [iconv]=libc-bin
+    [bash]=bash [sh]=dash [cmp]=diffutils [stat]=coreutils [iconv]=libc-bin
     # Asked for only where the suite runs without root, whose user brings it.
     [sudo]=sudo
 )
 # What every Debian 12 root holds (debootstrap --variant=minbase), git, which
 # brought the tree, and sudo, which only a user without root needs and brings.
-BASE=(bash coreutils diffutils dpkg findutils grep libc-bin mawk sed util-linux git sudo)
+BASE=(bash coreutils dash diffutils dpkg findutils grep libc-bin mawk sed util-linux git sudo)
 
 mapfile -t wanted < <("$ROOT/scripts/setup.sh" --list)
 declare -A provided=()

@@ -436,7 +436,7 @@ void CChatApp::SetAway(bool away) {
 }
 
 void CChatApp::RestoreFromTray() {
-    m_residence.RestoreFromTray(ProgramTitle());
+    m_residence.RestoreFromTray(RestoreCause::User, ProgramTitle());
 }
 
 void CChatApp::MoveToRoom(int room) {

@@ -155,6 +155,7 @@ public:
     void Disconnect() { m_members.Disconnect(); }
     void ToggleAway() { SetAway(!m_presence.IsAway()); }
     void SetAway(bool away);
+    // The user asked for the window: it comes back with the keyboard.
     void RestoreFromTray() override;
     void HideIntoTray() { m_residence.HideIntoTray(); }
     // The desktop's notification service, for as long as the window lives.

@@ -37,9 +37,18 @@ enum class BoxIcon { Warning, Information };
 enum class BoxButtons { YesNo, OkCancel };
 enum class BoxResult { Ok, Cancel, Yes, No };
 
+// The restored placement: the top-left corner of the window's frame (the
+// window manager's decoration around it; none without one) in screen
+// coordinates, and the size of the window inside that frame.
 struct WindowRect {
     int x = 0, y = 0, width = 0, height = 0;
 };
+
+// Who brings the window back. The user, by an action of his own (the tray
+// icon, the restore command, a click on a notification, a second start),
+// wants to type in it. A message may come while he types in another
+// application: it must not take the keyboard from there.
+enum class RestoreCause { User, Message };
 
 // The display control as the print path drives it: the core keeps the
 // rules (wrapping, line and byte bounds) and tells the view what changed.
@@ -83,10 +92,16 @@ public:
     // Takes the window off the screen and the task bar; only the tray icon
     // leads back (CResidence minimizes instead where there is no tray).
     virtual void Hide() = 0;
-    virtual void BringToForeground() = 0;
+    // Shows the window normally (a minimized, hidden or maximized one at
+    // its normal size) and puts it in front of the other windows. For the
+    // user it takes the keyboard focus; for a message it leaves the focus
+    // where it is and asks for attention instead (the urgency hint, which
+    // the task bar shows).
+    virtual void Restore(RestoreCause cause) = 0;
     // Whether the window has the keyboard focus of the desktop.
     virtual bool IsActive() const = 0;
-    // The restored (normal) rectangle, also while minimized or maximized.
+    // The restored (normal) placement, also while minimized, maximized or
+    // hidden.
     virtual WindowRect RestoredRect() const = 0;
     virtual bool ToolBarShown() const = 0;
 

@@ -28,6 +28,8 @@ public:
     virtual void MembersChanged() = 0;
     // The partner left or moved away: the love call ends with this notice.
     virtual void EndLoveCall(const std::string& reason) = 0;
+    // A second start on this host handed over: the user started the
+    // program and wants its window, keyboard and all.
     virtual void RestoreFromTray() = 0;
     virtual const std::string& ProgramTitle() const = 0;
     virtual const std::array<std::string, kRoomCount>& RoomNames() const = 0;

@@ -62,11 +62,10 @@ void CResidence::HideIntoTray() {
     m_hiddenInTray = true;
 }
 
-void CResidence::RestoreFromTray(const std::string& tip) {
+void CResidence::RestoreFromTray(RestoreCause cause, const std::string& tip) {
     if (!m_window)
         return;
-    m_window->ShowNormal();
-    m_window->BringToForeground();
+    m_window->Restore(cause);
     m_hiddenInTray = false;
     ShowPicture(TrayPicture::Normal, tip);
 }
@@ -79,7 +78,7 @@ void CResidence::OnMessageShown(bool away, const std::string& tip) {
     if (d.soundFirst)
         PlayNotifySound();
     if (d.restore)
-        RestoreFromTray(tip);
+        RestoreFromTray(RestoreCause::Message, tip);
     // Still out of sight after that: the message waits unread.
     if (MinimizedOrHidden()) {
         ShowPicture(TrayPicture::Unread, text::Sjis("未読のﾒｯｾｰｼﾞがあります"));

@@ -44,9 +44,10 @@ public:
     void AddIcon(const std::string& tip);
     void RemoveIcon();
     void HideIntoTray();
-    // Shows the window normally, brings it to the front and clears the
-    // unread mark; `tip` is the program title.
-    void RestoreFromTray(const std::string& tip);
+    // Shows the window normally, brings it to the front (taking the
+    // keyboard only for the user) and clears the unread mark; `tip` is the
+    // program title.
+    void RestoreFromTray(RestoreCause cause, const std::string& tip);
     // A chat message was shown.
     void OnMessageShown(bool away, const std::string& tip);
     // The same message, after OnMessageShown: a desktop notification when

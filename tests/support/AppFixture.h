@@ -102,7 +102,7 @@ protected:
         window.refreshes = 0;
         window.tray.calls.clear();
         window.shownNormal = 0;
-        window.foreground = 0;
+        window.restores.clear();
     }
 
     // The lines shown, each without its CR LF, in UTF-8 for readable checks.

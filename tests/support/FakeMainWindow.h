@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+inline std::ostream& operator<<(std::ostream& out, RestoreCause cause) {
+    return out << (cause == RestoreCause::User ? "by the user" : "by a message");
+}
+
 class CFakeDisplayView : public IDisplayView {
 public:
     void AppendText(const std::string& text) override { appended.push_back(text); }
@@ -78,7 +82,11 @@ public:
         visible = true;
     }
     void Hide() override { visible = false; }
-    void BringToForeground() override { ++foreground; }
+    void Restore(RestoreCause cause) override {
+        restores.push_back(cause);
+        minimized = false;
+        visible = true;
+    }
     WindowRect RestoredRect() const override { return rect; }
     bool ToolBarShown() const override { return toolBar; }
     ITray& Tray() override { return tray; }
@@ -121,7 +129,7 @@ public:
     bool visible = true;
     bool active = true;
     int shownNormal = 0;
-    int foreground = 0;
+    std::vector<RestoreCause> restores;
     WindowRect rect{10, 20, 330, 250};
     bool toolBar = true;
     CFakeTray tray;

@@ -231,7 +231,10 @@ TEST_F(Placement, StoredPlaceAndToolBarAreRestored) {
     Set("WINSAVE", 1);
     StoreRect(40, 30, 500, 400, 0);
     Start();
-    EXPECT_EQ(Dlg().geometry(), QRect(40, 30, 500, 400));
+    // The frame's corner where it was (the offscreen platform draws a frame
+    // of 2 pixels), the inside of the stored size.
+    EXPECT_EQ(Dlg().frameGeometry().topLeft(), QPoint(40, 30));
+    EXPECT_EQ(Dlg().size(), QSize(500, 400));
     EXPECT_FALSE(Dlg().ToolBarShown());
     EXPECT_FALSE(Dlg().IsCommandChecked(Command::ToolBar));
     EXPECT_EQ(Dlg().DisplayWidget()->y(), Dlg().InputLineHeight());
@@ -261,22 +264,25 @@ TEST_F(Placement, StoredPlacementIsKeptUsableAndOnTheScreen) {
         Start();
         ASSERT_TRUE(Dlg().windowHandle());
         EXPECT_TRUE(Dlg().windowHandle()->isVisible()) << "the window was never mapped";
-        // On the screen, and no larger than it; the window system puts its
-        // frame around that.
+        // The whole frame on the screen, title bar and far borders too.
         const QRect screen = Dlg().screen()->availableGeometry();
-        const QRect placed = Dlg().geometry();
-        EXPECT_TRUE(screen.contains(placed.topLeft()));
-        EXPECT_LE(placed.width(), screen.width());
-        EXPECT_LE(placed.height(), screen.height());
+        const QRect frame = Dlg().frameGeometry();
+        EXPECT_NE(frame, Dlg().geometry()) << "no frame to keep on the screen";
+        EXPECT_TRUE(screen.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
         // Room for the tool bar, the input line, a display and the list.
         const QSize client = Dlg().ClientArea()->size();
         EXPECT_GT(client.height(), 28 + Dlg().InputLineHeight() * 2);
         EXPECT_GT(client.width(), Dlg().MemberListWidth() * 2 - 1);
         EXPECT_GT(Dlg().DisplayWidget()->height(), 0);
 
+        // What the exit stores gives the same window at the next start.
+        const QRect placed(frame.topLeft(), Dlg().size());
         Dlg().RunCommand(Command::Exit);
-        const QRect saved = Stored();
-        EXPECT_EQ(saved, Dlg().geometry());
+        EXPECT_EQ(Stored(), placed);
+        TearDown();
+        Start();
+        EXPECT_EQ(QRect(Dlg().frameGeometry().topLeft(), Dlg().size()), placed);
     }
 }
 
@@ -289,7 +295,8 @@ TEST_F(Placement, TheRestoredRectangleIsSavedWhateverTheState) {
         Set("ENDCONFIRM", 0);
         StoreRect(40, 30, 500, 400, 1);
         Start();
-        Dlg().setGeometry(60, 70, 520, 410);
+        Dlg().move(60, 70); // the frame's corner
+        Dlg().resize(520, 410);
         Dlg().RunCommand(Command::ToolBar);
         if (state == State::Maximized)
             Dlg().showMaximized();
@@ -300,6 +307,28 @@ TEST_F(Placement, TheRestoredRectangleIsSavedWhateverTheState) {
         EXPECT_EQ(store.GetProfileInt(kSectionWin, "TOOLVIEW", -1), 0);
         EXPECT_EQ(app->IsOnline(), 0);
     }
+}
+
+// A message brings a window that lies behind another application's to the
+// front without making it the active one, which would take the keyboard
+// from the other; the user's own restore makes it active.
+TEST_F(MainWindow, AMessageRaisesWithoutActivatingTheUserRestoreActivates) {
+    Start();
+    ASSERT_TRUE(Dlg().isActiveWindow());
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("typing here"));
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+
+    Deliver(BuildMessage(0, 0, "hanako", "hi"), "192.168.1.30");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Dlg().isVisible());
+    EXPECT_TRUE(other.isActiveWindow()) << "the message took the keyboard";
+    EXPECT_FALSE(Dlg().isActiveWindow());
+
+    Dlg().RunCommand(Command::Restore);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Dlg()));
 }
 
 TEST_F(Placement, WithoutWinsaveNothingIsReadOrWritten) {

@@ -394,7 +394,7 @@ const std::vector<Case>& Cases() {
          {},
          [](World& w) {
              EXPECT_EQ(w.sound.Plays(), 0);
-             EXPECT_EQ(w.window.shownNormal, 0);
+             EXPECT_TRUE(w.window.restores.empty());
              EXPECT_TRUE(w.window.tray.calls.empty());
              EXPECT_EQ(w.window.refreshes, 1);
          }},
@@ -552,8 +552,8 @@ const std::vector<Case>& Cases() {
          {},
          [](World& w) {
              EXPECT_EQ(w.app.HiddenInTray(), 0);
-             EXPECT_EQ(w.window.shownNormal, 1);
-             EXPECT_EQ(w.window.foreground, 1);
+             // The user started the program again: the window takes the keyboard.
+             EXPECT_EQ(w.window.restores, std::vector<RestoreCause>{RestoreCause::User});
              ASSERT_EQ(w.window.tray.calls.size(), 1u);
              EXPECT_EQ(w.window.tray.calls[0].op, TrayOp::Modify);
              EXPECT_EQ(w.window.tray.calls[0].picture, TrayPicture::Normal);
@@ -567,7 +567,7 @@ const std::vector<Case>& Cases() {
          {},
          [](World& w) {
              EXPECT_EQ(w.app.HiddenInTray(), 0);
-             EXPECT_EQ(w.window.foreground, 1);
+             EXPECT_EQ(w.window.restores, std::vector<RestoreCause>{RestoreCause::User});
          }},
         {"HandoverFromOtherHostIsIgnored",
          HideIntoTray,
@@ -577,7 +577,7 @@ const std::vector<Case>& Cases() {
          {},
          [](World& w) {
              EXPECT_EQ(w.app.HiddenInTray(), 1);
-             EXPECT_EQ(w.window.shownNormal, 0);
+             EXPECT_TRUE(w.window.restores.empty());
              EXPECT_TRUE(w.window.tray.calls.empty());
          }},
         {"ForeignMagicGetsLegacyNoticeOnly",

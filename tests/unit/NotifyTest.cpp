@@ -67,8 +67,9 @@ TEST_P(Notify, SoundRestoreAndUnreadMark) {
 
     ASSERT_EQ(Lines(), std::vector<std::string>{"(hanako) hi"});
     EXPECT_EQ(sound.Plays(), c.sounds);
-    EXPECT_EQ(window.shownNormal, c.restored ? 1 : 0);
-    EXPECT_EQ(window.foreground, c.restored ? 1 : 0);
+    // A message never takes the keyboard: it restores as a message.
+    EXPECT_EQ(window.restores, c.restored ? std::vector<RestoreCause>{RestoreCause::Message}
+                                          : std::vector<RestoreCause>{});
     if (c.restored)
         EXPECT_FALSE(app.HiddenInTray());
     else
@@ -89,6 +90,27 @@ TEST_P(Notify, SoundRestoreAndUnreadMark) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, Notify, ::testing::ValuesIn(kCases));
+
+class RestoreBy : public AppFixture {};
+
+// A message that brings the window back leaves the keyboard with the
+// application the user is typing in; the user's own way back (the icon's
+// double click, the restore command, a notification's click) takes it.
+TEST_F(RestoreBy, AMessageRestoresWithoutTheKeyboardTheUserWithIt) {
+    GoOnline();
+    Set(&CSettings::FUKUGEN, 1);
+    Set(&CSettings::EXFUKUGEN, 0);
+    app.HideIntoTray();
+    Deliver(BuildMessage(0, 0, "hanako", "hi"));
+    EXPECT_FALSE(app.HiddenInTray());
+    app.HideIntoTray();
+    app.RestoreFromTray();
+    EXPECT_FALSE(app.HiddenInTray());
+    window.minimized = true;
+    Deliver(BuildMessage(0, 0, "hanako", "again"));
+    EXPECT_EQ(window.restores, (std::vector<RestoreCause>{RestoreCause::Message, RestoreCause::User,
+                                                          RestoreCause::Message}));
+}
 
 TEST(NotifySound, BeepOrWaveAfterStoppingTheCurrentSound) {
     for (int ring : {0, 1, 5}) {

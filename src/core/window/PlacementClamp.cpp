@@ -25,7 +25,7 @@ Wide Gap(Wide start, Wide length, Wide areaStart, Wide areaLength) {
     return 0;
 }
 
-// The screen a window of the given size at the stored place belongs to.
+// The screen a frame of the given size at the stored corner belongs to.
 const PlacementRect& ScreenOf(const PlacementRect& stored, Wide width, Wide height,
                               const std::vector<PlacementRect>& screens) {
     const PlacementRect* best = &screens.front();
@@ -55,30 +55,39 @@ const PlacementRect& ScreenOf(const PlacementRect& stored, Wide width, Wide heig
 
 // The start that keeps [start, start + length) inside the area, or the
 // area's start when it is too small for the length.
-int KeepInside(int start, int length, int areaStart, int areaLength) {
+int KeepInside(int start, Wide length, int areaStart, int areaLength) {
     const Wide last = Wide{areaStart} + areaLength - length;
     if (last <= areaStart)
         return areaStart;
     return static_cast<int>(std::clamp<Wide>(start, areaStart, last));
 }
 
+// A length of at most `room`, but never less than `least`.
+int FitInside(int length, int least, Wide room) {
+    return static_cast<int>(std::max<Wide>(std::min<Wide>(length, room), least));
+}
+
 } // namespace
 
-PlacementRect ClampPlacement(const PlacementRect& stored, int minWidth, int minHeight,
-                             const std::vector<PlacementRect>& screens) {
+PlacementRect ClampPlacement(const PlacementRect& stored, const FrameMargins& frame, int minWidth,
+                             int minHeight, const std::vector<PlacementRect>& screens) {
     const int leastWidth = std::max(1, minWidth);
     const int leastHeight = std::max(1, minHeight);
+    // What the frame adds across and down; a frame never takes room away.
+    const Wide addedWidth = Wide{std::max(0, frame.left)} + std::max(0, frame.right);
+    const Wide addedHeight = Wide{std::max(0, frame.top)} + std::max(0, frame.bottom);
     PlacementRect placed = stored;
     placed.width = std::max(stored.width, leastWidth);
     placed.height = std::max(stored.height, leastHeight);
     if (screens.empty())
         return placed;
-    const PlacementRect& screen = ScreenOf(stored, placed.width, placed.height, screens);
+    const PlacementRect& screen =
+        ScreenOf(stored, placed.width + addedWidth, placed.height + addedHeight, screens);
     // The minimum wins over a screen too small for it: the window cannot
     // be smaller anyway.
-    placed.width = std::max(std::min(placed.width, screen.width), leastWidth);
-    placed.height = std::max(std::min(placed.height, screen.height), leastHeight);
-    placed.x = KeepInside(stored.x, placed.width, screen.x, screen.width);
-    placed.y = KeepInside(stored.y, placed.height, screen.y, screen.height);
+    placed.width = FitInside(placed.width, leastWidth, screen.width - addedWidth);
+    placed.height = FitInside(placed.height, leastHeight, screen.height - addedHeight);
+    placed.x = KeepInside(stored.x, placed.width + addedWidth, screen.x, screen.width);
+    placed.y = KeepInside(stored.y, placed.height + addedHeight, screen.y, screen.height);
     return placed;
 }

@@ -5,7 +5,6 @@
 #include "core/ColorTable.h"
 #include "core/Commands.h"
 #include "core/window/Layout.h"
-#include "core/window/PlacementClamp.h"
 #include "resources/MenuTables.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
@@ -13,6 +12,7 @@
 #include "ui/mainwindow/CQtTray.h"
 #include "ui/mainwindow/DialogUnits.h"
 #include "ui/mainwindow/Pictures.h"
+#include "ui/mainwindow/WindowPlacement.h"
 #include "ui/platform/DBusNotifier.h"
 #include "ui/platform/InputMethod.h"
 #include "ui/platform/LogFont.h"
@@ -23,7 +23,6 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
-#include <QScreen>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
@@ -107,6 +106,7 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     setTabOrder(m_members, m_display);
 
     MeasureTemplate();
+    m_placement = new CWindowPlacement(this);
     const DialogUnits units(font());
     resize(units.ToPixelsX(kTemplateWidth),
            units.ToPixelsY(kTemplateHeight) + menuBar()->sizeHint().height());
@@ -193,12 +193,7 @@ void CChatDlg::BuildTray() {
     m_tray->onCommand = [this](Command command) { RunCommand(command); };
     m_tray->onAvailabilityChanged = [this] { m_app.OnTrayAvailabilityChanged(); };
     m_notifier = new CDBusNotifier(this);
-    m_notifier->onActivated = [this] {
-        // The user asked for the window: worth asking again even if an
-        // earlier request of this state went unanswered.
-        m_foregroundAsked = false;
-        m_app.RestoreFromTray();
-    };
+    m_notifier->onActivated = [this] { m_app.RestoreFromTray(); };
     m_app.SetDesktopNotifier(m_notifier);
 }
 
@@ -230,14 +225,7 @@ void CChatDlg::RestorePlacement() {
     const QSize least = QSize(2 * m_memberWidth, menuBar()->sizeHint().height() +
                                                      window::kToolBarHeight + 3 * m_inputHeight)
                             .expandedTo(minimumSizeHint());
-    std::vector<PlacementRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens()) { // the primary first
-        const QRect free = screen->availableGeometry();
-        screens.push_back({free.x(), free.y(), free.width(), free.height()});
-    }
-    const PlacementRect placed = ClampPlacement({s.WIN_X, s.WIN_Y, s.WIN_W, s.WIN_H}, least.width(),
-                                                least.height(), screens);
-    setGeometry(placed.x, placed.y, placed.width, placed.height);
+    m_placement->Place({s.WIN_X, s.WIN_Y, s.WIN_W, s.WIN_H}, least);
 }
 
 void CChatDlg::LayOutControls(int cx, int cy) {

@@ -25,6 +25,7 @@ class QTimer;
 class QToolBar;
 class QTextBrowser;
 class CDiagnosticsWindow;
+class CWindowPlacement;
 
 class CChatDlg : public QMainWindow, public IMainWindow {
     Q_OBJECT
@@ -41,7 +42,7 @@ public:
     void ShowNormal() override;
     void ShowMinimized() override;
     void Hide() override;
-    void BringToForeground() override;
+    void Restore(RestoreCause cause) override;
     WindowRect RestoredRect() const override;
     bool ToolBarShown() const override { return m_windowState.toolBarShown; }
     ITray& Tray() override;
@@ -133,6 +134,7 @@ private:
     QHash<Command, QAction*> m_menuActions;
     QHash<Command, QAction*> m_toolActions;
     CQtTray* m_tray = nullptr;
+    CWindowPlacement* m_placement = nullptr;
     CDBusNotifier* m_notifier = nullptr;
     QIcon m_normalIcon;
     QIcon m_unreadIcon;

@@ -7,6 +7,7 @@
 #include "ui/mainwindow/CMessagePane.h"
 #include "ui/mainwindow/CNoticeBox.h"
 #include "ui/mainwindow/CQtTray.h"
+#include "ui/mainwindow/WindowPlacement.h"
 #include "ui/platform/QtText.h"
 
 #include <QAction>
@@ -67,8 +68,6 @@ bool CChatDlg::IsActive() const {
 }
 
 void CChatDlg::ShowNormal() {
-    if (!isVisible() || windowState() != Qt::WindowNoState)
-        m_foregroundAsked = false; // shown anew: worth bringing to the front
     showNormal();
 }
 
@@ -80,32 +79,41 @@ void CChatDlg::Hide() {
     hide();
 }
 
-void CChatDlg::BringToForeground() {
-    // Every shown message asks for this. The window that has the focus is
-    // already in front, and a request the window system has not answered
-    // by activating the window (no window manager, or one that refuses
-    // activation to keep the focus where the user is) would be refused
-    // again: ask once per change of the window's state, not for every
-    // datagram of a busy room, each of which costs requests and events
-    // going to and from the display server.
-    if (isActiveWindow() || m_foregroundAsked)
+void CChatDlg::Restore(RestoreCause cause) {
+    if (cause == RestoreCause::User) {
+        m_placement->AcceptFocus();
+        showNormal();
+        raise();
+        activateWindow();
+        // Where the window system keeps the focus where it is (Wayland
+        // compositors, focus-stealing prevention), the window at least asks
+        // for attention: the urgency hint, shown by the task bar.
+        QApplication::alert(this);
         return;
-    m_foregroundAsked = true;
-    raise();
-    activateWindow();
-    // Where the window system keeps the focus where it is (Wayland
-    // compositors, focus-stealing prevention), the window at least asks for
-    // attention: the urgency hint, shown by the task bar.
+    }
+    // A message: the window comes to the front, the keyboard stays with the
+    // application the user types in, and the task bar shows the urgency.
+    const bool shownAnew = !isVisible() || windowState() != Qt::WindowNoState;
+    if (isActiveWindow()) {
+        if (shownAnew)
+            showNormal(); // from maximized
+        return;
+    }
+    // Every shown message asks for this. A window shown normally was raised
+    // by an earlier one, and asks for attention until the user comes to it,
+    // unless the user or the window manager did something since: ask once
+    // per change of the window's state, not for every datagram of a busy
+    // room, each of which costs requests and events going to and from the
+    // display server.
+    if (!shownAnew && m_foregroundAsked)
+        return;
+    m_placement->ShowWithoutFocus();
     QApplication::alert(this);
+    m_foregroundAsked = true; // after the state change of coming back
 }
 
 WindowRect CChatDlg::RestoredRect() const {
-    // Qt keeps the normal geometry of a maximized window; a minimized one
-    // keeps its geometry as it is.
-    QRect rect = normalGeometry();
-    if (!rect.isValid())
-        rect = geometry();
-    return {rect.x(), rect.y(), rect.width(), rect.height()};
+    return m_placement->Restored();
 }
 
 ITray& CChatDlg::Tray() {
