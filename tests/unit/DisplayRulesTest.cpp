@@ -2,6 +2,7 @@
 // ORIKAESI, the system prefix, the line bound, the byte capacity with its
 // halving, the conversation log as bytes on disk, and reading text files.
 #include "AppFixture.h"
+#include "TempDir.h"
 #include "core/ConversationLog.h"
 #include "core/TextFileLoad.h"
 
@@ -10,8 +11,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -28,25 +27,6 @@ std::vector<std::string> RawLines(const CFakeDisplayView& view) {
     for (const std::string& appended : view.appended)
         lines.push_back(appended.substr(0, appended.size() - 2));
     return lines;
-}
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "velto-display-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-    fs::path path;
-};
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 class Display : public AppFixture {};
