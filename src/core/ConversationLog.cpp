@@ -1,5 +1,6 @@
 #include "core/ConversationLog.h"
 
+#include "core/RegularFile.h"
 #include "wire/Cp932.h"
 
 #include <fcntl.h>
@@ -83,18 +84,13 @@ bool CConversationLog::Open(const std::string& cp932Path) {
     // Only a regular file is a log. The path may name a FIFO, whose open
     // would wait for a reader (before the main loop even runs, for the
     // first line), or a terminal, which must not become the controlling
-    // one: open without blocking, look at what it is, and write only to a
-    // regular file. O_NONBLOCK changes nothing for a regular file's writes.
+    // one.
     const std::string fileSystemPath = text::Cp932ToUtf8(cp932Path);
-    const int fd = open(fileSystemPath.c_str(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    struct stat info {};
+    const int fd =
+        OpenRegularFile(fileSystemPath.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666, &info);
     if (fd < 0)
         return false;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return false;
-    }
     m_fd = fd;
     m_pathChecked = m_clock();
     m_cp932Path = cp932Path;

@@ -3,6 +3,7 @@
 // halving, the conversation log as bytes on disk, and reading text files.
 #include "AppFixture.h"
 #include "TempDir.h"
+#include "Watchdog.h"
 #include "core/ConversationLog.h"
 #include "core/TextFileLoad.h"
 
@@ -470,6 +471,18 @@ TEST_F(TextFile, SizeAboveCapacityOrMissingFileFails) {
     EXPECT_FALSE(Load(std::string(100, 'x') + "\n", 100));
     EXPECT_FALSE(ReadTextForDisplay((dir.path / "missing.txt").string(), 100));
     EXPECT_FALSE(ReadTextForDisplay(dir.path.string(), 100));
+}
+
+// A FIFO named on the command line or dropped onto the display would hold
+// the program in its open; a device would be read without end.
+TEST_F(TextFile, AFifoOrADeviceIsNotReadAndNothingWaits) {
+    const fs::path fifo = dir.path / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& path : {fifo, fs::path("/dev/zero")}) {
+        SCOPED_TRACE(path.string());
+        CWatchdog watchdog("loading " + path.string());
+        EXPECT_FALSE(ReadTextForDisplay(path.string(), 30000));
+    }
 }
 
 } // namespace
