@@ -3,6 +3,8 @@
 #include "core/RegularFile.h"
 #include "wire/Cp932.h"
 
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -32,6 +34,15 @@ bool WriteAll(int fd, std::string_view bytes, std::string_view lineBreak) {
     }
     return true;
 }
+
+// What the symbolic link at `path` says; empty when it is none.
+std::string LinkText(const std::string& path) {
+    char text[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), text, sizeof text);
+    return length > 0 ? std::string(text, static_cast<std::size_t>(length)) : std::string();
+}
+
+constexpr int kLogFlags = O_WRONLY | O_APPEND | O_CREAT;
 
 } // namespace
 
@@ -87,8 +98,8 @@ bool CConversationLog::Open(const std::string& cp932Path) {
     // one.
     const std::string fileSystemPath = text::Cp932ToUtf8(cp932Path);
     struct stat info {};
-    const int fd =
-        OpenRegularFile(fileSystemPath.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666, &info);
+    const int fd = cp932Path == m_cp932Path ? OpenAgain(fileSystemPath, info)
+                                            : OpenChosen(fileSystemPath, info);
     if (fd < 0)
         return false;
     m_fd = fd;
@@ -98,6 +109,30 @@ bool CConversationLog::Open(const std::string& cp932Path) {
     m_device = info.st_dev;
     m_inode = info.st_ino;
     return true;
+}
+
+int CConversationLog::OpenChosen(const std::string& fileSystemPath, struct stat& info) {
+    const int fd = OpenRegularFile(fileSystemPath.c_str(), kLogFlags, 0666, &info);
+    if (fd < 0)
+        return -1;
+    m_linkText = LinkText(fileSystemPath);
+    m_linkedFile.clear();
+    if (!m_linkText.empty())
+        if (char* resolved = realpath(fileSystemPath.c_str(), nullptr)) {
+            m_linkedFile = resolved;
+            free(resolved);
+        }
+    return fd;
+}
+
+int CConversationLog::OpenAgain(const std::string& fileSystemPath, struct stat& info) const {
+    if (m_linkText.empty())
+        return OpenRegularFile(fileSystemPath.c_str(), kLogFlags | O_NOFOLLOW, 0666, &info);
+    // The user's link: opened by the name of the file it led to, so that
+    // the link changed between the look and the open still does not count.
+    if (m_linkedFile.empty() || LinkText(fileSystemPath) != m_linkText)
+        return -1;
+    return OpenRegularFile(m_linkedFile.c_str(), kLogFlags | O_NOFOLLOW, 0666, &info);
 }
 
 void CConversationLog::Close() {

@@ -320,6 +320,55 @@ TEST_F(Log, LinesFollowTheFileThePathNames) {
     EXPECT_EQ(ReadBytes(other), "five\r\n");
 }
 
+// Whoever can write the log's folder may put a link where the log was;
+// the peers' text must not follow it into a file of the user's.
+TEST_F(Log, ALinkPutInTheLogsPlaceIsNotFollowed) {
+    const fs::path file = dir.path / "chat.log";
+    const fs::path victim = dir.path / "victim";
+    WriteBytes(victim, "precious\r\n");
+    const auto later = [this] { now += std::chrono::milliseconds(200); };
+    UseLog(file);
+    app.Transcript().PrintLine("one");
+    fs::remove(file);
+    fs::create_symlink(victim, file);
+    later();
+    app.Transcript().PrintLine("lost");
+    fs::remove(file);
+    later();
+    app.Transcript().PrintLine("two");
+    EXPECT_EQ(ReadBytes(victim), "precious\r\n");
+    EXPECT_EQ(ReadBytes(file), "two\r\n");
+    EXPECT_FALSE(fs::is_symlink(file));
+}
+
+// A link the user chose as the log's path is followed, also to a new file
+// after the one it leads to was moved away; a link changed afterwards is
+// not, until it is the user's again.
+TEST_F(Log, TheUsersOwnLinkKeepsWorking) {
+    const fs::path link = dir.path / "chat.log";
+    const fs::path real = dir.path / "real.log";
+    const fs::path victim = dir.path / "victim";
+    WriteBytes(victim, "precious\r\n");
+    fs::create_symlink("real.log", link);
+    const auto later = [this] { now += std::chrono::milliseconds(200); };
+    UseLog(link);
+    app.Transcript().PrintLine("one");
+    fs::rename(real, dir.path / "real.log.1");
+    later();
+    app.Transcript().PrintLine("two");
+    fs::remove(link);
+    fs::create_symlink(victim, link);
+    later();
+    app.Transcript().PrintLine("lost");
+    fs::remove(link);
+    fs::create_symlink("real.log", link);
+    later();
+    app.Transcript().PrintLine("three");
+    EXPECT_EQ(ReadBytes(dir.path / "real.log.1"), "one\r\n");
+    EXPECT_EQ(ReadBytes(real), "two\r\nthree\r\n");
+    EXPECT_EQ(ReadBytes(victim), "precious\r\n");
+}
+
 // The lines of the datagrams an endpoint read at once reach the log in one
 // write when the batch ends; with an endpoint that reports no batches, each
 // line is written as it comes.
