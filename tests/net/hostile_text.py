@@ -8,6 +8,7 @@
   fifo      the same run plays the wave file for every message, and the wave
             file is a FIFO nobody writes: SIGTERM still sends the leave and
             ends velto within 5 s.
+  device    the wave file is /dev/zero: velto ends cleanly all the same.
   settings  a settings file of 2 MB is neither read (its log setting does not
             take) nor written (the placement it asks to save at exit).
 
@@ -103,6 +104,23 @@ class Run:
         finally:
             velto.stop()
 
+    def device_as_wave(self, device):
+        """The wave file is a device that never ends: a message asks for the
+        sound, and velto still ends cleanly (an ASan build reports what the
+        sound's loader would leak as a failed exit)."""
+        velto = Velto(self.args.velto, self.args.velto_netns, self.args.work, "device", PORT,
+                      settings=["RINGFLAG=3", "RING=0", f"WAVEFILE={device}"])
+        try:
+            if not self.verdict(self.online() is not None, f"velto with {device} came online"):
+                return
+            chat = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+            chat.sendto(wire.build(wire.CMD_MESSAGE, 0, 0, "mallory", "鳴るか"), self.target)
+            chat.close()
+            self.verdict(query_answered(self.target, GIVE_UP) is not None, "and answers")
+            ends_soon(self.verdict, velto, self.group, self.args.velto_address)
+        finally:
+            velto.stop()
+
     def settings(self):
         config = os.path.join(self.args.work, "big-settings")
         os.makedirs(os.path.join(config, "Nubelic SOFT"))
@@ -135,6 +153,7 @@ def main():
         return 1
     run = Run(args)
     run.lines_and_fifo()
+    run.device_as_wave("/dev/zero")
     run.settings()
     return 1 if run.verdict.failures else 0
 
