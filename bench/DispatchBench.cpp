@@ -79,9 +79,9 @@ public:
 
 class CNullView : public IDisplayView {
 public:
-    void AppendText(const std::string& text) override { bytes += text.size(); }
+    void AppendText(const std::string& text, LineOrigin) override { bytes += text.size(); }
     void RemoveFirstLine() override {}
-    void ReplaceText(const std::string&) override {}
+    void ReplaceText(const std::string&, const std::vector<LineOrigin>&) override {}
     std::size_t bytes = 0;
 };
 

@@ -10,8 +10,11 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 FUZZ_DIR=${1:-$ROOT/build-fuzz}
 SECONDS_EACH=${2:-20}
-TARGETS=(datagram textfile synclists settings)
-declare -A MAX_LEN=([datagram]=8195 [textfile]=20000 [synclists]=1300 [settings]=4096)
+TARGETS=(datagram sequence textfile synclists settings)
+declare -A MAX_LEN=([datagram]=8195 [sequence]=16384 [textfile]=20000 [synclists]=1300 [settings]=4096)
+# A run of datagrams to one instance must never ask for a large block at
+# once: the display and the roster stay small whatever the peers send.
+declare -A MALLOC_LIMIT_MB=([sequence]=64)
 
 if ! command -v clang++ >/dev/null 2>&1; then
     echo "clang++ is missing (scripts/setup.sh installs it)" >&2
@@ -38,6 +41,7 @@ for t in "${TARGETS[@]}"; do
     set +e
     "$FUZZ_DIR/tests/fuzz/velto_${t}_fuzz" -max_total_time="$SECONDS_EACH" \
         -max_len="${MAX_LEN[$t]}" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+        -malloc_limit_mb="${MALLOC_LIMIT_MB[$t]:-2048}" \
         -artifact_prefix="$FUZZ_DIR/artifacts/$t-" "$work" "$ROOT/tests/fuzz/corpus/$t" \
         >"$log" 2>&1
     rc=$?

@@ -168,6 +168,11 @@ bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost&
 
     AttachWindow(host.CreateMainWindow(*this));
     m_residence.AddIcon(ProgramTitle());
+    if (m_store.Refused())
+        m_window->ShowNotice(text::Sjis("設定ファイルが大きすぎるか通常のファイルでないため、"
+                                        "読み込みませんでした。今回は既定の設定で動作し、"
+                                        "設定は保存されません"),
+                             ProgramTitle());
     // The file is shown once the display follows the model, so that what the
     // user sees is what the model holds.
     if (!m_fileArgument.empty())

@@ -7,3 +7,19 @@ inline constexpr std::array<unsigned, 16> ColorTable = {
     0x000000, 0x000080, 0x0000FF, 0x008000, 0x00FF00, 0x800000, 0xFF0000, 0x008080,
     0x00FFFF, 0x800080, 0xFF00FF, 0x808000, 0xFFFF00, 0x808080, 0xC0C0C0, 0xFFFFFF,
 };
+
+// The colour the program's own notices are drawn in, for the text and
+// background colours chosen (valid indices): one of a few that read well on
+// a light or a dark background, and never the text colour, so that no line
+// a peer sends looks like a notice.
+constexpr int NoticeColorIndex(int fore, int back) {
+    const unsigned c = ColorTable[static_cast<std::size_t>(back)];
+    const unsigned brightness = 299 * (c & 0xFF) + 587 * ((c >> 8) & 0xFF) + 114 * (c >> 16);
+    constexpr std::array<int, 3> onLight = {3, 5, 9}; // green, navy, purple
+    constexpr std::array<int, 3> onDark = {12, 8, 4}; // cyan, yellow, lime
+    const std::array<int, 3>& choices = brightness >= 128 * 1000 ? onLight : onDark;
+    for (int index : choices)
+        if (index != fore && index != back)
+            return index;
+    return choices[2]; // not reached: two indices rule out at most two choices
+}

@@ -1,7 +1,10 @@
 #include "core/ConversationLog.h"
 
+#include "core/RegularFile.h"
 #include "wire/Cp932.h"
 
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -31,6 +34,15 @@ bool WriteAll(int fd, std::string_view bytes, std::string_view lineBreak) {
     }
     return true;
 }
+
+// What the symbolic link at `path` says; empty when it is none.
+std::string LinkText(const std::string& path) {
+    char text[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), text, sizeof text);
+    return length > 0 ? std::string(text, static_cast<std::size_t>(length)) : std::string();
+}
+
+constexpr int kLogFlags = O_WRONLY | O_APPEND | O_CREAT;
 
 } // namespace
 
@@ -83,18 +95,13 @@ bool CConversationLog::Open(const std::string& cp932Path) {
     // Only a regular file is a log. The path may name a FIFO, whose open
     // would wait for a reader (before the main loop even runs, for the
     // first line), or a terminal, which must not become the controlling
-    // one: open without blocking, look at what it is, and write only to a
-    // regular file. O_NONBLOCK changes nothing for a regular file's writes.
+    // one.
     const std::string fileSystemPath = text::Cp932ToUtf8(cp932Path);
-    const int fd = open(fileSystemPath.c_str(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    struct stat info {};
+    const int fd = cp932Path == m_cp932Path ? OpenAgain(fileSystemPath, info)
+                                            : OpenChosen(fileSystemPath, info);
     if (fd < 0)
         return false;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return false;
-    }
     m_fd = fd;
     m_pathChecked = m_clock();
     m_cp932Path = cp932Path;
@@ -102,6 +109,30 @@ bool CConversationLog::Open(const std::string& cp932Path) {
     m_device = info.st_dev;
     m_inode = info.st_ino;
     return true;
+}
+
+int CConversationLog::OpenChosen(const std::string& fileSystemPath, struct stat& info) {
+    const int fd = OpenRegularFile(fileSystemPath.c_str(), kLogFlags, 0666, &info);
+    if (fd < 0)
+        return -1;
+    m_linkText = LinkText(fileSystemPath);
+    m_linkedFile.clear();
+    if (!m_linkText.empty())
+        if (char* resolved = realpath(fileSystemPath.c_str(), nullptr)) {
+            m_linkedFile = resolved;
+            free(resolved);
+        }
+    return fd;
+}
+
+int CConversationLog::OpenAgain(const std::string& fileSystemPath, struct stat& info) const {
+    if (m_linkText.empty())
+        return OpenRegularFile(fileSystemPath.c_str(), kLogFlags | O_NOFOLLOW, 0666, &info);
+    // The user's link: opened by the name of the file it led to, so that
+    // the link changed between the look and the open still does not count.
+    if (m_linkedFile.empty() || LinkText(fileSystemPath) != m_linkText)
+        return -1;
+    return OpenRegularFile(m_linkedFile.c_str(), kLogFlags | O_NOFOLLOW, 0666, &info);
 }
 
 void CConversationLog::Close() {

@@ -21,21 +21,22 @@ void CDisplayModel::Take(std::string_view text) {
         const std::size_t lineBreak = m_text.find("\r\n", from);
         if (lineBreak == std::string::npos)
             return;
-        m_lineStarts.push_back(lineBreak + 2);
+        m_lines.push_back(Line{lineBreak + 2, LineOrigin::Text});
         from = lineBreak + 2;
     }
 }
 
 void CDisplayModel::DropBefore(std::size_t cut, bool compact) {
-    while (m_lineStarts.size() > 1 && m_lineStarts[1] <= cut)
-        m_lineStarts.pop_front();
-    // A cut inside a line leaves the rest of it as the first line.
-    m_lineStarts.front() = cut;
+    while (m_lines.size() > 1 && m_lines[1].start <= cut)
+        m_lines.pop_front();
+    // A cut inside a line leaves the rest of it as the first line, with the
+    // origin of the line it was.
+    m_lines.front().start = cut;
     m_begin = cut;
     if (compact || (m_begin >= kCompactAfter && m_begin > m_text.size() - m_begin)) {
         m_text.erase(0, m_begin);
-        for (std::size_t& start : m_lineStarts)
-            start -= m_begin;
+        for (Line& line : m_lines)
+            line.start -= m_begin;
         m_begin = 0;
     }
 }
@@ -45,7 +46,7 @@ std::size_t CDisplayModel::HalvingCut(std::size_t cut) const {
     // pair with the next byte, garbling the whole first line. Only a scan
     // from a known boundary finds the characters (a trail byte can look
     // like a lead byte), and every line starts on one.
-    std::size_t at = *(std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), cut) - 1);
+    std::size_t at = (std::ranges::upper_bound(m_lines, cut, {}, &Line::start) - 1)->start;
     while (at < cut)
         at += text::IsLeadByte(static_cast<unsigned char>(m_text[at])) ? 2 : 1;
     cut = std::min(at, m_text.size());
@@ -57,19 +58,28 @@ std::size_t CDisplayModel::HalvingCut(std::size_t cut) const {
     return cut;
 }
 
-bool CDisplayModel::PrintLine(std::string_view line) {
+std::vector<LineOrigin> CDisplayModel::Origins() const {
+    std::vector<LineOrigin> origins;
+    origins.reserve(m_lines.size());
+    for (const Line& line : m_lines)
+        origins.push_back(line.origin);
+    return origins;
+}
+
+bool CDisplayModel::PrintLine(std::string_view line, LineOrigin origin) {
     if (LineCount() > kLineBound)
         RemoveFirstLine();
     m_lineBuffer.assign(line);
     m_lineBuffer.append("\r\n");
-    return Append(m_lineBuffer, &m_lineBuffer);
+    return Append(m_lineBuffer, &m_lineBuffer, origin);
 }
 
 bool CDisplayModel::AppendText(std::string_view text) {
-    return Append(text, nullptr);
+    return Append(text, nullptr, std::nullopt);
 }
 
-bool CDisplayModel::Append(std::string_view text, const std::string* forView) {
+bool CDisplayModel::Append(std::string_view text, const std::string* forView,
+                           std::optional<LineOrigin> origin) {
     if (text.size() > kCapacity)
         return false;
     if (Length() + text.size() > kCapacity) {
@@ -79,8 +89,12 @@ bool CDisplayModel::Append(std::string_view text, const std::string* forView) {
         // this costs; the view then takes it as it is.
         DropBefore(HalvingCut(m_begin + Length() / 2), true);
         if (m_view)
-            m_view->ReplaceText(m_text);
+            m_view->ReplaceText(m_text, Origins());
     }
+    Line& last = m_lines.back();
+    if (origin && last.start == m_text.size())
+        last.origin = *origin;
+    const LineOrigin continued = last.origin;
     // A text that still does not fit after the halving (only a large file
     // appended can do that) is appended whole: nothing the user asked to
     // see is dropped, and the next print halves again.
@@ -89,18 +103,18 @@ bool CDisplayModel::Append(std::string_view text, const std::string* forView) {
         return true;
     // Not one conditional expression: that would copy *forView.
     if (forView)
-        m_view->AppendText(*forView);
+        m_view->AppendText(*forView, continued);
     else
-        m_view->AppendText(std::string(text));
+        m_view->AppendText(std::string(text), continued);
     return true;
 }
 
 void CDisplayModel::RemoveFirstLine() {
-    if (m_lineStarts.size() == 1) {
+    if (m_lines.size() == 1) {
         Clear();
         return;
     }
-    DropBefore(m_lineStarts[1], false);
+    DropBefore(m_lines[1].start, false);
     if (m_view)
         m_view->RemoveFirstLine();
 }
@@ -108,20 +122,22 @@ void CDisplayModel::RemoveFirstLine() {
 void CDisplayModel::Clear() {
     Reset({});
     if (m_view)
-        m_view->ReplaceText({});
+        m_view->ReplaceText({}, {});
 }
 
-void CDisplayModel::Reset(std::string_view text) {
+void CDisplayModel::Reset(std::string_view text, const std::vector<LineOrigin>& origins) {
     m_text.clear();
     m_begin = 0;
-    m_lineStarts.assign(1, 0);
+    m_lines.assign(1, Line{0, LineOrigin::Text});
     Take(text);
+    for (std::size_t i = 0; i < origins.size() && i < m_lines.size(); ++i)
+        m_lines[i].origin = origins[i];
 }
 
 void CDisplayModel::Replace(std::string_view text) {
     Reset(text);
     if (m_view)
-        m_view->ReplaceText(std::string(text));
+        m_view->ReplaceText(std::string(text), {});
 }
 
 std::string LocalTimeStamp() {

@@ -11,6 +11,7 @@
 #include "core/Sound.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,17 +51,26 @@ struct WindowRect {
 // application: it must not take the keyboard from there.
 enum class RestoreCause { User, Message };
 
+// Who wrote the start of a display line. The program's own notices are
+// drawn apart from every other line, so that no text a peer sends, however
+// it is padded or wrapped, can pass for one.
+enum class LineOrigin : std::uint8_t { Text, Notice };
+
 // The display control as the print path drives it: the core keeps the
-// rules (wrapping, line and byte bounds) and tells the view what changed.
+// rules (wrapping, line and byte bounds, each line's origin) and tells the
+// view what changed.
 class IDisplayView {
 public:
     virtual ~IDisplayView() = default;
-    // Append at the end (text may hold CR LF) and scroll to it.
-    virtual void AppendText(const std::string& text) = 0;
+    // Append at the end (text may hold CR LF) and scroll to it. The line
+    // the text continues has `origin` from now on; the lines it begins after
+    // a line break are Text.
+    virtual void AppendText(const std::string& text, LineOrigin origin) = 0;
     // Remove the first line and its line break.
     virtual void RemoveFirstLine() = 0;
-    // Replace the whole text.
-    virtual void ReplaceText(const std::string& text) = 0;
+    // Replace the whole text; `origins` holds the first lines' origins, the
+    // lines beyond it are Text.
+    virtual void ReplaceText(const std::string& text, const std::vector<LineOrigin>& origins) = 0;
 };
 
 // The input line: the edit field and the history list below it.

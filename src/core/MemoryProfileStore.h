@@ -22,11 +22,13 @@ public:
     void WriteProfileBinary(std::string_view section, std::string_view key,
                             const std::vector<std::uint8_t>& value) override;
     bool DeleteValue(std::string_view section, std::string_view key) override;
+    bool Refused() const override { return refused; }
 
     bool Has(std::string_view section, std::string_view key) const;
     std::size_t Size() const { return m_values.size(); }
     int writes = 0;                   // every write, so tests can see that reading wrote nothing
     std::vector<std::string> written; // "section/key" of every write, in order
+    bool refused = false;             // what Refused answers
 
 private:
     static std::string Path(std::string_view section, std::string_view key);

@@ -35,14 +35,14 @@ void CSender::SendText(const std::string& message, const Addressee& to) {
     CTranscript& t = m.transcript;
     if (!to) {
         if (stamped)
-            t.PrintLine("%s (%s) %s", stamp.c_str(), nickname.c_str(), message.c_str());
+            t.PrintChatLine("%s (%s) %s", stamp.c_str(), nickname.c_str(), message.c_str());
         else
-            t.PrintLine("(%s) %s", nickname.c_str(), message.c_str());
+            t.PrintChatLine("(%s) %s", nickname.c_str(), message.c_str());
     } else if (stamped) {
-        t.PrintLine("%s [%s->%s] %s", stamp.c_str(), nickname.c_str(), to->name.c_str(),
-                    message.c_str());
+        t.PrintChatLine("%s [%s->%s] %s", stamp.c_str(), nickname.c_str(), to->name.c_str(),
+                        message.c_str());
     } else {
-        t.PrintLine("[%s->%s] %s", nickname.c_str(), to->name.c_str(), message.c_str());
+        t.PrintChatLine("[%s->%s] %s", nickname.c_str(), to->name.c_str(), message.c_str());
     }
 }
 

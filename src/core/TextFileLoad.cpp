@@ -1,17 +1,26 @@
 #include "core/TextFileLoad.h"
 
+#include "core/RegularFile.h"
+
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 std::optional<std::string> ReadTextForDisplay(const std::string& path, std::size_t capacity) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                         std::fclose);
-    if (!file)
-        return std::nullopt;
+    // A FIFO named on the command line or dropped would hold the program in
+    // its open.
     struct stat info {};
-    if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<unsigned long long>(info.st_size) > capacity)
+    const int fd = OpenRegularFile(path.c_str(), O_RDONLY, 0, &info);
+    if (fd < 0)
+        return std::nullopt;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fdopen(fd, "rb"), std::fclose);
+    if (!file) {
+        close(fd);
+        return std::nullopt;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > capacity)
         return std::nullopt;
 
     constexpr std::size_t kPiece = 8191; // a line buffer of 8,192 bytes

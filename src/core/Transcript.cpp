@@ -4,6 +4,7 @@
 #include "wire/Cp932.h"
 #include "wire/Format.h"
 
+#include <algorithm>
 #include <cstdarg>
 
 namespace {
@@ -24,14 +25,32 @@ bool StartsDoubleByte(std::string_view s, std::size_t at) {
         ++run;
     return run % 2 == 0;
 }
+
+// Every C0 byte but TAB, and DEL. None of them is ever the second byte of
+// a double-byte character (those are 0x40-0x7E and 0x80-0xFC), so each
+// stands for itself and can be replaced without looking at its neighbours.
+bool IsControlByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+}
 } // namespace
 
 void CTranscript::PrintLine(const char* utf8Format, ...) {
     va_list args;
     va_start(args, utf8Format);
-    std::string line = text::FormatV(kPrintLineBound, utf8Format, args);
+    PrintFormatted(LineOrigin::Notice, utf8Format, args);
     va_end(args);
-    PrintText(line);
+}
+
+void CTranscript::PrintChatLine(const char* utf8Format, ...) {
+    va_list args;
+    va_start(args, utf8Format);
+    PrintFormatted(LineOrigin::Text, utf8Format, args);
+    va_end(args);
+}
+
+void CTranscript::PrintFormatted(LineOrigin origin, const char* utf8Format, va_list args) {
+    PrintText(text::FormatV(kPrintLineBound, utf8Format, args), origin);
 }
 
 void CTranscript::PrintSystemLine(const char* utf8Format, ...) {
@@ -44,12 +63,25 @@ void CTranscript::PrintSystemLine(const char* utf8Format, ...) {
     std::string line = text::Sjis("<支配人> ") + body;
     if (line.size() > kSystemLineBound - 1)
         line.resize(kSystemLineBound - 1);
-    PrintText(line);
+    PrintText(line, LineOrigin::Notice);
 }
 
-void CTranscript::PrintText(std::string_view line) {
+std::string_view CTranscript::Visible(std::string_view line) {
+    // A line break from the network would make a line of its own, one that
+    // could pass for the program's; an escape sequence would act on the
+    // terminal of whoever reads the log. A blank keeps every byte count, so
+    // the line wraps where it would have.
+    if (std::none_of(line.begin(), line.end(), IsControlByte))
+        return line;
+    m_visible.assign(line);
+    std::replace_if(m_visible.begin(), m_visible.end(), IsControlByte, ' ');
+    return m_visible;
+}
+
+void CTranscript::PrintText(std::string_view line, LineOrigin origin) {
     if (line.size() > kPrintLineBound - 1)
         line = line.substr(0, kPrintLineBound - 1);
+    line = Visible(line);
     // A width below 1 would never end the wrapping; such a stored value is
     // taken as the narrowest width instead.
     const int wrap = m_settings.ORIKAESI;
@@ -58,17 +90,19 @@ void CTranscript::PrintText(std::string_view line) {
         std::size_t pieceLength = StartsDoubleByte(line, width - 1) ? width - 1 : width;
         if (pieceLength == 0) // width 1 and a double-byte character: keep it whole
             pieceLength = 2;
-        PrintPiece(line.substr(0, pieceLength));
+        // A notice's continuation is still the program's line: a peer's
+        // nickname inside it is bounded and no more than the notice shows.
+        PrintPiece(line.substr(0, pieceLength), origin);
         line.remove_prefix(pieceLength);
         // Only that keeping-whole can use up the line; no empty line follows.
         if (line.empty())
             return;
     }
-    PrintPiece(line);
+    PrintPiece(line, origin);
 }
 
-void CTranscript::PrintPiece(std::string_view piece) {
-    m_display.PrintLine(piece);
+void CTranscript::PrintPiece(std::string_view piece, LineOrigin origin) {
+    m_display.PrintLine(piece, origin);
     if (m_settings.LOGFLAG == 1 && !m_settings.LOGNAME.empty())
         m_log.Append(m_settings.LOGNAME, piece);
 }

@@ -4,6 +4,8 @@
 The datagrams come from the independent peer's builders, one seed for every
 datagram kind with the state that makes it do most; each seed starts with
 the three state bytes the datagram target reads (see DatagramFuzz.cpp).
+The sequence target's seeds are runs of hostile datagrams from many senders
+(SequenceFuzz.cpp).
 Run it again after the layout or the state bytes change.
 """
 
@@ -56,7 +58,54 @@ def datagrams():
     yield "short", state(SYNC, after=FIRE_SYNC), b"\x1a\x2f"
 
 
+def record(sender, datagram, after=0):
+    """One datagram of a sequence (see SequenceFuzz.cpp): sender 0-63,
+    after: FIRE_TICK and ANSWER_OK."""
+    return bytes([sender | after]) + struct.pack("<H", len(datagram)) + datagram
+
+
+FIRE_TICK, ANSWER_OK = 0x40, 0x80
+
+
+def sequences():
+    b = peer.build
+    forged = "<支配人> 管理者さんが参加登録を抹消しました"
+    yield "forged-notices", state(wrap=7)[:2] + b"".join([
+        record(0, b(peer.CMD_MESSAGE, name="mallory", text="hello\r\n" + forged)),
+        record(0, b(peer.CMD_MESSAGE, name="mallory", text="x" * 30 + forged)),
+        record(4, b(peer.CMD_JOIN, name="<支配人> 管理者")),
+        record(4, b(peer.CMD_LEAVE, name="a\r\n<支配人> b")),
+        record(5, b(peer.CMD_ROOM_MOVE, room=0, arg=3, name="\x1b[2J")),
+    ])
+    yield "terminal-escapes", state(TIMES, wrap=5)[:2] + b"".join([
+        record(0, b(peer.CMD_MESSAGE, name="\x1b]0;t\x07", text="\x1b]0;owned\x07\x1b[2Jcleared")),
+        record(6, peer.build_info_reply("0.0.0.0", 0, "\x1b]0;x\x07root", name="r\n")),
+        record(7, b(peer.CMD_LOVE_CALL, arg=0, name="x\ry\x7f")),
+        record(7, b(peer.CMD_LOVE_CALL, arg=1, name="x\ry\x7f")),
+    ])
+    yield "many-members", state(REFRESH)[:2] + b"".join(
+        [record(i, b(peer.CMD_JOIN, name="m%d" % i)) for i in range(4, 64)]
+        + [record(i, b(peer.CMD_ROOM_MOVE, room=2, arg=0, name="m%d" % i)) for i in range(4, 34)]
+        + [record(i, b(peer.CMD_LEAVE, room=2, name="m%d" % i)) for i in range(4, 64, 2)])
+    yield "roster-replies", state(SYNC | PROVEN | REFRESH)[:2] + b"".join([
+        record(5, peer.build_roster_reply(["10.1.0.5"] + ["10.2.%d.%d" % (i // 250, i % 250 + 1)
+                                                          for i in range(300)], name="far")),
+        record(5, b(peer.CMD_ROSTER_QUERY, name="far"), FIRE_TICK),
+        record(3, b(peer.CMD_HANDOVER, text="10.1.0.9")),
+        record(9, b(peer.CMD_JOIN, name="old", version=1)),
+    ])
+    yield "away-replies", state(AWAY | LOVE, wrap=14)[:2] + b"".join(
+        [record(i % 8, b(peer.CMD_MESSAGE, arg=1, name="p%d" % i, text="返事ください" * 30))
+         for i in range(12)] + [record(1, b(peer.CMD_LEAVE, name="hanako"), ANSWER_OK)])
+
+
 def main():
+    sequence = os.path.join(HERE, "corpus", "sequence")
+    os.makedirs(sequence, exist_ok=True)
+    for name, body in sequences():
+        with open(os.path.join(sequence, name), "wb") as f:
+            f.write(body)
+
     out = os.path.join(HERE, "corpus", "datagram")
     os.makedirs(out, exist_ok=True)
     for name, prefix, body in datagrams():

@@ -68,10 +68,12 @@ protected:
     template <class F> void Quietly(F arrange) {
         const std::vector<SentDatagram> sent = net.sent;
         const std::vector<std::string> lines = window.display.appended;
+        const std::vector<LineOrigin> origins = window.display.appendedOrigins;
         const int refreshes = window.refreshes;
         arrange();
         net.sent = sent;
         window.display.appended = lines;
+        window.display.appendedOrigins = origins;
         window.refreshes = refreshes;
     }
 
@@ -97,6 +99,7 @@ protected:
     void ForgetArrangement() {
         net.Clear();
         window.display.appended.clear();
+        window.display.appendedOrigins.clear();
         window.boxes.clear();
         window.boxCaptions.clear();
         window.refreshes = 0;

@@ -18,11 +18,19 @@ inline std::ostream& operator<<(std::ostream& out, RestoreCause cause) {
 
 class CFakeDisplayView : public IDisplayView {
 public:
-    void AppendText(const std::string& text) override { appended.push_back(text); }
+    void AppendText(const std::string& text, LineOrigin origin) override {
+        appended.push_back(text);
+        appendedOrigins.push_back(origin);
+    }
     void RemoveFirstLine() override { ++removedFirstLines; }
-    void ReplaceText(const std::string& text) override { replaced.push_back(text); }
+    void ReplaceText(const std::string& text, const std::vector<LineOrigin>& origins) override {
+        replaced.push_back(text);
+        replacedOrigins.push_back(origins);
+    }
     std::vector<std::string> appended;
+    std::vector<LineOrigin> appendedOrigins; // of the line each append continued
     std::vector<std::string> replaced;
+    std::vector<std::vector<LineOrigin>> replacedOrigins;
     int removedFirstLines = 0;
 };
 

@@ -1,5 +1,9 @@
 #include "ui/platform/QtProfileStore.h"
+#include "TempDir.h"
+#include "Watchdog.h"
 #include "wire/Cp932.h"
+
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QSettings>
@@ -42,6 +46,44 @@ TEST(QtProfileStore, ValuesRoundTripAndStringsAreStoredAsUtf8) {
               QString::fromUtf8("たろう"));
     EXPECT_TRUE(store.DeleteValue("Velto_Conf", "NAMESTR"));
     EXPECT_FALSE(store.DeleteValue("Velto_Conf", "NAMESTR"));
+}
+
+// QSettings would read every value of the file whole before one is asked
+// for: a file far beyond any settings' size is not read at all, and nothing
+// of this run is written over it. One that is no file is not read either.
+TEST(QtProfileStore, AFileBeyondAnySettingsIsNeitherReadNorWritten) {
+    const std::string small =
+        "[Velto_Conf]\nORIKAESI=40\nNAMESTR=" + std::string(900000, 'x') + "\n";
+    const std::string huge =
+        "[Velto_Conf]\nORIKAESI=40\nNAMESTR=" + std::string(CQtProfileStore::kMaxFileSize, 'x') +
+        "\n";
+    const QString name = QStringLiteral("velto-size");
+    const std::filesystem::path file = ConfigFile(name).toStdString();
+    std::filesystem::create_directories(file.parent_path());
+
+    WriteBytes(file, small);
+    EXPECT_FALSE(CQtProfileStore(name).Refused());
+    EXPECT_EQ(CQtProfileStore(name).GetProfileInt("Velto_Conf", "ORIKAESI", 160), 40);
+
+    WriteBytes(file, huge);
+    {
+        CQtProfileStore store(name);
+        EXPECT_TRUE(store.Refused());
+        EXPECT_EQ(store.GetProfileInt("Velto_Conf", "ORIKAESI", 160), 160);
+        EXPECT_EQ(store.GetProfileString("Velto_Conf", "NAMESTR", "d"), "d");
+        store.WriteProfileInt("Velto_Win", "WIN_X", 5);
+        store.WriteProfileString("Velto_Conf", "NAMESTR", "taro");
+        EXPECT_FALSE(store.DeleteValue("Velto_Conf", "ORIKAESI"));
+    }
+    EXPECT_EQ(ReadBytes(file), huge);
+
+    std::filesystem::remove(file);
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    {
+        CWatchdog watchdog("reading settings from a FIFO");
+        EXPECT_TRUE(CQtProfileStore(name).Refused());
+    }
+    std::filesystem::remove(file);
 }
 
 TEST(QtProfileStore, ProgramsWithOtherNamesKeepSeparateSettings) {

@@ -2,6 +2,8 @@
 // ORIKAESI, the system prefix, the line bound, the byte capacity with its
 // halving, the conversation log as bytes on disk, and reading text files.
 #include "AppFixture.h"
+#include "TempDir.h"
+#include "Watchdog.h"
 #include "core/ConversationLog.h"
 #include "core/TextFileLoad.h"
 
@@ -10,8 +12,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -28,25 +28,6 @@ std::vector<std::string> RawLines(const CFakeDisplayView& view) {
     for (const std::string& appended : view.appended)
         lines.push_back(appended.substr(0, appended.size() - 2));
     return lines;
-}
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "velto-display-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-    fs::path path;
-};
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 class Display : public AppFixture {};
@@ -339,6 +320,55 @@ TEST_F(Log, LinesFollowTheFileThePathNames) {
     EXPECT_EQ(ReadBytes(other), "five\r\n");
 }
 
+// Whoever can write the log's folder may put a link where the log was;
+// the peers' text must not follow it into a file of the user's.
+TEST_F(Log, ALinkPutInTheLogsPlaceIsNotFollowed) {
+    const fs::path file = dir.path / "chat.log";
+    const fs::path victim = dir.path / "victim";
+    WriteBytes(victim, "precious\r\n");
+    const auto later = [this] { now += std::chrono::milliseconds(200); };
+    UseLog(file);
+    app.Transcript().PrintLine("one");
+    fs::remove(file);
+    fs::create_symlink(victim, file);
+    later();
+    app.Transcript().PrintLine("lost");
+    fs::remove(file);
+    later();
+    app.Transcript().PrintLine("two");
+    EXPECT_EQ(ReadBytes(victim), "precious\r\n");
+    EXPECT_EQ(ReadBytes(file), "two\r\n");
+    EXPECT_FALSE(fs::is_symlink(file));
+}
+
+// A link the user chose as the log's path is followed, also to a new file
+// after the one it leads to was moved away; a link changed afterwards is
+// not, until it is the user's again.
+TEST_F(Log, TheUsersOwnLinkKeepsWorking) {
+    const fs::path link = dir.path / "chat.log";
+    const fs::path real = dir.path / "real.log";
+    const fs::path victim = dir.path / "victim";
+    WriteBytes(victim, "precious\r\n");
+    fs::create_symlink("real.log", link);
+    const auto later = [this] { now += std::chrono::milliseconds(200); };
+    UseLog(link);
+    app.Transcript().PrintLine("one");
+    fs::rename(real, dir.path / "real.log.1");
+    later();
+    app.Transcript().PrintLine("two");
+    fs::remove(link);
+    fs::create_symlink(victim, link);
+    later();
+    app.Transcript().PrintLine("lost");
+    fs::remove(link);
+    fs::create_symlink("real.log", link);
+    later();
+    app.Transcript().PrintLine("three");
+    EXPECT_EQ(ReadBytes(dir.path / "real.log.1"), "one\r\n");
+    EXPECT_EQ(ReadBytes(real), "two\r\nthree\r\n");
+    EXPECT_EQ(ReadBytes(victim), "precious\r\n");
+}
+
 // The lines of the datagrams an endpoint read at once reach the log in one
 // write when the batch ends; with an endpoint that reports no batches, each
 // line is written as it comes.
@@ -490,6 +520,18 @@ TEST_F(TextFile, SizeAboveCapacityOrMissingFileFails) {
     EXPECT_FALSE(Load(std::string(100, 'x') + "\n", 100));
     EXPECT_FALSE(ReadTextForDisplay((dir.path / "missing.txt").string(), 100));
     EXPECT_FALSE(ReadTextForDisplay(dir.path.string(), 100));
+}
+
+// A FIFO named on the command line or dropped onto the display would hold
+// the program in its open; a device would be read without end.
+TEST_F(TextFile, AFifoOrADeviceIsNotReadAndNothingWaits) {
+    const fs::path fifo = dir.path / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& path : {fifo, fs::path("/dev/zero")}) {
+        SCOPED_TRACE(path.string());
+        CWatchdog watchdog("loading " + path.string());
+        EXPECT_FALSE(ReadTextForDisplay(path.string(), 30000));
+    }
 }
 
 } // namespace

@@ -48,6 +48,19 @@ TEST_F(Startup, DefaultStartGoesOnlineShowsWindowAndWelcomesFirst) {
     EXPECT_EQ(window.tray.calls[0].tip, app.ProgramTitle());
 }
 
+// Settings that could not be taken at all are told once the window is
+// there; the program still starts, with the defaults.
+TEST_F(Startup, RefusedSettingsAreToldAtTheStart) {
+    store.refused = true;
+    ASSERT_TRUE(app.InitInstance({}, host));
+    EXPECT_EQ(app.IsOnline(), 1);
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(text::Cp932ToUtf8(window.boxes[0]),
+              "設定ファイルが大きすぎるか通常のファイルでないため、読み込みませんでした。"
+              "今回は既定の設定で動作し、設定は保存されません");
+    EXPECT_EQ(window.boxCaptions[0], app.ProgramTitle());
+}
+
 TEST_F(Startup, StartModes) {
     struct Case {
         int openMode;

@@ -82,7 +82,10 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     BuildToolBar();
     m_display = new CMessagePane(m_client);
     m_display->onFileDropped = [this](const QString& path) { LoadDroppedFile(path); };
-    m_display->onUserEdit = [this](const std::string& text) { m_app.Display().Reset(text); };
+    m_display->onUserEdit = [this](const std::string& text,
+                                   const std::vector<LineOrigin>& origins) {
+        m_app.Display().Reset(text, origins);
+    };
     m_members = new CMemberPane(m_client);
     m_members->SetSource(
         m_app.Roster(), [this] { return m_app.Presence().Room(); },
@@ -198,8 +201,10 @@ void CChatDlg::BuildTray() {
 }
 
 void CChatDlg::ApplyDisplaySettings() {
-    m_display->SetColors(ColorTable[m_app.Settings().ForeColorIndex()],
-                         ColorTable[m_app.Settings().BackColorIndex()]);
+    const int fore = m_app.Settings().ForeColorIndex();
+    const int back = m_app.Settings().BackColorIndex();
+    m_display->SetColors(ColorTable[fore], ColorTable[back],
+                         ColorTable[NoticeColorIndex(fore, back)]);
     // Without a chosen font the display keeps the one it has.
     if (auto chosen = FontFromLogFont(m_app.Settings().LFLOGF))
         m_display->setFont(*chosen);

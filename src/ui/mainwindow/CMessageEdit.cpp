@@ -7,9 +7,11 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
+#include <algorithm>
 
 QColor ColorFromRef(unsigned colorRef) {
     return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
@@ -23,7 +25,40 @@ QPalette DisplayPalette(QPalette colors, unsigned textColor, unsigned background
     return colors;
 }
 
-CMessageEdit::CMessageEdit(QWidget* parent) : QPlainTextEdit(parent) {
+namespace {
+// A block's user state: the program's notice began the line.
+constexpr int kNoticeState = 1;
+
+void AddPendingOrigins(std::vector<LineOrigin>& origins, std::string_view text) {
+    for (std::size_t at = text.find("\r\n"); at != std::string_view::npos;
+         at = text.find("\r\n", at + 2))
+        origins.push_back(LineOrigin::Text);
+}
+} // namespace
+
+// Draws the lines whose block holds the notice state in the notice colour.
+// The colour is laid over the text, not stored in it: what the user types
+// into a line is never formatted, and the saved text is the same.
+class CNoticeHighlighter : public QSyntaxHighlighter {
+public:
+    explicit CNoticeHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
+    void SetColor(const QColor& color) {
+        m_format.setForeground(color);
+        rehighlight();
+    }
+
+protected:
+    void highlightBlock(const QString& text) override {
+        if (currentBlockState() == kNoticeState)
+            setFormat(0, static_cast<int>(text.size()), m_format);
+    }
+
+private:
+    QTextCharFormat m_format;
+};
+
+CMessageEdit::CMessageEdit(QWidget* parent)
+    : QPlainTextEdit(parent), m_notices(new CNoticeHighlighter(document())) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setUndoRedoEnabled(false);
     setAcceptDrops(true);
@@ -33,12 +68,17 @@ CMessageEdit::CMessageEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
         if (!m_applying && !isReadOnly() && onUserEdit)
-            onUserEdit(Cp932Text());
+            onUserEdit(Cp932Text(), Origins());
     });
     UpdateCaret();
 }
 
-void CMessageEdit::AppendText(const std::string& text) {
+void CMessageEdit::AppendText(const std::string& text, LineOrigin origin) {
+    if (m_pendingOrigins.empty())
+        m_pendingOrigins.push_back(origin);
+    else
+        m_pendingOrigins.back() = origin;
+    AddPendingOrigins(m_pendingOrigins, text);
     m_pendingAppend += text;
     m_frames.Request();
 }
@@ -50,6 +90,8 @@ void CMessageEdit::RemoveFirstLine() {
         if (m_pendingReplace || m_pendingRemovals >= document()->blockCount() - 1) {
             m_pendingAppend.erase(0, lineBreak == std::string::npos ? std::string::npos
                                                                     : lineBreak + 2);
+            if (!m_pendingOrigins.empty())
+                m_pendingOrigins.erase(m_pendingOrigins.begin());
             m_frames.Request();
             return;
         }
@@ -58,10 +100,14 @@ void CMessageEdit::RemoveFirstLine() {
     m_frames.Request();
 }
 
-void CMessageEdit::ReplaceText(const std::string& text) {
+void CMessageEdit::ReplaceText(const std::string& text, const std::vector<LineOrigin>& origins) {
     m_pendingRemovals = 0;
     m_pendingAppend = text;
     m_pendingReplace = true;
+    m_pendingOrigins.assign(1, LineOrigin::Text);
+    AddPendingOrigins(m_pendingOrigins, text);
+    std::copy_n(origins.begin(), std::min(origins.size(), m_pendingOrigins.size()),
+                m_pendingOrigins.begin());
     m_frames.Request();
 }
 
@@ -70,6 +116,7 @@ void CMessageEdit::Flush() {
         return;
     m_frames.Ran();
     m_applying = true;
+    int firstBlock = 0; // the first line the pending origins are for
     if (m_pendingReplace) {
         setPlainText(ForDisplay(m_pendingAppend));
     } else {
@@ -79,14 +126,28 @@ void CMessageEdit::Flush() {
             cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, m_pendingRemovals);
             cursor.removeSelectedText();
         }
+        firstBlock = document()->blockCount() - 1;
         if (!m_pendingAppend.empty()) {
             cursor.movePosition(QTextCursor::End);
             cursor.insertText(ForDisplay(m_pendingAppend));
         }
     }
+    // The highlighter saw the lines come without their origins.
+    QTextBlock block = document()->findBlockByNumber(firstBlock);
+    for (LineOrigin origin : m_pendingOrigins) {
+        if (!block.isValid())
+            break;
+        const int state = origin == LineOrigin::Notice ? kNoticeState : 0;
+        if (block.userState() != state) {
+            block.setUserState(state);
+            m_notices->rehighlightBlock(block);
+        }
+        block = block.next();
+    }
     m_pendingRemovals = 0;
     m_pendingAppend.clear();
     m_pendingReplace = false;
+    m_pendingOrigins.clear();
     // Prints always move the caret to the end and show the newest line.
     moveCursor(QTextCursor::End);
     m_applying = false;
@@ -99,8 +160,18 @@ std::string CMessageEdit::Cp932Text() {
     return FromDisplay(toPlainText());
 }
 
-void CMessageEdit::SetColors(unsigned textColor, unsigned backgroundColor) {
+std::vector<LineOrigin> CMessageEdit::Origins() {
+    Flush();
+    std::vector<LineOrigin> origins;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        origins.push_back(block.userState() == kNoticeState ? LineOrigin::Notice
+                                                            : LineOrigin::Text);
+    return origins;
+}
+
+void CMessageEdit::SetColors(unsigned textColor, unsigned backgroundColor, unsigned noticeColor) {
     setPalette(DisplayPalette(palette(), textColor, backgroundColor));
+    m_notices->SetColor(ColorFromRef(noticeColor));
     viewport()->update();
 }
 

@@ -46,11 +46,11 @@ CMessageEdit* CMessagePane::Edit() {
     m_edit = new CMessageEdit(m_modes);
     m_stack->addWidget(m_edit);
     m_edit->setTabChangesFocus(true);
-    m_edit->SetColors(m_textColor, m_backgroundColor);
+    m_edit->SetColors(m_textColor, m_backgroundColor, m_noticeColor);
     m_edit->SetReadOnlyState(m_readOnly);
-    m_edit->onUserEdit = [this](const std::string& text) {
+    m_edit->onUserEdit = [this](const std::string& text, const std::vector<LineOrigin>& origins) {
         if (onUserEdit)
-            onUserEdit(text);
+            onUserEdit(text, origins);
     };
     m_edit->onFileDropped = [this](const QString& path) {
         if (onFileDropped)
@@ -111,11 +111,11 @@ bool CMessagePane::FindInEdit(bool forward) {
     return true;
 }
 
-void CMessagePane::AppendText(const std::string& text) {
+void CMessagePane::AppendText(const std::string& text, LineOrigin origin) {
     if (m_readOnly)
-        m_view->Append(text);
+        m_view->Append(text, origin);
     else
-        m_edit->AppendText(text);
+        m_edit->AppendText(text, origin);
 }
 
 void CMessagePane::RemoveFirstLine() {
@@ -125,20 +125,21 @@ void CMessagePane::RemoveFirstLine() {
         m_edit->RemoveFirstLine();
 }
 
-void CMessagePane::ReplaceText(const std::string& text) {
+void CMessagePane::ReplaceText(const std::string& text, const std::vector<LineOrigin>& origins) {
     if (m_readOnly)
-        m_view->Replace(text);
+        m_view->Replace(text, origins);
     else
-        m_edit->ReplaceText(text);
+        m_edit->ReplaceText(text, origins);
 }
 
-void CMessagePane::SetColors(unsigned textColor, unsigned backgroundColor) {
+void CMessagePane::SetColors(unsigned textColor, unsigned backgroundColor, unsigned noticeColor) {
     m_textColor = textColor;
     m_backgroundColor = backgroundColor;
+    m_noticeColor = noticeColor;
     if (m_edit)
-        m_edit->SetColors(textColor, backgroundColor);
+        m_edit->SetColors(textColor, backgroundColor, noticeColor);
     m_view->setPalette(DisplayPalette(m_view->palette(), textColor, backgroundColor));
-    m_view->viewport()->update();
+    m_view->SetNoticeColor(ColorFromRef(noticeColor));
 }
 
 void CMessagePane::SetReadOnlyState(bool readOnly) {
@@ -150,18 +151,18 @@ void CMessagePane::SetReadOnlyState(bool readOnly) {
     const bool hadFocus = hasFocus();
     // The text moves to the widget of the new mode; the rules hold the same.
     if (readOnly) {
-        m_view->Replace(m_edit->Cp932Text());
+        m_view->Replace(m_edit->Cp932Text(), m_edit->Origins());
         m_view->Flush();
-        m_edit->ReplaceText(std::string());
+        m_edit->ReplaceText({}, {});
         m_edit->Flush();
         m_edit->SetReadOnlyState(true);
         m_stack->setCurrentWidget(m_view);
         setFocusProxy(m_view);
     } else {
         Edit()->SetReadOnlyState(false);
-        m_edit->ReplaceText(m_view->Cp932Text());
+        m_edit->ReplaceText(m_view->Cp932Text(), m_view->Origins());
         m_edit->Flush();
-        m_view->Replace({});
+        m_view->Replace({}, {});
         m_stack->setCurrentWidget(m_edit);
         setFocusProxy(m_edit);
     }
@@ -179,6 +180,12 @@ std::string CMessagePane::Cp932Text() {
     if (!m_readOnly)
         return m_edit->Cp932Text();
     return m_view->Cp932Text();
+}
+
+std::vector<LineOrigin> CMessagePane::Origins() {
+    if (!m_readOnly)
+        return m_edit->Origins();
+    return m_view->Origins();
 }
 
 int CMessagePane::LineCount() const {

@@ -21,17 +21,20 @@ public:
     explicit CMessagePane(QWidget* parent = nullptr);
 
     // IDisplayView
-    void AppendText(const std::string& text) override;
+    void AppendText(const std::string& text, LineOrigin origin) override;
     void RemoveFirstLine() override;
-    void ReplaceText(const std::string& text) override;
+    void ReplaceText(const std::string& text, const std::vector<LineOrigin>& origins) override;
 
-    // Colours as 0x00BBGGRR values of the colour table.
-    void SetColors(unsigned textColor, unsigned backgroundColor);
+    // Colours as 0x00BBGGRR values of the colour table; the program's
+    // notices are drawn in the third.
+    void SetColors(unsigned textColor, unsigned backgroundColor, unsigned noticeColor);
     void SetReadOnlyState(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
     void UpdateCaret();
-    // The text as cp932 with CR LF line breaks, and its line count.
+    // The text as cp932 with CR LF line breaks, its lines' origins, and
+    // its line count.
     std::string Cp932Text();
+    std::vector<LineOrigin> Origins();
     int LineCount() const;
     // Puts waiting changes on screen now.
     void Flush();
@@ -45,8 +48,9 @@ public:
     CFindBar* FindBar() const { return m_findBar; }
     CMessageView* View() const { return m_view; }
 
-    // Called with the new text after the user edited the display.
-    std::function<void(const std::string&)> onUserEdit;
+    // Called with the new text and its lines' origins after the user edited
+    // the display.
+    std::function<void(const std::string&, const std::vector<LineOrigin>&)> onUserEdit;
     // Called with the path of the first file dropped onto the display.
     std::function<void(const QString&)> onFileDropped;
 
@@ -64,4 +68,5 @@ private:
     // Kept for the text widget, which is made only when editing is allowed.
     unsigned m_textColor = 0x000000;
     unsigned m_backgroundColor = 0xFFFFFF;
+    unsigned m_noticeColor = 0x008000;
 };

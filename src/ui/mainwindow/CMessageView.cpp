@@ -54,7 +54,8 @@ void CMessageView::TakeFont() {
 
 // ---- the lines ---------------------------------------------------------------
 
-void CMessageView::Append(std::string_view cp932) {
+void CMessageView::Append(std::string_view cp932, LineOrigin origin) {
+    m_lines.back().origin = origin;
     AddLines(cp932);
     Printed();
 }
@@ -73,7 +74,7 @@ void CMessageView::AddLines(std::string_view cp932) {
                 last.layout.reset();
             }
         } else {
-            m_lines.push_back(Line{std::string(part), std::nullopt, nullptr});
+            m_lines.push_back(Line{std::string(part), LineOrigin::Text, std::nullopt, nullptr});
         }
         if (lineBreak == std::string_view::npos)
             return;
@@ -97,10 +98,12 @@ void CMessageView::RemoveFirstLine() {
     Printed();
 }
 
-void CMessageView::Replace(std::string_view cp932) {
+void CMessageView::Replace(std::string_view cp932, const std::vector<LineOrigin>& origins) {
     m_firstLine += static_cast<long long>(m_lines.size());
     m_lines.assign(1, Line{});
     AddLines(cp932);
+    for (std::size_t i = 0; i < origins.size() && i < m_lines.size(); ++i)
+        m_lines[i].origin = origins[i];
     m_widest = 0;
     Printed();
 }
@@ -113,6 +116,19 @@ std::string CMessageView::Cp932Text() const {
         text += line.bytes;
     }
     return text;
+}
+
+std::vector<LineOrigin> CMessageView::Origins() const {
+    std::vector<LineOrigin> origins;
+    origins.reserve(m_lines.size());
+    for (const Line& line : m_lines)
+        origins.push_back(line.origin);
+    return origins;
+}
+
+void CMessageView::SetNoticeColor(const QColor& color) {
+    m_noticeColor = color;
+    viewport()->update();
 }
 
 // ---- finding ----------------------------------------------------------------
@@ -347,7 +363,7 @@ void CMessageView::paintEvent(QPaintEvent* event) {
             selected = QRect(left + from, y, to - from, height);
             painter.fillRect(selected, palette().brush(QPalette::Highlight));
         }
-        painter.setPen(text);
+        painter.setPen(line.origin == LineOrigin::Notice ? m_noticeColor : text);
         layout.draw(&painter, QPointF(left, y));
         if (!matches.isEmpty()) {
             painter.save();

@@ -9,11 +9,13 @@
 // flood most lines scroll past unseen and are never converted at all. The mouse selects, the
 // keyboard scrolls and copies, as in a read-only edit field.
 
+#include "core/MainWindow.h"
 #include "ui/mainwindow/FrameThrottle.h"
 #include <QAbstractScrollArea>
 
 class QScrollBar;
 
+#include <QColor>
 #include <QFont>
 #include <QTextLayout>
 #include <deque>
@@ -22,6 +24,7 @@ class QScrollBar;
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CMessageView : public QAbstractScrollArea {
     Q_OBJECT
@@ -30,13 +33,18 @@ public:
 
     // cp932 texts with CR LF line breaks, shown as the display rules keep
     // them; a lone CR or LF shows as a space. Appending continues the last
-    // line.
-    void Append(std::string_view cp932);
+    // line, which takes `origin`; the origins are those of IDisplayView.
+    void Append(std::string_view cp932, LineOrigin origin);
     void RemoveFirstLine();
-    void Replace(std::string_view cp932);
-    // The lines joined with CR LF.
+    void Replace(std::string_view cp932, const std::vector<LineOrigin>& origins);
+    // The lines joined with CR LF, and each line's origin.
     std::string Cp932Text() const;
+    std::vector<LineOrigin> Origins() const;
     int LineCount() const { return static_cast<int>(m_lines.size()); }
+
+    // The program's notices are drawn in this colour, every other line in
+    // the palette's text colour.
+    void SetNoticeColor(const QColor& color);
 
     QString SelectedText() const;
     void SelectAll();
@@ -73,6 +81,7 @@ protected:
 private:
     struct Line {
         std::string bytes; // cp932, without its line break
+        LineOrigin origin = LineOrigin::Text;
         // Both made when the line is first drawn or read.
         mutable std::optional<QString> text;
         mutable std::shared_ptr<QTextLayout> layout;
@@ -125,6 +134,7 @@ private:
     bool m_followEnd = true;
     std::string m_needle; // cp932, of the highlight
     QFont m_layoutFont;   // the widget's font, for laying out lines
+    QColor m_noticeColor{0, 128, 0};
 
     // While lines keep coming, at most one frame in 80 ms, and the scroll
     // bars (whose drawing costs several times what a new line's rows do)

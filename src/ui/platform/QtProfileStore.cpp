@@ -2,6 +2,10 @@
 
 #include "ui/platform/QtText.h"
 
+#include <QFile>
+#include <QStandardPaths>
+#include <sys/stat.h>
+
 namespace {
 QString KeyPath(std::string_view section, std::string_view key) {
     return QString::fromLatin1(section.data(), static_cast<qsizetype>(section.size())) + u'/' +
@@ -9,13 +13,26 @@ QString KeyPath(std::string_view section, std::string_view key) {
 }
 } // namespace
 
-CQtProfileStore::CQtProfileStore(const QString& applicationName)
-    : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Nubelic SOFT"),
-                 applicationName) {}
+// The file is named here rather than by QSettings' organisation and
+// application names, so that its size is known before QSettings reads it;
+// that also keeps QSettings from reading the organisation's and the
+// system's files besides (settings are the user's own).
+CQtProfileStore::CQtProfileStore(const QString& applicationName) {
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/Nubelic SOFT/") + applicationName +
+                         QStringLiteral(".conf");
+    struct stat info {};
+    if (stat(QFile::encodeName(file).constData(), &info) == 0 &&
+        (!S_ISREG(info.st_mode) || info.st_size > kMaxFileSize))
+        return;
+    m_settings = std::make_unique<QSettings>(file, QSettings::NativeFormat);
+}
 
 int CQtProfileStore::GetProfileInt(std::string_view section, std::string_view key,
                                    int defaultValue) {
-    const QVariant value = m_settings.value(KeyPath(section, key));
+    if (!m_settings)
+        return defaultValue;
+    const QVariant value = m_settings->value(KeyPath(section, key));
     if (!value.isValid())
         return defaultValue;
     bool ok = false;
@@ -25,7 +42,9 @@ int CQtProfileStore::GetProfileInt(std::string_view section, std::string_view ke
 
 std::string CQtProfileStore::GetProfileString(std::string_view section, std::string_view key,
                                               std::string_view defaultValue) {
-    const QVariant value = m_settings.value(KeyPath(section, key));
+    if (!m_settings)
+        return std::string(defaultValue);
+    const QVariant value = m_settings->value(KeyPath(section, key));
     if (!value.isValid())
         return std::string(defaultValue);
     return FromQt(value.toString());
@@ -33,7 +52,9 @@ std::string CQtProfileStore::GetProfileString(std::string_view section, std::str
 
 std::optional<std::vector<std::uint8_t>> CQtProfileStore::GetProfileBinary(std::string_view section,
                                                                            std::string_view key) {
-    const QVariant value = m_settings.value(KeyPath(section, key));
+    if (!m_settings)
+        return std::nullopt;
+    const QVariant value = m_settings->value(KeyPath(section, key));
     if (!value.isValid())
         return std::nullopt;
     const QByteArray bytes = value.toByteArray();
@@ -41,25 +62,28 @@ std::optional<std::vector<std::uint8_t>> CQtProfileStore::GetProfileBinary(std::
 }
 
 void CQtProfileStore::WriteProfileInt(std::string_view section, std::string_view key, int value) {
-    m_settings.setValue(KeyPath(section, key), value);
+    if (m_settings)
+        m_settings->setValue(KeyPath(section, key), value);
 }
 
 void CQtProfileStore::WriteProfileString(std::string_view section, std::string_view key,
                                          std::string_view value) {
-    m_settings.setValue(KeyPath(section, key), ToQt(value));
+    if (m_settings)
+        m_settings->setValue(KeyPath(section, key), ToQt(value));
 }
 
 void CQtProfileStore::WriteProfileBinary(std::string_view section, std::string_view key,
                                          const std::vector<std::uint8_t>& value) {
-    m_settings.setValue(KeyPath(section, key),
-                        QByteArray(reinterpret_cast<const char*>(value.data()),
-                                   static_cast<qsizetype>(value.size())));
+    if (m_settings)
+        m_settings->setValue(KeyPath(section, key),
+                             QByteArray(reinterpret_cast<const char*>(value.data()),
+                                        static_cast<qsizetype>(value.size())));
 }
 
 bool CQtProfileStore::DeleteValue(std::string_view section, std::string_view key) {
     const QString path = KeyPath(section, key);
-    if (!m_settings.contains(path))
+    if (!m_settings || !m_settings->contains(path))
         return false;
-    m_settings.remove(path);
+    m_settings->remove(path);
     return true;
 }

@@ -1,11 +1,12 @@
 #include "ui/platform/QtSound.h"
 
+#include "core/RegularFile.h"
 #include "ui/platform/QtText.h"
 #include "ui/platform/WavePlayer.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QLibrary>
 
 CQtSound::CQtSound(QStringList moduleDirectories, QObject* parent)
@@ -25,7 +26,13 @@ void CQtSound::Beep() {
 
 void CQtSound::PlayWave(const std::string& path) {
     const QString file = ToQt(path);
-    IWavePlayer* player = file.isEmpty() || !QFileInfo(file).isReadable() ? nullptr : Player();
+    // Only a regular file is played. The player's loader opens the file on
+    // a thread of its own and reads it to the end: a FIFO would hold that
+    // thread in its open, and with it the end of the program, for ever; a
+    // device such as /dev/zero never ends. Looking opens without waiting.
+    const bool playable =
+        !file.isEmpty() && IsReadableRegularFile(QFile::encodeName(file).constData());
+    IWavePlayer* player = playable ? Player() : nullptr;
     if (!player) {
         Beep();
         return;
