@@ -32,7 +32,6 @@ void CMemberCommands::ReloadMembers() {
         return;
     }
     m.roster.RemoveAll();
-    m.actions.MembersChanged();
     StartCooldown();
 }
 
@@ -69,7 +68,6 @@ void CMemberCommands::Disconnect() {
                 return;
             m.actions.GoOffline();
             m.roster.RemoveAll();
-            m.actions.MembersChanged();
             m.transcript.PrintLine("<支配人> 回線を切断しました");
         });
 }

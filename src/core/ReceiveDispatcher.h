@@ -24,7 +24,6 @@
 class IReceiveActions {
 public:
     virtual ~IReceiveActions() = default;
-    virtual void MembersChanged() = 0;
     // The partner left or moved away: the love call ends with this notice.
     virtual void EndLoveCall(const std::string& reason) = 0;
     virtual void RestoreFromTray() = 0;
@@ -80,7 +79,7 @@ private:
     void OnRosterReply(const Received& r);
     void OnHandover(const Received& r);
 
-    bool UpdateMember(const Received& r);
+    MemberUpdate UpdateMember(const Received& r);
     // COMREFRESH: the roster also follows datagrams that are not joins,
     // leaves or room moves.
     void UpdateIfRefreshing(const Received& r);

@@ -67,10 +67,12 @@ protected:
         const std::vector<SentDatagram> sent = net.sent;
         const std::vector<std::string> lines = window.display.appended;
         const int refreshes = window.refreshes;
+        const std::vector<std::string> memberEvents = window.memberEvents;
         arrange();
         net.sent = sent;
         window.display.appended = lines;
         window.refreshes = refreshes;
+        window.memberEvents = memberEvents;
     }
 
     // A member known from its join.
@@ -98,6 +100,7 @@ protected:
         window.boxes.clear();
         window.boxCaptions.clear();
         window.refreshes = 0;
+        window.memberEvents.clear();
         window.tray.calls.clear();
         window.shownNormal = 0;
         window.foreground = 0;

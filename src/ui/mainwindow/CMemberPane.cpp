@@ -1,13 +1,12 @@
 #include "ui/mainwindow/CMemberPane.h"
 
-#include "ui/platform/QtText.h"
+#include "ui/mainwindow/CMemberModel.h"
 
+#include <QItemSelectionModel>
 #include <QMouseEvent>
-#include <QTimer>
+#include <algorithm>
 
 namespace {
-constexpr int kAddressRole = Qt::UserRole + 1;
-constexpr int kPortRole = Qt::UserRole + 2;
 
 // Marks the handling of one input event of the user.
 class CUserInput {
@@ -20,95 +19,71 @@ public:
 private:
     int& m_depth;
 };
+
 } // namespace
 
-CMemberPane::CMemberPane(QWidget* parent) : QListWidget(parent) {
+CMemberPane::CMemberPane(QWidget* parent) : QListView(parent), m_model(new CMemberModel(this)) {
+    setModel(m_model);
     setSelectionMode(QAbstractItemView::MultiSelection);
-    setSortingEnabled(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Every row is one line of the same font: the view measures one.
     setUniformItemSizes(true);
-    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_userInput > 0 && onUserSelectionChanged)
             onUserSelectionChanged();
     });
 }
 
 void CMemberPane::SetSource(const CMemberList& roster, std::function<int()> ownRoom) {
-    m_roster = &roster;
-    m_ownRoom = std::move(ownRoom);
-    Rebuild();
-}
-
-void CMemberPane::MarkStale() {
-    if (m_stale)
-        return;
-    m_stale = true;
-    QTimer::singleShot(0, this, &CMemberPane::EnsureCurrent);
-}
-
-void CMemberPane::EnsureCurrent() {
-    if (m_stale)
-        Rebuild();
+    m_model->SetSource(roster, std::move(ownRoom));
 }
 
 void CMemberPane::Rebuild() {
-    m_stale = false;
-    clear();
-    if (!m_roster)
-        return;
-    for (const MemberRecord* record : m_roster->InRoom(m_ownRoom())) {
-        auto* item = new QListWidgetItem(ToQt(record->Name()), this);
-        item->setData(kAddressRole, QVariant::fromValue(record->address));
-        item->setData(kPortRole, QVariant::fromValue(record->port));
-    }
+    m_model->Rebuild();
 }
 
-std::vector<MemberKey> CMemberPane::SelectedKeys(std::size_t limit) {
-    EnsureCurrent();
-    std::vector<MemberKey> records;
-    for (int row = 0; row < count() && records.size() < limit; ++row) {
-        const QListWidgetItem* entry = item(row);
-        if (entry->isSelected())
-            records.push_back({entry->data(kAddressRole).value<std::uint32_t>(),
-                               entry->data(kPortRole).value<std::uint32_t>()});
+std::vector<MemberKey> CMemberPane::SelectedKeys(std::size_t limit) const {
+    QModelIndexList selected = selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<MemberKey> keys;
+    for (const QModelIndex& index : selected) {
+        if (keys.size() >= limit)
+            break;
+        keys.push_back(m_model->KeyAt(index.row()));
     }
-    return records;
+    return keys;
 }
 
-std::size_t CMemberPane::SelectedCount() {
-    EnsureCurrent();
-    return static_cast<std::size_t>(selectedItems().size());
+std::size_t CMemberPane::SelectedCount() const {
+    return static_cast<std::size_t>(selectionModel()->selectedRows().size());
 }
 
 void CMemberPane::ClearSelection() {
-    EnsureCurrent();
     clearSelection();
 }
 
 void CMemberPane::mousePressEvent(QMouseEvent* event) {
-    EnsureCurrent();
     CUserInput user(m_userInput);
-    QListWidget::mousePressEvent(event);
+    QListView::mousePressEvent(event);
 }
 
 void CMemberPane::mouseMoveEvent(QMouseEvent* event) {
-    EnsureCurrent();
     CUserInput user(m_userInput);
-    QListWidget::mouseMoveEvent(event);
+    QListView::mouseMoveEvent(event);
 }
 
 void CMemberPane::mouseReleaseEvent(QMouseEvent* event) {
-    EnsureCurrent();
     CUserInput user(m_userInput);
-    QListWidget::mouseReleaseEvent(event);
+    QListView::mouseReleaseEvent(event);
 }
 
 void CMemberPane::mouseDoubleClickEvent(QMouseEvent* event) {
-    EnsureCurrent();
     CUserInput user(m_userInput);
-    QListWidgetItem* entry = itemAt(event->position().toPoint());
-    if (!entry) {
-        QListWidget::mouseDoubleClickEvent(event);
+    const QModelIndex entry = indexAt(event->position().toPoint());
+    if (!entry.isValid()) {
+        QListView::mouseDoubleClickEvent(event);
         if (onDoubleClicked)
             onDoubleClicked(QString());
         return;
@@ -117,14 +92,13 @@ void CMemberPane::mouseDoubleClickEvent(QMouseEvent* event) {
     // again (or on, if it was selected before). The double click means
     // this entry: it stays selected, and the rest of the selection is left
     // as the user made it.
-    entry->setSelected(true);
+    selectionModel()->select(entry, QItemSelectionModel::Select);
     event->accept();
     if (onDoubleClicked)
-        onDoubleClicked(entry->text());
+        onDoubleClicked(entry.data().toString());
 }
 
 void CMemberPane::keyPressEvent(QKeyEvent* event) {
-    EnsureCurrent();
     CUserInput user(m_userInput);
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }
