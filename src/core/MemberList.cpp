@@ -57,7 +57,7 @@ MemberUpdate CMemberList::AddOrUpdate(std::uint32_t address, std::uint32_t port,
     auto ports = m_portsOf.find(address);
     if (ports != m_portsOf.end() && ports->second >= m_bounds.portsPerAddress)
         return MemberUpdate::RefusedAddress;
-    if (m_records.size() >= m_bounds.members)
+    if (m_byKey.size() >= m_bounds.members)
         return MemberUpdate::RefusedFull;
 
     auto owned = std::make_unique<MemberRecord>();
@@ -67,8 +67,8 @@ MemberUpdate CMemberList::AddOrUpdate(std::uint32_t address, std::uint32_t port,
     record->room = room;
     record->order = m_nextOrder++;
     std::memcpy(record->name, cut, sizeof cut);
-    m_records.push_back(std::move(owned));
-    m_byKey.emplace(record->Key(), record);
+    m_byKey.emplace(record->Key(), std::move(owned));
+    m_order.Insert(record->order, record);
     m_live.insert(record);
     ++m_portsOf[address];
     if (m_watcher)
@@ -80,16 +80,11 @@ void CMemberList::Remove(std::uint32_t address, std::uint32_t port) {
     auto found = m_byKey.find({address, port});
     if (found == m_byKey.end())
         return;
-    const MemberRecord* record = found->second;
-    m_byKey.erase(found);
-    m_live.erase(record);
+    m_order.Erase(found->second->order);
+    m_live.erase(found->second.get());
     if (auto ports = m_portsOf.find(address); --ports->second == 0)
         m_portsOf.erase(ports);
-    auto place = std::lower_bound(m_records.begin(), m_records.end(), record->order,
-                                  [](const std::unique_ptr<MemberRecord>& r, std::uint64_t order) {
-                                      return r->order < order;
-                                  });
-    m_records.erase(place);
+    m_byKey.erase(found);
     if (m_watcher)
         m_watcher->MemberRemoved({address, port});
 }
@@ -104,34 +99,35 @@ void CMemberList::NoteHeard(std::uint32_t address, std::uint32_t port, std::uint
 
 MemberRecord* CMemberList::Find(std::uint32_t address, std::uint32_t port) const {
     auto it = m_byKey.find({address, port});
-    return it == m_byKey.end() ? nullptr : it->second;
+    return it == m_byKey.end() ? nullptr : it->second.get();
 }
 
 bool CMemberList::GetCopy(std::size_t index, MemberRecord& out) const {
-    if (index >= m_records.size())
+    if (index >= m_order.Size())
         return false;
-    out = *m_records[index];
+    out = *m_order.At(index);
     out.name[15] = '\0';
     return true;
 }
 
 MemberRecord* CMemberList::GetAt(std::size_t index) const {
-    return index < m_records.size() ? m_records[index].get() : nullptr;
+    return index < m_order.Size() ? m_order.At(index) : nullptr;
 }
 
 void CMemberList::RemoveAll() {
-    m_byKey.clear();
+    m_order.Clear();
     m_portsOf.clear();
     m_live.clear();
-    m_records.clear();
+    m_byKey.clear();
     if (m_watcher)
         m_watcher->RosterCleared();
 }
 
 std::vector<const MemberRecord*> CMemberList::InRoom(int room) const {
     std::vector<const MemberRecord*> members;
-    for (const auto& record : m_records)
+    m_order.ForEach([&](const MemberRecord* record) {
         if (record->room == static_cast<std::uint32_t>(room))
-            members.push_back(record.get());
+            members.push_back(record);
+    });
     return members;
 }

@@ -5,9 +5,12 @@
 // says otherwise.
 //
 // Every datagram may come from a stranger, so nothing one datagram does here
-// depends on how many members there are: lookups by key, by address and by
-// record go through hash tables, and the roster admits at most a bounded
+// grows with the roster: lookups by key, by address and by record go
+// through hash tables, a place in the order through a tree that counts (a
+// logarithmic number of steps), and the roster admits at most a bounded
 // number of members per address and in all.
+
+#include "core/OrderIndex.h"
 
 #include <chrono>
 #include <cstddef>
@@ -104,18 +107,15 @@ public:
     // The members of one room, in roster order.
     std::vector<const MemberRecord*> InRoom(int room) const;
     void RemoveAll();
-    std::size_t GetCount() const { return m_records.size(); }
+    std::size_t GetCount() const { return m_byKey.size(); }
     const RosterBounds& Bounds() const { return m_bounds; }
 
 private:
     RosterBounds m_bounds;
     IRosterWatcher* m_watcher = nullptr;
     std::uint64_t m_nextOrder = 1;
-    // Roster order, which is ascending `order`: a member's place is found
-    // by binary search. Taking one out moves the pointers behind it, a
-    // memmove of at most the bound's 160 KB.
-    std::vector<std::unique_ptr<MemberRecord>> m_records;
-    std::unordered_map<MemberKey, MemberRecord*, MemberKeyHash> m_byKey;
+    std::unordered_map<MemberKey, std::unique_ptr<MemberRecord>, MemberKeyHash> m_byKey;
+    COrderIndex<MemberRecord*> m_order; // roster order: ascending `order`
     std::unordered_map<std::uint32_t, std::uint32_t, MemberKeyHash>
         m_portsOf; // members per address
     // Compared by pointer only: a record that has left is never read.

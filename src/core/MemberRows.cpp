@@ -1,50 +1,68 @@
 #include "core/MemberRows.h"
 
-#include <algorithm>
+#include <cstring>
+
+namespace {
+
+CMemberRows::Shown ShownOf(const MemberRecord& member) {
+    CMemberRows::Shown shown;
+    shown.key = member.Key();
+    std::memcpy(shown.name, member.name, sizeof shown.name);
+    shown.name[sizeof shown.name - 1] = '\0';
+    return shown;
+}
+
+} // namespace
+
+std::string_view CMemberRows::Shown::Name() const {
+    return std::string_view(name, strnlen(name, sizeof name));
+}
 
 void CMemberRows::Assign(const std::vector<const MemberRecord*>& members) {
     Clear();
-    m_rows.reserve(members.size());
     for (const MemberRecord* member : members) {
-        m_rows.push_back({member->order, member->Key()});
+        m_rows.Insert(member->order, ShownOf(*member));
         m_orderOf.emplace(member->Key(), member->order);
     }
 }
 
 void CMemberRows::Clear() {
-    m_rows.clear();
+    m_rows.Clear();
     m_orderOf.clear();
 }
 
 CMemberRows::Edit CMemberRows::Follow(const MemberRecord& member, int shown) const {
-    const std::optional<std::size_t> row = RowOf(member.Key());
     const bool wanted = member.room == static_cast<std::uint32_t>(shown);
-    if (row)
-        return {wanted ? Edit::Kind::Update : Edit::Kind::Remove, *row, {}};
+    const std::size_t row = m_rows.PositionOf(member.order);
+    if (m_orderOf.contains(member.Key()))
+        return {wanted ? Edit::Kind::Update : Edit::Kind::Remove, row, member.order,
+                ShownOf(member)};
     if (!wanted)
         return {};
-    return {Edit::Kind::Insert, FirstAtOrAfter(member.order), {member.order, member.Key()}};
+    return {Edit::Kind::Insert, row, member.order, ShownOf(member)};
 }
 
 CMemberRows::Edit CMemberRows::Leave(const MemberKey& key) const {
-    const std::optional<std::size_t> row = RowOf(key);
-    if (!row)
+    const auto found = m_orderOf.find(key);
+    if (found == m_orderOf.end())
         return {};
-    return {Edit::Kind::Remove, *row, {}};
+    return {Edit::Kind::Remove, m_rows.PositionOf(found->second), found->second, {key, {}}};
 }
 
 void CMemberRows::Apply(const Edit& edit) {
-    const auto at = m_rows.begin() + static_cast<std::ptrdiff_t>(edit.row);
     switch (edit.kind) {
     case Edit::Kind::Insert:
-        m_rows.insert(at, edit.entry);
-        m_orderOf.emplace(edit.entry.key, edit.entry.order);
+        m_rows.Insert(edit.order, edit.shown);
+        m_orderOf.emplace(edit.shown.key, edit.order);
         return;
     case Edit::Kind::Remove:
-        m_orderOf.erase(at->key);
-        m_rows.erase(at);
+        m_rows.Erase(edit.order);
+        m_orderOf.erase(edit.shown.key);
         return;
     case Edit::Kind::Update:
+        if (Shown* row = m_rows.Find(edit.order))
+            *row = edit.shown;
+        return;
     case Edit::Kind::None:
         return;
     }
@@ -54,11 +72,5 @@ std::optional<std::size_t> CMemberRows::RowOf(const MemberKey& key) const {
     const auto found = m_orderOf.find(key);
     if (found == m_orderOf.end())
         return std::nullopt;
-    return FirstAtOrAfter(found->second);
-}
-
-std::size_t CMemberRows::FirstAtOrAfter(std::uint64_t order) const {
-    const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), order,
-                                     [](const Row& row, std::uint64_t o) { return row.order < o; });
-    return static_cast<std::size_t>(at - m_rows.begin());
+    return m_rows.PositionOf(found->second);
 }

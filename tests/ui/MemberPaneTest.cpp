@@ -182,8 +182,7 @@ TEST_F(MemberPane, OnlyTheUsersOwnSelectionMovesTheFocus) {
     selectThenGoToTheDisplay();
     Deliver(BuildControl(CMD_JOIN, 0, 0, "Saburo"), "192.168.1.33");
     Deliver(BuildControl(CMD_LEAVE, 0, 0, "Jiro"), "192.168.1.31");
-    Settle();
-    ASSERT_EQ(Names(list), (QStringList{"Taro", "Saburo"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Names(list) == QStringList{"Taro", "Saburo"}; }));
     EXPECT_EQ(SelectedNames(list), QStringList{"Taro"});
     EXPECT_TRUE(display->hasFocus()) << "the roster's changes took the focus";
 
@@ -250,8 +249,9 @@ TEST_F(MemberPane, TheSelectionStaysWithItsMembersWhileOthersComeAndGo) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         Deliver(step.datagram, step.from);
-        // Current at once, without waiting for the event loop.
-        EXPECT_EQ(Names(list), step.names);
+        // The list takes the change on its own, soon.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Names(list) == step.names; }))
+            << Names(list).join(' ').toStdString();
         EXPECT_EQ(SelectedNames(list), step.selected);
     }
     EXPECT_EQ(edits.resets, 0);
@@ -272,8 +272,10 @@ TEST_F(MemberPane, TheSelectionStaysWithItsMembersWhileOthersComeAndGo) {
 }
 
 // A flood of joins must cost one small edit each, not a rebuild of the
-// list: rebuilding made thousands of joins cost minutes. Only the user's
-// own room move builds the list anew.
+// list: rebuilding made thousands of joins cost minutes. The edits reach
+// the view together, a few times a second at most, and a read of the list
+// (here the count of the selection) sees it current at once. Only the
+// user's own room move builds the list anew.
 TEST_F(MemberPane, JoinsAndLeavesEditTheListRowByRow) {
     CMemberPane& list = *Dlg().MemberPane();
     const CModelEdits edits(list.model());
@@ -282,10 +284,11 @@ TEST_F(MemberPane, JoinsAndLeavesEditTheListRowByRow) {
         std::snprintf(address, sizeof address, "10.1.%d.%d", i / 200, 1 + i % 200);
         Deliver(BuildControl(CMD_JOIN, 0, 0, "member"), address);
     }
+    EXPECT_EQ(list.SelectedCount(), 0u);
+    EXPECT_EQ(Count(list), 300);
     Deliver(BuildControl(CMD_JOIN, 4, 0, "elsewhere"), "10.2.0.1");
     Deliver(BuildControl(CMD_LEAVE, 0, 0, "member"), "10.1.0.1");
-    Settle();
-    EXPECT_EQ(Count(list), 299);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Count(list) == 299; }));
     EXPECT_EQ(edits.inserted, 300);
     EXPECT_EQ(edits.removed, 1);
     EXPECT_EQ(edits.resets, 0);

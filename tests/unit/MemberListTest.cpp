@@ -162,7 +162,8 @@ TEST(MemberList, IndexesAndRowsAgreeWithAPlainScanThroughoutRandomChanges) {
         const unsigned what = random() % 10;
         if (what < 6) {
             const std::uint32_t room = random() % 3;
-            const MemberUpdate update = roster.AddOrUpdate(key.address, key.port, room, "m");
+            const std::string name = "m" + std::to_string(random() % 3);
+            const MemberUpdate update = roster.AddOrUpdate(key.address, key.port, room, name);
             const auto ports = std::count_if(plain.begin(), plain.end(), [&](const Plain& p) {
                 return p.key.address == key.address;
             });
@@ -202,7 +203,8 @@ TEST(MemberList, IndexesAndRowsAgreeWithAPlainScanThroughoutRandomChanges) {
             std::any_of(plain.begin(), plain.end(), [&](const Plain& p) { return p.key == key; }));
         ASSERT_EQ(watcher.rows.Count(), shown.size()) << "step " << step;
         for (std::size_t row = 0; row < shown.size(); ++row) {
-            ASSERT_EQ(watcher.rows.At(row), shown[row]) << "step " << step << " row " << row;
+            ASSERT_EQ(watcher.rows.At(row).key, shown[row]) << "step " << step << " row " << row;
+            ASSERT_EQ(watcher.rows.At(row).Name(), roster.Find(shown[row])->Name());
             ASSERT_EQ(watcher.rows.RowOf(shown[row]), row);
         }
     }
@@ -219,29 +221,31 @@ TEST(MemberList, RowEditsNameTheirRows) {
     rows.Assign(roster.InRoom(0));
     ASSERT_EQ(rows.Count(), 2u);
     using Kind = CMemberRows::Edit::Kind;
+    constexpr std::uint32_t kLeaves = 99;
     struct Case {
         const char* what;
         std::uint32_t address;
-        std::uint32_t room; // 99: the member leaves
+        std::uint32_t room;
+        const char* name;
         Kind kind;
         std::size_t row;
     };
     const Case cases[] = {
-        {"moves in between the two heard before and after", 2, 0, Kind::Insert, 1},
-        {"renamed in place", 2, 0, Kind::Update, 1},
-        {"the first moves out", 1, 5, Kind::Remove, 0},
-        {"one elsewhere changes rooms elsewhere", 1, 6, Kind::None, 0},
-        {"the last leaves", 3, 99, Kind::Remove, 1},
-        {"one not listed leaves", 1, 99, Kind::None, 0},
+        {"moves in between the two heard before and after", 2, 0, "b", Kind::Insert, 1},
+        {"renamed in place", 2, 0, "bee", Kind::Update, 1},
+        {"the first moves out", 1, 5, "a", Kind::Remove, 0},
+        {"one elsewhere changes rooms elsewhere", 1, 6, "a", Kind::None, 0},
+        {"the last leaves", 3, kLeaves, "", Kind::Remove, 1},
+        {"one not listed leaves", 1, kLeaves, "", Kind::None, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CMemberRows::Edit edit;
-        if (c.room == 99) {
+        if (c.room == kLeaves) {
             edit = rows.Leave({c.address, 1});
             roster.Remove(c.address, 1);
         } else {
-            roster.AddOrUpdate(c.address, 1, c.room, "x");
+            roster.AddOrUpdate(c.address, 1, c.room, c.name);
             edit = rows.Follow(*roster.Find(c.address, 1), 0);
         }
         EXPECT_EQ(edit.kind, c.kind);
@@ -251,7 +255,8 @@ TEST(MemberList, RowEditsNameTheirRows) {
         rows.Apply(edit);
     }
     ASSERT_EQ(rows.Count(), 1u);
-    EXPECT_EQ(rows.At(0), (MemberKey{2, 1}));
+    EXPECT_EQ(rows.At(0).key, (MemberKey{2, 1}));
+    EXPECT_EQ(rows.At(0).Name(), "bee");
 }
 
 // Keys an identity hash would put into one bucket of a table of B buckets

@@ -2,6 +2,13 @@
 
 #include "ui/platform/QtText.h"
 
+namespace {
+constexpr qint64 kChangeIntervalMs = 80;
+} // namespace
+
+CMemberModel::CMemberModel(QObject* parent)
+    : QAbstractListModel(parent), m_changes(this, kChangeIntervalMs, [this] { EnsureCurrent(); }) {}
+
 void CMemberModel::SetSource(const CMemberList& roster, std::function<int()> ownRoom) {
     m_roster = &roster;
     m_ownRoom = std::move(ownRoom);
@@ -9,6 +16,7 @@ void CMemberModel::SetSource(const CMemberList& roster, std::function<int()> own
 }
 
 void CMemberModel::Rebuild() {
+    m_waiting.clear();
     beginResetModel();
     if (m_roster)
         m_rows.Assign(m_roster->InRoom(m_ownRoom()));
@@ -18,12 +26,30 @@ void CMemberModel::Rebuild() {
 }
 
 void CMemberModel::MemberRemoved(const MemberKey& key) {
-    Make(m_rows.Leave(key));
+    Waiting change{true, {}};
+    change.member.address = key.address;
+    change.member.port = key.port;
+    Wait(change);
 }
 
-void CMemberModel::Follow(const MemberRecord& member) {
-    if (m_roster)
-        Make(m_rows.Follow(member, m_ownRoom()));
+void CMemberModel::Wait(const Waiting& change) {
+    if (!m_roster)
+        return;
+    m_waiting.push_back(change);
+    m_changes.Request();
+}
+
+void CMemberModel::EnsureCurrent() {
+    if (m_waiting.empty())
+        return;
+    m_changes.Ran();
+    // Taken first: a change that arrives while the view is told of these
+    // (a nested event loop) waits for the next round.
+    const std::vector<Waiting> changes = std::move(m_waiting);
+    m_waiting.clear();
+    const int room = m_ownRoom();
+    for (const Waiting& change : changes)
+        Make(change.left ? m_rows.Leave(change.member.Key()) : m_rows.Follow(change.member, room));
 }
 
 void CMemberModel::Make(const CMemberRows::Edit& edit) {
@@ -40,6 +66,7 @@ void CMemberModel::Make(const CMemberRows::Edit& edit) {
         endRemoveRows();
         return;
     case CMemberRows::Edit::Kind::Update:
+        m_rows.Apply(edit);
         emit dataChanged(index(row), index(row));
         return;
     case CMemberRows::Edit::Kind::None:
@@ -52,14 +79,12 @@ int CMemberModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant CMemberModel::data(const QModelIndex& index, int role) const {
-    if (!m_roster || !index.isValid() || index.row() >= rowCount())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const MemberRecord* member = m_roster->Find(KeyAt(index.row()));
-    if (!member)
-        return {};
+    const CMemberRows::Shown& shown = m_rows.At(static_cast<std::size_t>(index.row()));
     switch (role) {
     case Qt::DisplayRole:
-        return ToQt(member->Name());
+        return ToQt(shown.Name());
     default:
         return {};
     }

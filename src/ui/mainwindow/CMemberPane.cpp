@@ -43,7 +43,12 @@ void CMemberPane::Rebuild() {
     m_model->Rebuild();
 }
 
+void CMemberPane::EnsureCurrent() {
+    m_model->EnsureCurrent();
+}
+
 std::vector<MemberKey> CMemberPane::SelectedKeys(std::size_t limit) const {
+    m_model->EnsureCurrent();
     QModelIndexList selected = selectionModel()->selectedRows();
     std::sort(selected.begin(), selected.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
@@ -57,29 +62,35 @@ std::vector<MemberKey> CMemberPane::SelectedKeys(std::size_t limit) const {
 }
 
 std::size_t CMemberPane::SelectedCount() const {
+    m_model->EnsureCurrent();
     return static_cast<std::size_t>(selectionModel()->selectedRows().size());
 }
 
 void CMemberPane::ClearSelection() {
+    EnsureCurrent();
     clearSelection();
 }
 
 void CMemberPane::mousePressEvent(QMouseEvent* event) {
+    EnsureCurrent();
     CUserInput user(m_userInput);
     QListView::mousePressEvent(event);
 }
 
 void CMemberPane::mouseMoveEvent(QMouseEvent* event) {
+    EnsureCurrent();
     CUserInput user(m_userInput);
     QListView::mouseMoveEvent(event);
 }
 
 void CMemberPane::mouseReleaseEvent(QMouseEvent* event) {
+    EnsureCurrent();
     CUserInput user(m_userInput);
     QListView::mouseReleaseEvent(event);
 }
 
 void CMemberPane::mouseDoubleClickEvent(QMouseEvent* event) {
+    EnsureCurrent();
     CUserInput user(m_userInput);
     const QModelIndex entry = indexAt(event->position().toPoint());
     if (!entry.isValid()) {
@@ -99,6 +110,7 @@ void CMemberPane::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CMemberPane::keyPressEvent(QKeyEvent* event) {
+    EnsureCurrent();
     CUserInput user(m_userInput);
     QListView::keyPressEvent(event);
 }

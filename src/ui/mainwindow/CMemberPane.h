@@ -5,8 +5,10 @@
 //
 // The list follows the roster change by change (CMemberModel): a join is
 // one row inserted, a leave one row removed, whatever the roster holds, and
-// the user's selection stays with the members selected. Only a change of
-// the own room or an emptied roster rebuilds it.
+// the user's selection stays with the members selected. The changes reach
+// the screen a few times a second at most; whatever the user does to the
+// list, and every read of it, sees it current. Only a change of the own
+// room or an emptied roster rebuilds it.
 
 #include <QListView>
 #include <functional>
@@ -26,6 +28,8 @@ public:
     CMemberModel& Members() const { return *m_model; }
     // Builds the list anew (the own room changed, the roster was emptied).
     void Rebuild();
+    // Makes the roster's changes that wait for the screen.
+    void EnsureCurrent();
 
     std::vector<MemberKey> SelectedKeys(std::size_t limit) const;
     std::size_t SelectedCount() const;
