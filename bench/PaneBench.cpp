@@ -3,6 +3,7 @@
 // reads at most in one turn), then the view lays out and paints, on Qt's
 // offscreen platform. At a few members and at many; the roster's bounds are
 // raised beyond the program's to reach them.
+#include "RosterFill.h"
 #include "core/MemberList.h"
 #include "ui/mainwindow/CMemberModel.h"
 #include "ui/mainwindow/CMemberPane.h"
@@ -24,10 +25,6 @@ private:
     CMemberModel& m_model;
 };
 
-std::uint32_t AddressOf(std::uint32_t n) {
-    return 0x0A000000u + n;
-}
-
 // args: members in the roster, all of them in the room shown.
 void BM_TurnOfJoinsAndLeaves(benchmark::State& state) {
     const auto members = static_cast<std::uint32_t>(state.range(0));
@@ -37,15 +34,14 @@ void BM_TurnOfJoinsAndLeaves(benchmark::State& state) {
     pane.SetSource(roster, [] { return 0; });
     CPaneWatcher watcher(pane.Members());
     roster.Watch(&watcher);
-    for (std::uint32_t n = 0; n < members; ++n)
-        roster.AddOrUpdate(AddressOf(n), 29969, 0, "member");
+    FillRoster(roster, members);
     pane.show();
     QCoreApplication::processEvents();
     std::uint32_t oldest = 0, next = members;
     for (auto _ : state) {
         for (int i = 0; i < 32; ++i) {
-            roster.AddOrUpdate(AddressOf(next++), 29969, 0, "newcomer");
-            roster.Remove(AddressOf(oldest++), 29969);
+            roster.AddOrUpdate(MemberAddress(next++), 29969, 0, "newcomer");
+            roster.Remove(MemberAddress(oldest++), 29969);
         }
         QCoreApplication::processEvents();
     }

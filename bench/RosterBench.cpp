@@ -3,6 +3,7 @@
 // place and its insertion. Each iteration is one join at the end and one
 // leave at the start (the leave that moves the most rows), so the roster
 // keeps its size; the bounds are raised beyond the program's to reach it.
+#include "RosterFill.h"
 #include "core/MemberList.h"
 #include "core/MemberRows.h"
 
@@ -20,23 +21,17 @@ public:
     CMemberRows rows;
 };
 
-// Every member on an address of its own, one source port each.
-std::uint32_t AddressOf(std::uint32_t n) {
-    return 0x0A000000u + n;
-}
-
 // args: members in the roster (all of them in the room shown).
 void BM_JoinAndLeave(benchmark::State& state) {
     const auto members = static_cast<std::uint32_t>(state.range(0));
     CMemberList roster(RosterBounds{32, members + 1});
     CRowsWatcher watcher;
     roster.Watch(&watcher);
-    for (std::uint32_t n = 0; n < members; ++n)
-        roster.AddOrUpdate(AddressOf(n), 29969, 0, "member");
+    FillRoster(roster, members);
     std::uint32_t oldest = 0, next = members;
     for (auto _ : state) {
-        roster.AddOrUpdate(AddressOf(next++), 29969, 0, "newcomer");
-        roster.Remove(AddressOf(oldest++), 29969);
+        roster.AddOrUpdate(MemberAddress(next++), 29969, 0, "newcomer");
+        roster.Remove(MemberAddress(oldest++), 29969);
     }
     state.SetItemsProcessed(state.iterations());
     benchmark::DoNotOptimize(watcher.rows.Count());
@@ -48,11 +43,10 @@ BENCHMARK(BM_JoinAndLeave)->ArgName("members")->Arg(10)->Arg(50000);
 void BM_RefusedJoin(benchmark::State& state) {
     const auto members = static_cast<std::uint32_t>(state.range(0));
     CMemberList roster(RosterBounds{1, members + 1});
-    for (std::uint32_t n = 0; n < members; ++n)
-        roster.AddOrUpdate(AddressOf(n), 29969, 0, "member");
+    FillRoster(roster, members);
     std::uint32_t port = 30000;
     for (auto _ : state)
-        benchmark::DoNotOptimize(roster.AddOrUpdate(AddressOf(0), port++, 0, "again"));
+        benchmark::DoNotOptimize(roster.AddOrUpdate(MemberAddress(0), port++, 0, "again"));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RefusedJoin)->ArgName("members")->Arg(10)->Arg(50000);

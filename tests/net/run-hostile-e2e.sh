@@ -11,20 +11,13 @@ BUILD_DIR=${VELTO_BUILD_DIR:-$ROOT/build}
 VELTO=$(cd "$BUILD_DIR" && pwd)/velto
 PY=/usr/bin/python3
 
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIPPED: run-hostile-e2e needs $tool"
-        exit 0
-    fi
-done
-
 # shellcheck source-path=SCRIPTDIR source=netns.sh
 source "$ROOT/tests/net/netns.sh"
 WORK=$(mktemp -d /tmp/velto-hostile.XXXXXX)
 E2E_NAME="run-hostile-e2e"
 # shellcheck source-path=SCRIPTDIR source=e2e.sh
 source "$ROOT/tests/net/e2e.sh"
-e2e_require "$VELTO"
+e2e_require "$VELTO" Xvfb xdotool
 
 netns_create 2
 netns_wait_link 1
