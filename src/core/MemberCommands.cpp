@@ -31,7 +31,7 @@ void CMemberCommands::ReloadMembers() {
         m.transcript.PrintLine("<支配人> 通信環境の再初期化が完了しました");
         return;
     }
-    m.roster.RemoveAll();
+    m.roster.RemoveAll(); // the window hears of it and empties its list
     StartCooldown();
 }
 

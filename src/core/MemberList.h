@@ -69,6 +69,10 @@ enum class MemberUpdate {
     RefusedFull,    // new, but the roster holds as many members as it may
 };
 
+inline bool IsRefused(MemberUpdate update) {
+    return update == MemberUpdate::RefusedAddress || update == MemberUpdate::RefusedFull;
+}
+
 // Told of every change of the roster as it happens, so that what shows the
 // members can follow change by change instead of being rebuilt.
 class IRosterWatcher {

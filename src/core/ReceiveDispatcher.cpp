@@ -95,7 +95,7 @@ void CReceiveDispatcher::OnForeign(const std::uint8_t* buffer, std::size_t lengt
 MemberUpdate CReceiveDispatcher::UpdateMember(const Received& r) {
     const MemberUpdate update =
         m.roster.AddOrUpdate(r.from.address, r.from.port, r.header.room, r.header.Name());
-    if (update == MemberUpdate::RefusedAddress || update == MemberUpdate::RefusedFull)
+    if (IsRefused(update))
         m.traffic.CountRefusedMember(update == MemberUpdate::RefusedFull);
     return update;
 }
@@ -110,7 +110,7 @@ void CReceiveDispatcher::OnJoin(const Received& r, bool isReply) {
     // real one has, or a full roster) is dropped unanswered, so a flood of
     // them costs a lookup each.
     const MemberUpdate update = UpdateMember(r);
-    if (update == MemberUpdate::RefusedAddress || update == MemberUpdate::RefusedFull)
+    if (IsRefused(update))
         return;
     const bool isNew = update == MemberUpdate::Added;
     if (r.header.version < kPacketVersion)

@@ -78,7 +78,10 @@ void CMemberPane::mousePressEvent(QMouseEvent* event) {
 }
 
 void CMemberPane::mouseMoveEvent(QMouseEvent* event) {
-    EnsureCurrent();
+    // A drag selects what it passes; a mouse merely passing over waits for
+    // the list's next round like the screen.
+    if (event->buttons() != Qt::NoButton)
+        EnsureCurrent();
     CUserInput user(m_userInput);
     QListView::mouseMoveEvent(event);
 }
