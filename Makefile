@@ -25,6 +25,7 @@ check: build
 
 bench: build
 	$(BUILD_DIR)/bench/velto_bench
+	$(BUILD_DIR)/bench/velto_pane_bench
 
 perf: build
 	./scripts/setup.sh perf

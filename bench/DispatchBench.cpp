@@ -112,6 +112,10 @@ public:
     void Ask(const std::string&, const std::string&, BoxIcon, BoxButtons,
              std::function<void(BoxResult)>) override {}
     void RefreshMemberList() override {}
+    void MemberAdded(const MemberRecord&) override {}
+    void MemberChanged(const MemberRecord&) override {}
+    void MemberRemoved(const MemberKey&) override {}
+    void RosterCleared() override {}
     std::vector<MemberKey> SelectedMembers(std::size_t) const override { return {}; }
     std::size_t SelectedCount() const override { return 0; }
     IDisplayView& Display() override { return view; }

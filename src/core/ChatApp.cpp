@@ -135,6 +135,7 @@ std::vector<std::string> CChatApp::DiagnosticReport(const EndpointStatus* probe)
 
 void CChatApp::AttachWindow(IMainWindow* window) {
     m_window = window;
+    m_roster.Watch(window);
     m_residence.Attach(window);
     m_sender.Attach(window);
     m_members.Attach(window);
@@ -402,11 +403,6 @@ void CChatApp::OnDatagram(std::uint8_t* buffer, std::size_t length, const Datagr
     m_dispatcher.OnDatagram(buffer, length, source);
 }
 
-void CChatApp::MembersChanged() {
-    if (m_window)
-        m_window->RefreshMemberList();
-}
-
 void CChatApp::EndLoveCall(const std::string& reason) {
     if (m_window)
         m_window->ShowNotice(reason, ProgramTitle());
@@ -453,7 +449,8 @@ void CChatApp::MoveToRoom(int room) {
                                 static_cast<std::uint16_t>(left), m_presence.Nickname()),
                    false);
     UpdateTitle();
-    MembersChanged();
+    if (m_window)
+        m_window->RefreshMemberList();
 }
 
 bool CChatApp::SetLoveCall(const MemberKey& key) {

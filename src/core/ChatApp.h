@@ -178,7 +178,6 @@ public:
 
 private:
     // IReceiveActions, ISendActions, IMemberActions
-    void MembersChanged() override;
     void EndLoveCall(const std::string& reason) override;
     void EndAway() override { SetAway(false); }
     bool Reinitialise() override;

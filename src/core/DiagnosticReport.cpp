@@ -80,6 +80,10 @@ void TrafficLines(const DiagnosticInput& in, std::uint64_t ownEcho, std::vector<
                                Count(ownEcho), Count(t.Short())));
     out.push_back(text::Format(kLineBound, "送信した通知: %llu, 送信の失敗: %llu",
                                Count(t.NoticesSent()), Count(t.SendFailures())));
+    const RosterBounds& bounds = in.roster.Bounds();
+    out.push_back(text::Format(kLineBound, "断った参加: 1アドレス%zuポート超 %llu, %zu人超 %llu",
+                               bounds.portsPerAddress, Count(t.RefusedForAddress()), bounds.members,
+                               Count(t.RefusedForFullRoster())));
 }
 
 void MemberLines(const DiagnosticInput& in, std::vector<std::string>& out) {

@@ -83,7 +83,9 @@ public:
     virtual void SetHistory(const std::vector<std::string>& entries) = 0;
 };
 
-class IMainWindow {
+// The window is the roster's watcher (IRosterWatcher): its member list
+// follows each change of the roster as one edit of one row.
+class IMainWindow : public IRosterWatcher {
 public:
     virtual ~IMainWindow() = default;
 
@@ -124,8 +126,9 @@ public:
     virtual void Ask(const std::string& text, const std::string& caption, BoxIcon icon,
                      BoxButtons buttons, std::function<void(BoxResult)> answered) = 0;
 
-    // The roster or the own room changed: rebuild the member list from the
-    // application's roster (members of the own room).
+    // The own room changed: rebuild the member list from the application's
+    // roster (members of the own room). Only the user's own actions call it;
+    // datagrams reach the list through the roster's changes.
     virtual void RefreshMemberList() = 0;
 
     // The selected member entries, in list order, at most `limit`; a member

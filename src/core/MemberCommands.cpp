@@ -31,8 +31,7 @@ void CMemberCommands::ReloadMembers() {
         m.transcript.PrintLine("<支配人> 通信環境の再初期化が完了しました");
         return;
     }
-    m.roster.RemoveAll();
-    m.actions.MembersChanged();
+    m.roster.RemoveAll(); // the window hears of it and empties its list
     StartCooldown();
 }
 
@@ -75,7 +74,6 @@ void CMemberCommands::Disconnect() {
                 return;
             m.actions.GoOffline();
             m.roster.RemoveAll();
-            m.actions.MembersChanged();
             m.transcript.PrintLine("<支配人> 回線を切断しました");
         });
 }

@@ -27,7 +27,6 @@ public:
     // Opens the endpoint anew after a failed send; false if it cannot be.
     virtual bool Reinitialise() = 0;
     virtual SendOutcome SendToEveryone(const Datagram& datagram, bool ownRoomOnly) = 0;
-    virtual void MembersChanged() = 0;
     virtual void StateChanged() = 0;
     virtual const std::string& ProgramTitle() const = 0;
 };

@@ -48,7 +48,6 @@ void CReceiveDispatcher::Handle(const Received& r) {
         return;
     case CMD_PROFILE:
         UpdateMember(r);
-        m.actions.MembersChanged();
         return;
     case CMD_ROOM_MOVE:
         OnRoomMove(r);
@@ -87,21 +86,31 @@ void CReceiveDispatcher::OnForeign(const std::uint8_t* buffer, std::size_t lengt
         ReplyTo(from, BuildLegacyNotice());
 }
 
-bool CReceiveDispatcher::UpdateMember(const Received& r) {
-    return m.roster.AddOrUpdate(r.from.address, r.from.port, r.header.room, r.header.Name());
+// The window follows the roster's changes on its own: updating the roster
+// is all a handler does for the member list.
+MemberUpdate CReceiveDispatcher::UpdateMember(const Received& r) {
+    const MemberUpdate update =
+        m.roster.AddOrUpdate(r.from.address, r.from.port, r.header.room, r.header.Name());
+    if (IsRefused(update))
+        m.traffic.CountRefusedMember(update == MemberUpdate::RefusedFull);
+    return update;
 }
 
 void CReceiveDispatcher::UpdateIfRefreshing(const Received& r) {
-    if (m.settings.COMREFRESH != 1)
-        return;
-    UpdateMember(r);
-    m.actions.MembersChanged();
+    if (m.settings.COMREFRESH == 1)
+        UpdateMember(r);
 }
 
 void CReceiveDispatcher::OnJoin(const Received& r, bool isReply) {
+    // A join the roster refuses (one host claiming more ports than any
+    // real one has, or a full roster) is dropped unanswered, so a flood of
+    // them costs a lookup each.
+    const MemberUpdate update = UpdateMember(r);
+    if (IsRefused(update))
+        return;
+    const bool isNew = update == MemberUpdate::Added;
     if (r.header.version < kPacketVersion)
         SendVersionNotice(r.from);
-    const bool isNew = UpdateMember(r);
     m.proven.Record(r.from.address, r.header.Name());
     if (!isReply) {
         ReplyTo(r.from,
@@ -110,7 +119,6 @@ void CReceiveDispatcher::OnJoin(const Received& r, bool isReply) {
             m.transcript.PrintSystemLine("%sさんが参加登録しました",
                                          std::string(r.header.Name()).c_str());
     }
-    m.actions.MembersChanged();
 }
 
 void CReceiveDispatcher::OnLeave(const Received& r) {
@@ -123,7 +131,6 @@ void CReceiveDispatcher::OnLeave(const Received& r) {
             m.actions.EndLoveCall(
                 text::Sjis("ラブコールの相手が登録を抹消したため、ラブコール状態は解除されます"));
     }
-    m.actions.MembersChanged();
 }
 
 void CReceiveDispatcher::OnRoomMove(const Received& r) {
@@ -140,7 +147,6 @@ void CReceiveDispatcher::OnRoomMove(const Received& r) {
             m.actions.EndLoveCall(
                 text::Sjis("ラブコールの相手が退出したため、ラブコール状態は解除されます"));
     }
-    m.actions.MembersChanged();
 }
 
 void CReceiveDispatcher::OnLoveCall(const Received& r) {
@@ -152,8 +158,6 @@ void CReceiveDispatcher::OnLoveCall(const Received& r) {
     else if (r.header.arg == 1)
         m.transcript.PrintLine("<支配人> %sさんが、あなたに対してのラブコールを解除しました",
                                name.c_str());
-    if (m.settings.COMREFRESH == 1)
-        m.actions.MembersChanged();
 }
 
 void CReceiveDispatcher::OnMessage(const Received& r) {

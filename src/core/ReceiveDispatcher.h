@@ -25,7 +25,6 @@
 class IReceiveActions {
 public:
     virtual ~IReceiveActions() = default;
-    virtual void MembersChanged() = 0;
     // The partner left or moved away: the love call ends with this notice.
     virtual void EndLoveCall(const std::string& reason) = 0;
     // A second start on this host handed over: the user started the
@@ -86,7 +85,7 @@ private:
     void OnRosterReply(const Received& r);
     void OnHandover(const Received& r);
 
-    bool UpdateMember(const Received& r);
+    MemberUpdate UpdateMember(const Received& r);
     // COMREFRESH: the roster also follows datagrams that are not joins,
     // leaves or room moves.
     void UpdateIfRefreshing(const Received& r);

@@ -39,6 +39,9 @@ public:
     // Of this protocol but shorter than its header (still acted on, as far
     // as it goes).
     void CountShort() { ++m_short; }
+    // A newcomer the roster did not take: its address had as many members
+    // as one may have, or the roster was full.
+    void CountRefusedMember(bool rosterFull) { ++(rosterFull ? m_refusedFull : m_refusedAddress); }
 
     std::uint64_t Received(std::size_t row) const { return m_received[row]; }
     std::uint64_t Sent(std::size_t row) const { return m_sent[row]; }
@@ -47,6 +50,8 @@ public:
     std::uint64_t NoticesSent() const { return m_noticesSent; }
     std::uint64_t Short() const { return m_short; }
     std::uint64_t SendFailures() const { return m_sendFailures; }
+    std::uint64_t RefusedForAddress() const { return m_refusedAddress; }
+    std::uint64_t RefusedForFullRoster() const { return m_refusedFull; }
 
     // The row of a command; kOtherRow for one the protocol does not know.
     static std::size_t Row(std::uint16_t command);
@@ -60,4 +65,6 @@ private:
     std::uint64_t m_noticesSent = 0;
     std::uint64_t m_short = 0;
     std::uint64_t m_sendFailures = 0;
+    std::uint64_t m_refusedAddress = 0;
+    std::uint64_t m_refusedFull = 0;
 };

@@ -70,11 +70,13 @@ protected:
         const std::vector<std::string> lines = window.display.appended;
         const std::vector<LineOrigin> origins = window.display.appendedOrigins;
         const int refreshes = window.refreshes;
+        const std::vector<std::string> memberEvents = window.memberEvents;
         arrange();
         net.sent = sent;
         window.display.appended = lines;
         window.display.appendedOrigins = origins;
         window.refreshes = refreshes;
+        window.memberEvents = memberEvents;
     }
 
     // A member known from its join.
@@ -103,6 +105,7 @@ protected:
         window.boxes.clear();
         window.boxCaptions.clear();
         window.refreshes = 0;
+        window.memberEvents.clear();
         window.tray.calls.clear();
         window.shownNormal = 0;
         window.restores.clear();

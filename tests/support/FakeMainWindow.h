@@ -4,6 +4,7 @@
 #include "CommandPrinting.h"
 #include "core/MainWindow.h"
 #include "core/MemberList.h"
+#include "wire/Address.h"
 
 #include <deque>
 #include <functional>
@@ -118,6 +119,12 @@ public:
         return true;
     }
     void RefreshMemberList() override { ++refreshes; }
+    // The roster's changes, as "added 192.168.1.30:29969", "changed ...",
+    // "removed ..." and "cleared".
+    void MemberAdded(const MemberRecord& member) override { Note("added", member.Key()); }
+    void MemberChanged(const MemberRecord& member) override { Note("changed", member.Key()); }
+    void MemberRemoved(const MemberKey& key) override { Note("removed", key); }
+    void RosterCleared() override { memberEvents.emplace_back("cleared"); }
     std::vector<MemberKey> SelectedMembers(std::size_t limit) const override {
         std::vector<MemberKey> out(selected.begin(), selected.end());
         if (out.size() > limit)
@@ -144,11 +151,18 @@ public:
     std::vector<std::string> boxes, boxCaptions;
     std::deque<std::function<void(BoxResult)>> questions;
     int refreshes = 0;
+    std::vector<std::string> memberEvents;
     std::vector<MemberKey> selected;
     CFakeDisplayView display;
     CFakeInputLine input;
     int helpClosed = 0;
     int quit = 0;
+
+private:
+    void Note(const char* what, const MemberKey& key) {
+        memberEvents.push_back(std::string(what) + " " + DottedAddress(key.address) + ":" +
+                               std::to_string(key.port));
+    }
 };
 
 class CFakeSound : public ISound {

@@ -36,10 +36,10 @@ QListWidget* List(QWidget& dialog, int n = 0) {
     return dialog.findChildren<QListWidget*>().value(n);
 }
 
-QStringList Lines(const QListWidget* list) {
+QStringList Lines(const QAbstractItemView* list) {
     QStringList lines;
-    for (int row = 0; row < list->count(); ++row)
-        lines << list->item(row)->text();
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        lines << list->model()->index(row, 0).data().toString();
     return lines;
 }
 
@@ -151,7 +151,6 @@ TEST_F(Dialogs, RoomDialogMovesWithOkAndNotToTheSameRoom) {
     EXPECT_TRUE(net.sent[0].toGroup);
     EXPECT_EQ(Hex(net.sent[0].bytes), Hex(ExpectedControl(CMD_ROOM_MOVE, 3, 0, "taro")));
     EXPECT_TRUE(Title().contains(ToQt(app->RoomNames()[3]))) << Title().toStdString();
-    Settle(); // the pane is rebuilt when the event loop next turns
     EXPECT_EQ(Lines(Dlg().MemberPane()), (QStringList{"jiro", "saburo"}));
 }
 

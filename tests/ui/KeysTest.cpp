@@ -84,7 +84,8 @@ TEST_F(Keys, EveryInterceptedKeyWorksFromEveryControl) {
             // the second member selected, nothing sent, no help.
             app->Transcript().PrintLine("line");
             Edit()->setText(QStringLiteral("hello"));
-            Dlg().MemberPane()->item(1)->setSelected(true);
+            CMemberPane* pane = Dlg().MemberPane();
+            pane->selectionModel()->select(pane->model()->index(1, 0), QItemSelectionModel::Select);
             net.Clear();
             modals.seen.clear();
             if (Dlg().HelpWindow())

@@ -76,17 +76,50 @@ TEST_F(MemberPane, PopupItemsStayUsableDuringTheCooldown) {
 }
 
 // The middle of a list entry, in the coordinates of the list's viewport.
-QPoint EntryCentre(CMemberPane& list, int row) {
-    return list.visualItemRect(list.item(row)).center();
+QPoint EntryCentre(const CMemberPane& list, int row) {
+    return list.visualRect(list.model()->index(row, 0)).center();
+}
+
+int Count(const CMemberPane& list) {
+    return list.model()->rowCount();
+}
+
+QStringList Names(const CMemberPane& list) {
+    QStringList names;
+    for (int row = 0; row < Count(list); ++row)
+        names << list.model()->index(row, 0).data().toString();
+    return names;
 }
 
 std::vector<int> SelectedRows(const CMemberPane& list) {
     std::vector<int> rows;
-    for (int row = 0; row < list.count(); ++row)
-        if (list.item(row)->isSelected())
+    for (int row = 0; row < Count(list); ++row)
+        if (list.selectionModel()->isSelected(list.model()->index(row, 0)))
             rows.push_back(row);
     return rows;
 }
+
+QStringList SelectedNames(const CMemberPane& list) {
+    QStringList names;
+    for (int row : SelectedRows(list))
+        names << list.model()->index(row, 0).data().toString();
+    return names;
+}
+
+// Counts what the list's model announces to its view while it lives.
+class CModelEdits {
+public:
+    explicit CModelEdits(QAbstractItemModel* model) {
+        QObject::connect(model, &QAbstractItemModel::modelReset, &m_alive, [this] { ++resets; });
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, &m_alive,
+                         [this] { ++inserted; });
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, &m_alive, [this] { ++removed; });
+    }
+    int resets = 0, inserted = 0, removed = 0;
+
+private:
+    QObject m_alive;
+};
 
 TEST_F(MemberPane, DoubleClickAddressesTheEntryClicked) {
     AddMember("Taro", inet_addr("192.168.1.30"));
@@ -94,7 +127,7 @@ TEST_F(MemberPane, DoubleClickAddressesTheEntryClicked) {
     AddMember("Saburo", inet_addr("192.168.1.32"), 3); // another room: not listed
     CMemberPane& list = *Dlg().MemberPane();
     QLineEdit* edit = Dlg().InputLine()->lineEdit();
-    ASSERT_EQ(list.count(), 2);
+    ASSERT_EQ(Count(list), 2);
     // Each press of a double click toggles the entry, as a click does; the
     // double click leaves the entry selected whatever the second press did,
     // and the rest of the selection as the user made it.
@@ -139,12 +172,11 @@ TEST_F(MemberPane, ToolTipsTellMembersOfOneNameApart) {
     Join(net, "taro", "192.168.1.30", kDefaultPort);
     Join(net, "taro", "192.168.1.31", kDefaultPort);
     Join(net, "taro", "192.168.1.30", 30001);
-    QCoreApplication::processEvents();
     CMemberPane& list = *Dlg().MemberPane();
-    ASSERT_EQ(list.count(), 3);
+    list.EnsureCurrent();
+    ASSERT_EQ(Names(list), (QStringList{"taro", "taro", "taro"}));
     QStringList tips;
-    for (int row = 0; row < list.count(); ++row) {
-        EXPECT_EQ(list.item(row)->text(), QStringLiteral("taro"));
+    for (int row = 0; row < Count(list); ++row) {
         const QPoint at = EntryCentre(list, row);
         QTest::mouseMove(list.viewport(), at);
         // What Qt sends once the mouse rests there.
@@ -163,6 +195,7 @@ TEST_F(MemberPane, OnlyTheUsersOwnSelectionMovesTheFocus) {
     CMessagePane* display = Dlg().DisplayWidget();
     Dlg().RunCommand(Command::EditPermit); // the user is editing the display
     auto selectThenGoToTheDisplay = [&] {
+        QTest::keyClick(display, Qt::Key_F9);
         ClickAt(list.viewport(), EntryCentre(list, 0));
         ASSERT_EQ(list.SelectedCount(), 1u);
         ASSERT_TRUE(Dlg().InputLine()->lineEdit()->hasFocus()) << "a click of the user";
@@ -171,11 +204,11 @@ TEST_F(MemberPane, OnlyTheUsersOwnSelectionMovesTheFocus) {
     };
 
     selectThenGoToTheDisplay();
-    Deliver(BuildControl(CMD_JOIN, 0, 0, "Saburo"), "192.168.1.33"); // rebuilds the list
-    Settle();
-    ASSERT_EQ(list.count(), 3);
-    EXPECT_EQ(list.SelectedCount(), 0u);
-    EXPECT_TRUE(display->hasFocus()) << "the refresh took the focus";
+    Deliver(BuildControl(CMD_JOIN, 0, 0, "Saburo"), "192.168.1.33");
+    Deliver(BuildControl(CMD_LEAVE, 0, 0, "Jiro"), "192.168.1.31");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Names(list) == QStringList{"Taro", "Saburo"}; }));
+    EXPECT_EQ(SelectedNames(list), QStringList{"Taro"});
+    EXPECT_TRUE(display->hasFocus()) << "the roster's changes took the focus";
 
     selectThenGoToTheDisplay();
     QTest::keyClick(display, Qt::Key_F9);
@@ -186,36 +219,107 @@ TEST_F(MemberPane, OnlyTheUsersOwnSelectionMovesTheFocus) {
     EXPECT_TRUE(Dlg().InputLine()->lineEdit()->hasFocus());
 }
 
-TEST_F(MemberPane, EveryRefreshDropsTheSelection) {
+// Members come, go, rename and change rooms around the ones the user
+// selected: each change is one row in or out, and the selection and the
+// keyboard's current entry stay with the members they were on.
+TEST_F(MemberPane, TheSelectionStaysWithItsMembersWhileOthersComeAndGo) {
     AddMember("Taro", inet_addr("192.168.1.30"));
-    Dlg().MemberPane()->item(0)->setSelected(true);
+    AddMember("Shiro", inet_addr("192.168.1.34"), 3); // heard second, elsewhere
     AddMember("Jiro", inet_addr("192.168.1.31"));
-    EXPECT_EQ(Dlg().MemberPane()->SelectedCount(), 0u);
+    AddMember("Saburo", inet_addr("192.168.1.32"));
+    AddMember("Goro", inet_addr("192.168.1.35"));
+    CMemberPane& list = *Dlg().MemberPane();
+    ASSERT_EQ(Names(list), (QStringList{"Taro", "Jiro", "Saburo", "Goro"}));
+    ClickAt(list.viewport(), EntryCentre(list, 3));
+    ClickAt(list.viewport(), EntryCentre(list, 1)); // the keyboard's current entry now
+    ASSERT_EQ(SelectedNames(list), (QStringList{"Jiro", "Goro"}));
+
+    const CModelEdits edits(list.model());
+
+    struct Step {
+        const char* what;
+        Datagram datagram;
+        const char* from;
+        QStringList names;
+        QStringList selected;
+    };
+    const Step steps[] = {
+        {"a newcomer goes to the end",
+         BuildControl(CMD_JOIN, 0, 0, "Rokuro"),
+         "192.168.1.36",
+         {"Taro", "Jiro", "Saburo", "Goro", "Rokuro"},
+         {"Jiro", "Goro"}},
+        {"the first one leaves",
+         BuildControl(CMD_LEAVE, 0, 0, "Taro"),
+         "192.168.1.30",
+         {"Jiro", "Saburo", "Goro", "Rokuro"},
+         {"Jiro", "Goro"}},
+        {"one heard before comes into the room: in first-heard order",
+         BuildControl(CMD_ROOM_MOVE, 0, 3, "Shiro"),
+         "192.168.1.34",
+         {"Shiro", "Jiro", "Saburo", "Goro", "Rokuro"},
+         {"Jiro", "Goro"}},
+        {"a selected one is renamed",
+         BuildControl(CMD_PROFILE, 0, 0, "Jirochan"),
+         "192.168.1.31",
+         {"Shiro", "Jirochan", "Saburo", "Goro", "Rokuro"},
+         {"Jirochan", "Goro"}},
+        {"a selected one moves away",
+         BuildControl(CMD_ROOM_MOVE, 5, 0, "Goro"),
+         "192.168.1.35",
+         {"Shiro", "Jirochan", "Saburo", "Rokuro"},
+         {"Jirochan"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Deliver(step.datagram, step.from);
+        // The list takes the change on its own, soon.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Names(list) == step.names; }))
+            << Names(list).join(' ').toStdString();
+        EXPECT_EQ(SelectedNames(list), step.selected);
+    }
+    EXPECT_EQ(edits.resets, 0);
+    EXPECT_EQ(edits.inserted, 2);
+    EXPECT_EQ(edits.removed, 2);
+
+    // The keyboard goes on from the entry last clicked: Down and Space
+    // select the one below it.
+    list.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Space);
+    EXPECT_EQ(SelectedNames(list), (QStringList{"Jirochan", "Saburo"}));
+
+    // What the user sends to goes to the selected members as they are now.
+    EXPECT_EQ(list.SelectedKeys(10),
+              (std::vector<MemberKey>{{inet_addr("192.168.1.31"), kDefaultPort},
+                                      {inet_addr("192.168.1.32"), kDefaultPort}}));
 }
 
-// A flood of joins must not rebuild the list once per datagram: that made
-// thousands of joins cost minutes. The datagrams handled in one turn of the
-// event loop cost one rebuild, and a read of the list in between sees it
-// current.
-TEST_F(MemberPane, JoinsHandledInOneTurnRebuildTheListOnce) {
+// A flood of joins must cost one small edit each, not a rebuild of the
+// list: rebuilding made thousands of joins cost minutes. The edits reach
+// the view together, a few times a second at most, and a read of the list
+// (here the count of the selection) sees it current at once. Only the
+// user's own room move builds the list anew.
+TEST_F(MemberPane, JoinsAndLeavesEditTheListRowByRow) {
     CMemberPane& list = *Dlg().MemberPane();
-    int rebuilds = 0;
-    QObject::connect(list.model(), &QAbstractItemModel::modelReset, [&] { ++rebuilds; });
+    const CModelEdits edits(list.model());
     char address[32];
     for (int i = 0; i < 300; ++i) {
         std::snprintf(address, sizeof address, "10.1.%d.%d", i / 200, 1 + i % 200);
         Deliver(BuildControl(CMD_JOIN, 0, 0, "member"), address);
     }
-    EXPECT_EQ(rebuilds, 0);
-    Settle();
-    EXPECT_EQ(rebuilds, 1);
-    EXPECT_EQ(list.count(), 300);
-
-    Deliver(BuildControl(CMD_LEAVE, 0, 0, "member"), "10.1.0.1");
     EXPECT_EQ(list.SelectedCount(), 0u);
-    EXPECT_EQ(list.count(), 299) << "a read of the list sees the roster as it is";
-    Settle();
-    EXPECT_EQ(rebuilds, 2);
+    EXPECT_EQ(Count(list), 300);
+    Deliver(BuildControl(CMD_JOIN, 4, 0, "elsewhere"), "10.2.0.1");
+    Deliver(BuildControl(CMD_LEAVE, 0, 0, "member"), "10.1.0.1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Count(list) == 299; }));
+    EXPECT_EQ(edits.inserted, 300);
+    EXPECT_EQ(edits.removed, 1);
+    EXPECT_EQ(edits.resets, 0);
+
+    app->MoveToRoom(4);
+    EXPECT_EQ(Names(list), QStringList{"elsewhere"});
+    EXPECT_EQ(edits.resets, 1);
 }
 
 TEST_F(MemberPane, HelpContentsAndEveryPageTheyLinkToExist) {

@@ -11,6 +11,7 @@
 #include "core/Commands.h"
 #include "core/MemoryProfileStore.h"
 #include "ui/mainwindow/CChatDlg.h"
+#include "ui/mainwindow/CMemberPane.h"
 #include "wire/Cp932.h"
 
 #include <arpa/inet.h>
@@ -140,14 +141,15 @@ protected:
             QCoreApplication::processEvents();
     }
 
-    // A member of the own room, shown in the list once the event loop has
-    // had its turn.
+    // A member of the own room, shown in the list at once (the list takes
+    // the roster's changes a few times a second on its own).
     void AddMember(const char* name, std::uint32_t address, std::uint32_t room = 0) {
         in_addr from{address};
         const std::vector<SentDatagram> sent = net.sent;
         Join(net, name, inet_ntoa(from), kDefaultPort, static_cast<std::uint16_t>(room));
         net.sent = sent;
         QCoreApplication::processEvents();
+        Dlg().MemberPane()->EnsureCurrent();
     }
 
     // A datagram from a peer, delivered through the callback the app gave

@@ -108,6 +108,11 @@ void HideIntoTray(World& w) {
     w.app.HideIntoTray();
 }
 
+// What the roster told the window of the peer.
+std::vector<std::string> Told(const char* what) {
+    return {std::string(what) + " " + kPeer + ":" + std::to_string(kPeerPort)};
+}
+
 const MemberRecord* Peer(World& w) {
     return w.app.Roster().Find(inet_addr(kPeer), kPeerPort);
 }
@@ -134,7 +139,7 @@ const std::vector<Case>& Cases() {
          [](World& w) {
              ASSERT_NE(Peer(w), nullptr);
              EXPECT_EQ(Peer(w)->room, 0u);
-             EXPECT_EQ(w.window.refreshes, 1);
+             EXPECT_EQ(w.window.memberEvents, Told("added"));
          }},
         {"JoinKnownOwnRoomAnsweredAgainSilently",
          [](World& w) { PeerKnownIn(w, 0); },
@@ -142,7 +147,7 @@ const std::vector<Case>& Cases() {
          kPeer,
          [](World&) { return std::vector<Send>{{BuildControl(CMD_JOIN_REPLY, 0, 0, "taro")}}; },
          {},
-         [](World& w) { EXPECT_EQ(w.window.refreshes, 1); }},
+         [](World& w) { EXPECT_TRUE(w.window.memberEvents.empty()); }},
         {"JoinNewOtherRoom",
          [](World& w) { MoveTo(w, 4); },
          [](World&) { return Control(CMD_JOIN, 3); },
@@ -152,7 +157,7 @@ const std::vector<Case>& Cases() {
          [](World& w) {
              ASSERT_NE(Peer(w), nullptr);
              EXPECT_EQ(Peer(w)->room, 3u);
-             EXPECT_EQ(w.window.refreshes, 1);
+             EXPECT_EQ(w.window.memberEvents, Told("added"));
          }},
         {"JoinOldVersionGetsNoticeThenReply",
          [](World& w) { MoveTo(w, 2); },
@@ -189,7 +194,7 @@ const std::vector<Case>& Cases() {
          {},
          [](World& w) {
              EXPECT_NE(Peer(w), nullptr);
-             EXPECT_EQ(w.window.refreshes, 1);
+             EXPECT_EQ(w.window.memberEvents, Told("added"));
          }},
         {"JoinReplyOldVersionGetsNotice",
          Nothing,
@@ -211,7 +216,7 @@ const std::vector<Case>& Cases() {
          {"<支配人> 会議室Ｃのhanakoさんが参加登録を抹消しました"},
          [](World& w) {
              EXPECT_EQ(Peer(w), nullptr);
-             EXPECT_EQ(w.window.refreshes, 1);
+             EXPECT_EQ(w.window.memberEvents, Told("removed"));
          }},
         {"LeaveFromRoom3WhileInRoom5IsSilent",
          [](World& w) {
@@ -224,7 +229,7 @@ const std::vector<Case>& Cases() {
          {},
          [](World& w) {
              EXPECT_EQ(Peer(w), nullptr);
-             EXPECT_EQ(w.window.refreshes, 1);
+             EXPECT_EQ(w.window.memberEvents, Told("removed"));
          }},
         {"LeaveFromOwnRoom5IsAnnounced",
          [](World& w) {
@@ -267,7 +272,7 @@ const std::vector<Case>& Cases() {
          {},
          [](World& w) {
              EXPECT_EQ(Peer(w)->Name(), S("はなちゃん"));
-             EXPECT_EQ(w.window.refreshes, 1);
+             EXPECT_EQ(w.window.memberEvents, Told("changed"));
          }},
         {"RoomMoveIntoOwnRoom",
          [](World& w) { PeerKnownIn(w, 2); },
@@ -277,7 +282,7 @@ const std::vector<Case>& Cases() {
          {"<支配人> hanakoさんが出会いの広場に入室しました"},
          [](World& w) {
              EXPECT_EQ(Peer(w)->room, 0u);
-             EXPECT_EQ(w.window.refreshes, 1);
+             EXPECT_EQ(w.window.memberEvents, Told("changed"));
          }},
         {"RoomMoveOutOfOwnRoom",
          [](World& w) { PeerKnownIn(w, 0); },
@@ -321,7 +326,7 @@ const std::vector<Case>& Cases() {
          {"<支配人> hanakoさんが、あなたに対してラブコール状態になりました"},
          [](World& w) {
              EXPECT_NE(Peer(w), nullptr); // updated even without COMREFRESH
-             EXPECT_EQ(w.window.refreshes, 0);
+             EXPECT_EQ(w.window.memberEvents, Told("added"));
              EXPECT_EQ(w.app.LoveCall().IsSet(), 0); // the own state is not touched
          }},
         {"LoveCallReleasedRefreshing",
@@ -330,7 +335,7 @@ const std::vector<Case>& Cases() {
          kPeer,
          None,
          {"<支配人> hanakoさんが、あなたに対してのラブコールを解除しました"},
-         [](World& w) { EXPECT_EQ(w.window.refreshes, 1); }},
+         [](World& w) { EXPECT_EQ(w.window.memberEvents, Told("added")); }},
         {"LoveCallOtherArgumentPrintsNothing",
          Nothing,
          [](World&) { return Control(CMD_LOVE_CALL, 0, 2); },
@@ -346,7 +351,7 @@ const std::vector<Case>& Cases() {
          {"(hanako) こんにちは"},
          [](World& w) {
              EXPECT_EQ(Peer(w), nullptr); // not refreshing: the roster stays as it was
-             EXPECT_EQ(w.window.refreshes, 0);
+             EXPECT_TRUE(w.window.memberEvents.empty());
          }},
         {"MessageToOnePerson",
          Nothing,
@@ -378,7 +383,7 @@ const std::vector<Case>& Cases() {
          [](World& w) {
              ASSERT_NE(Peer(w), nullptr);
              EXPECT_EQ(Peer(w)->room, 3u);
-             EXPECT_EQ(w.window.refreshes, 1);
+             EXPECT_EQ(w.window.memberEvents, Told("added"));
          }},
         {"MessageFromNonPartnerDuringLoveCallIsDropped",
          [](World& w) {
@@ -396,7 +401,7 @@ const std::vector<Case>& Cases() {
              EXPECT_EQ(w.sound.Plays(), 0);
              EXPECT_TRUE(w.window.restores.empty());
              EXPECT_TRUE(w.window.tray.calls.empty());
-             EXPECT_EQ(w.window.refreshes, 1);
+             EXPECT_TRUE(w.window.memberEvents.empty()); // known already
          }},
         {"MessageFromPartnerIsShown",
          PartnerIsPeer,
@@ -588,7 +593,7 @@ const std::vector<Case>& Cases() {
          {},
          [](World& w) {
              EXPECT_EQ(Peer(w), nullptr);
-             EXPECT_EQ(w.window.refreshes, 0);
+             EXPECT_TRUE(w.window.memberEvents.empty());
          }},
         {"UnknownCommandIsIgnored",
          Nothing,
@@ -598,7 +603,7 @@ const std::vector<Case>& Cases() {
          {},
          [](World& w) {
              EXPECT_EQ(Peer(w), nullptr);
-             EXPECT_EQ(w.window.refreshes, 0);
+             EXPECT_TRUE(w.window.memberEvents.empty());
          }},
     };
     return cases;
@@ -626,6 +631,7 @@ TEST_P(DispatchTable, SendsAndLines) {
         EXPECT_EQ(Hex(net.sent[i].bytes), Hex(expected[i].bytes));
     }
     EXPECT_EQ(Lines(), c.lines);
+    EXPECT_EQ(window.refreshes, 0) << "a datagram never rebuilds the member list";
     c.check(world);
 }
 
@@ -701,6 +707,47 @@ TEST_F(Dispatch, JoinsAndRosterQueriesRecordProvenAddresses) {
     }
     EXPECT_EQ(list->at(60), 0); // slot 3 is empty
     EXPECT_STREQ(reinterpret_cast<const char*>(list->data() + 4), "c");
+}
+
+// One host claiming one source port after another, then a flood of hosts:
+// beyond what any real segment has, their joins are dropped unanswered and
+// counted, while known members and other hosts go on as before.
+TEST_F(Dispatch, JoinsBeyondTheRostersBoundsAreRefusedUnansweredAndCounted) {
+    for (std::uint16_t port = 40000; port < 40033; ++port)
+        Deliver(Control(CMD_JOIN, 0, 0, "m"), "10.0.0.1", port);
+    EXPECT_EQ(app.Roster().GetCount(), 32u);
+    EXPECT_EQ(app.Roster().Find(inet_addr("10.0.0.1"), 40032), nullptr);
+    EXPECT_EQ(net.sent.size(), 32u) << "the 33rd join is not answered";
+    EXPECT_EQ(Lines().size(), 32u);
+    EXPECT_EQ(app.Traffic().RefusedForAddress(), 1u);
+
+    // A member of that host is still heard, and another host still joins.
+    Deliver(Control(CMD_PROFILE, 0, 0, "renamed"), "10.0.0.1", 40000);
+    EXPECT_EQ(app.Roster().Find(inet_addr("10.0.0.1"), 40000)->Name(), "renamed");
+    Deliver(Control(CMD_JOIN, 0, 0, "n"), "10.0.0.2", 40000);
+    EXPECT_NE(app.Roster().Find(inet_addr("10.0.0.2"), 40000), nullptr);
+
+    // Members of another room, so that no line is printed for them.
+    net.Clear();
+    char address[32];
+    for (int i = 0; app.Roster().GetCount() < 20000; ++i) {
+        std::snprintf(address, sizeof address, "10.1.%d.%d", i / 250, 1 + i % 250);
+        Deliver(Control(CMD_JOIN, 5, 0, "m"), address);
+    }
+    const std::size_t answered = net.sent.size();
+    Deliver(Control(CMD_JOIN, 5, 0, "late"), "10.2.0.1");
+    Set(&CSettings::COMREFRESH, 1);
+    Deliver(Message(0, 0, "still shown", "late"), "10.2.0.1");
+    EXPECT_EQ(net.sent.size(), answered);
+    EXPECT_EQ(app.Roster().GetCount(), 20000u);
+    EXPECT_FALSE(app.Roster().HasAddress(inet_addr("10.2.0.1")));
+    EXPECT_EQ(Lines().back(), "(late) still shown");
+    EXPECT_EQ(app.Traffic().RefusedForFullRoster(), 2u);
+
+    const std::vector<std::string> report = app.DiagnosticReport();
+    EXPECT_NE(std::find(report.begin(), report.end(),
+                        S("断った参加: 1アドレス32ポート超 1, 20000人超 2")),
+              report.end());
 }
 
 // Every command cut at every length below a full control datagram: each

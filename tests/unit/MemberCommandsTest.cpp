@@ -54,13 +54,14 @@ TEST_F(MemberCommands, ReloadAndUserInfoQueryEveryoneAndStartTheCooldown) {
         GoOnline();
         MoveTo(2);
         AddMembers();
-        window.refreshes = 0;
+        window.memberEvents.clear();
         (app.*c.run)();
         ASSERT_EQ(net.sent.size(), 1u);
         EXPECT_TRUE(net.sent[0].toGroup);
         EXPECT_EQ(Hex(net.sent[0].bytes), Hex(Control(c.command, 2, "taro")));
         EXPECT_EQ(app.Roster().GetCount(), c.rosterCleared ? 0u : 2u);
-        EXPECT_EQ(window.refreshes, c.rosterCleared ? 1 : 0);
+        EXPECT_EQ(window.memberEvents, c.rosterCleared ? std::vector<std::string>{"cleared"}
+                                                       : std::vector<std::string>{});
         EXPECT_TRUE(InCooldown());
         EXPECT_EQ(scheduler.Interval(kCooldownTimer), 10000);
 
@@ -75,7 +76,7 @@ TEST_F(MemberCommands, ReloadOfflineSendsNothingButStillCoolsDown) {
     app.GoOffline();
     app.ReloadMembers();
     EXPECT_TRUE(net.sent.empty());
-    EXPECT_EQ(window.refreshes, 1);
+    EXPECT_EQ(window.memberEvents, std::vector<std::string>{"cleared"});
     EXPECT_TRUE(InCooldown());
     EXPECT_TRUE(Lines().empty());
 }

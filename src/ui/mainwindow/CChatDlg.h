@@ -50,6 +50,10 @@ public:
     void Ask(const std::string& text, const std::string& caption, BoxIcon icon, BoxButtons buttons,
              std::function<void(BoxResult)> answered) override;
     void RefreshMemberList() override;
+    void MemberAdded(const MemberRecord& member) override;
+    void MemberChanged(const MemberRecord& member) override;
+    void MemberRemoved(const MemberKey& key) override;
+    void RosterCleared() override;
     std::vector<MemberKey> SelectedMembers(std::size_t limit) const override;
     std::size_t SelectedCount() const override;
     IDisplayView& Display() override;

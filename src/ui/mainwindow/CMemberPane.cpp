@@ -1,39 +1,12 @@
 #include "ui/mainwindow/CMemberPane.h"
 
-#include "ui/platform/QtText.h"
-#include "wire/Address.h"
+#include "ui/mainwindow/CMemberModel.h"
 
+#include <QItemSelectionModel>
 #include <QMouseEvent>
-#include <QTimer>
+#include <algorithm>
 
 namespace {
-constexpr int kAddressRole = Qt::UserRole + 1;
-constexpr int kPortRole = Qt::UserRole + 2;
-
-// An entry: the member's name, with its key in two roles. Its tool tip
-// tells members of one name apart by their address, and by their port
-// where it is not the receive port; it is made when Qt asks for it (the
-// mouse rests on the entry), not kept for every member at each rebuild.
-class CMemberEntry : public QListWidgetItem {
-public:
-    CMemberEntry(const MemberRecord& record, CMemberPane* pane)
-        : QListWidgetItem(ToQt(record.Name()), pane) {
-        setData(kAddressRole, QVariant::fromValue(record.address));
-        setData(kPortRole, QVariant::fromValue(record.port));
-    }
-
-    QVariant data(int role) const override {
-        if (role != Qt::ToolTipRole)
-            return QListWidgetItem::data(role);
-        const std::uint32_t port = QListWidgetItem::data(kPortRole).value<std::uint32_t>();
-        const QString address = QString::fromLatin1(
-            DottedAddress(QListWidgetItem::data(kAddressRole).value<std::uint32_t>()));
-        const auto* pane = static_cast<const CMemberPane*>(listWidget());
-        if (pane && port == pane->ReceivePort())
-            return address;
-        return QStringLiteral("%1:%2").arg(address).arg(port);
-    }
-};
 
 // Marks the handling of one input event of the user.
 class CUserInput {
@@ -46,14 +19,17 @@ public:
 private:
     int& m_depth;
 };
+
 } // namespace
 
-CMemberPane::CMemberPane(QWidget* parent) : QListWidget(parent) {
+CMemberPane::CMemberPane(QWidget* parent) : QListView(parent), m_model(new CMemberModel(this)) {
+    setModel(m_model);
     setSelectionMode(QAbstractItemView::MultiSelection);
-    setSortingEnabled(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Every row is one line of the same font: the view measures one.
     setUniformItemSizes(true);
-    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_userInput > 0 && onUserSelectionChanged)
             onUserSelectionChanged();
     });
@@ -61,52 +37,34 @@ CMemberPane::CMemberPane(QWidget* parent) : QListWidget(parent) {
 
 void CMemberPane::SetSource(const CMemberList& roster, std::function<int()> ownRoom,
                             std::function<std::uint16_t()> receivePort) {
-    m_roster = &roster;
-    m_ownRoom = std::move(ownRoom);
-    m_receivePort = std::move(receivePort);
-    Rebuild();
-}
-
-std::uint16_t CMemberPane::ReceivePort() const {
-    return m_receivePort ? m_receivePort() : 0;
-}
-
-void CMemberPane::MarkStale() {
-    if (m_stale)
-        return;
-    m_stale = true;
-    QTimer::singleShot(0, this, &CMemberPane::EnsureCurrent);
-}
-
-void CMemberPane::EnsureCurrent() {
-    if (m_stale)
-        Rebuild();
+    m_model->SetSource(roster, std::move(ownRoom), std::move(receivePort));
 }
 
 void CMemberPane::Rebuild() {
-    m_stale = false;
-    clear();
-    if (!m_roster)
-        return;
-    for (const MemberRecord* record : m_roster->InRoom(m_ownRoom()))
-        new CMemberEntry(*record, this);
+    m_model->Rebuild();
 }
 
-std::vector<MemberKey> CMemberPane::SelectedKeys(std::size_t limit) {
-    EnsureCurrent();
-    std::vector<MemberKey> records;
-    for (int row = 0; row < count() && records.size() < limit; ++row) {
-        const QListWidgetItem* entry = item(row);
-        if (entry->isSelected())
-            records.push_back({entry->data(kAddressRole).value<std::uint32_t>(),
-                               entry->data(kPortRole).value<std::uint32_t>()});
+void CMemberPane::EnsureCurrent() {
+    m_model->EnsureCurrent();
+}
+
+std::vector<MemberKey> CMemberPane::SelectedKeys(std::size_t limit) const {
+    m_model->EnsureCurrent();
+    QModelIndexList selected = selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<MemberKey> keys;
+    for (const QModelIndex& index : selected) {
+        if (keys.size() >= limit)
+            break;
+        keys.push_back(m_model->KeyAt(index.row()));
     }
-    return records;
+    return keys;
 }
 
-std::size_t CMemberPane::SelectedCount() {
-    EnsureCurrent();
-    return static_cast<std::size_t>(selectedItems().size());
+std::size_t CMemberPane::SelectedCount() const {
+    m_model->EnsureCurrent();
+    return static_cast<std::size_t>(selectionModel()->selectedRows().size());
 }
 
 void CMemberPane::ClearSelection() {
@@ -117,27 +75,30 @@ void CMemberPane::ClearSelection() {
 void CMemberPane::mousePressEvent(QMouseEvent* event) {
     EnsureCurrent();
     CUserInput user(m_userInput);
-    QListWidget::mousePressEvent(event);
+    QListView::mousePressEvent(event);
 }
 
 void CMemberPane::mouseMoveEvent(QMouseEvent* event) {
-    EnsureCurrent();
+    // A drag selects what it passes; a mouse merely passing over waits for
+    // the list's next round like the screen.
+    if (event->buttons() != Qt::NoButton)
+        EnsureCurrent();
     CUserInput user(m_userInput);
-    QListWidget::mouseMoveEvent(event);
+    QListView::mouseMoveEvent(event);
 }
 
 void CMemberPane::mouseReleaseEvent(QMouseEvent* event) {
     EnsureCurrent();
     CUserInput user(m_userInput);
-    QListWidget::mouseReleaseEvent(event);
+    QListView::mouseReleaseEvent(event);
 }
 
 void CMemberPane::mouseDoubleClickEvent(QMouseEvent* event) {
     EnsureCurrent();
     CUserInput user(m_userInput);
-    QListWidgetItem* entry = itemAt(event->position().toPoint());
-    if (!entry) {
-        QListWidget::mouseDoubleClickEvent(event);
+    const QModelIndex entry = indexAt(event->position().toPoint());
+    if (!entry.isValid()) {
+        QListView::mouseDoubleClickEvent(event);
         if (onDoubleClicked)
             onDoubleClicked(QString());
         return;
@@ -146,14 +107,14 @@ void CMemberPane::mouseDoubleClickEvent(QMouseEvent* event) {
     // again (or on, if it was selected before). The double click means
     // this entry: it stays selected, and the rest of the selection is left
     // as the user made it.
-    entry->setSelected(true);
+    selectionModel()->select(entry, QItemSelectionModel::Select);
     event->accept();
     if (onDoubleClicked)
-        onDoubleClicked(entry->text());
+        onDoubleClicked(entry.data().toString());
 }
 
 void CMemberPane::keyPressEvent(QKeyEvent* event) {
     EnsureCurrent();
     CUserInput user(m_userInput);
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }

@@ -1,40 +1,45 @@
 #pragma once
 // The member list: the roster members of the own room, in roster order,
-// each entry carrying the key of its member, its tool tip the member's
-// address. Multiple selection, a click toggles.
+// each row standing for the key of its member. Multiple selection, a click
+// toggles.
 //
-// A change of the roster only marks the list stale; it is rebuilt once when
-// control returns to the event loop, however many datagrams changed the
-// roster in between, or at once where the list is read or the user acts on
-// it. Thousands of joins cost one rebuild per batch, not one each.
+// The list follows the roster change by change (CMemberModel): a join is
+// one row inserted, a leave one row removed, whatever the roster holds, and
+// the user's selection stays with the members selected. The changes reach
+// the screen a few times a second at most; whatever the user does to the
+// list, and every read of it, sees it current. Only a change of the own
+// room or an emptied roster rebuilds it.
 
-#include <QListWidget>
-#include <cstdint>
+#include <QListView>
 #include <functional>
 #include <vector>
 
 #include "core/MemberList.h"
 
-class CMemberPane : public QListWidget {
+class CMemberModel;
+
+class CMemberPane : public QListView {
     Q_OBJECT
 public:
     explicit CMemberPane(QWidget* parent = nullptr);
 
-    // Where the entries come from: the roster, and the own room at the time
-    // of the rebuild; the receive port, which the tool tips leave out.
+    // Where the rows come from: the roster, and the own room.
+    // An entry's tool tip tells members of one name apart: the address, and
+    // the port where it is not `receivePort`'s.
     void SetSource(const CMemberList& roster, std::function<int()> ownRoom,
                    std::function<std::uint16_t()> receivePort);
-    std::uint16_t ReceivePort() const;
-    void MarkStale();
-    // Rebuilds now if the list is stale.
+    CMemberModel& Members() const { return *m_model; }
+    // Builds the list anew (the own room changed, the roster was emptied).
+    void Rebuild();
+    // Makes the roster's changes that wait for the screen.
     void EnsureCurrent();
 
-    std::vector<MemberKey> SelectedKeys(std::size_t limit);
-    std::size_t SelectedCount();
+    std::vector<MemberKey> SelectedKeys(std::size_t limit) const;
+    std::size_t SelectedCount() const;
     void ClearSelection();
 
-    // A selection change the user made with the mouse or the keyboard; the
-    // rebuilds and the clearing that the program does are not reported.
+    // A selection change the user made with the mouse or the keyboard; what
+    // the program does to the list is not reported.
     std::function<void()> onUserSelectionChanged;
     // A double click, with the name of the entry clicked, or empty below
     // the entries.
@@ -48,11 +53,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void Rebuild();
-
-    const CMemberList* m_roster = nullptr;
-    std::function<int()> m_ownRoom;
-    std::function<std::uint16_t()> m_receivePort;
-    bool m_stale = false;
+    CMemberModel* m_model;
     int m_userInput = 0; // > 0 while an event of the user is being handled
 };

@@ -3,6 +3,7 @@
 #include "core/window/WindowText.h"
 #include "ui/mainwindow/CChatDlg.h"
 #include "ui/mainwindow/CInputLine.h"
+#include "ui/mainwindow/CMemberModel.h"
 #include "ui/mainwindow/CMemberPane.h"
 #include "ui/mainwindow/CMessagePane.h"
 #include "ui/mainwindow/CNoticeBox.h"
@@ -157,7 +158,23 @@ void CChatDlg::Ask(const std::string& text, const std::string& caption, BoxIcon 
 }
 
 void CChatDlg::RefreshMemberList() {
-    m_members->MarkStale();
+    m_members->Rebuild();
+}
+
+void CChatDlg::MemberAdded(const MemberRecord& member) {
+    m_members->Members().MemberAdded(member);
+}
+
+void CChatDlg::MemberChanged(const MemberRecord& member) {
+    m_members->Members().MemberChanged(member);
+}
+
+void CChatDlg::MemberRemoved(const MemberKey& key) {
+    m_members->Members().MemberRemoved(key);
+}
+
+void CChatDlg::RosterCleared() {
+    m_members->Rebuild();
 }
 
 std::vector<MemberKey> CChatDlg::SelectedMembers(std::size_t limit) const {
