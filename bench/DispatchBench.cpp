@@ -112,6 +112,7 @@ public:
     void Ask(const std::string&, const std::string&, BoxIcon, BoxButtons,
              std::function<void(BoxResult)>) override {}
     void RefreshMemberList() override {}
+    void FollowSettings() override {}
     std::vector<MemberKey> SelectedMembers(std::size_t) const override { return {}; }
     std::size_t SelectedCount() const override { return 0; }
     IDisplayView& Display() override { return view; }

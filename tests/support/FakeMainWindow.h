@@ -102,6 +102,12 @@ public:
         return true;
     }
     void RefreshMemberList() override { ++refreshes; }
+    void FollowSettings() override {
+        ++settingsFollowed;
+        if (onFollowSettings)
+            onFollowSettings();
+    }
+    std::function<void()> onFollowSettings; // for order checks
     std::vector<MemberKey> SelectedMembers(std::size_t limit) const override {
         std::vector<MemberKey> out(selected.begin(), selected.end());
         if (out.size() > limit)
@@ -128,6 +134,7 @@ public:
     std::vector<std::string> boxes, boxCaptions;
     std::deque<std::function<void(BoxResult)>> questions;
     int refreshes = 0;
+    int settingsFollowed = 0;
     std::vector<MemberKey> selected;
     CFakeDisplayView display;
     CFakeInputLine input;

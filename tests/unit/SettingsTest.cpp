@@ -41,7 +41,7 @@ TEST(Settings, StoredValuesAreReadFromTheirSections) {
     CSettings s;
     LoadSettingsFromStore(store, s);
     EXPECT_EQ(s.ORIKAESI, 40);
-    EXPECT_EQ(s.COMLIMIT, 1);
+    EXPECT_EQ(s.COMLIMIT, Reach::BeyondRouters);
     EXPECT_EQ(s.WIN_X, 77);
     EXPECT_EQ(s.NAMESTR, text::Sjis("たろう"));
     EXPECT_EQ(s.COMSTLINE, 1);

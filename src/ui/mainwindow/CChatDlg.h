@@ -49,6 +49,7 @@ public:
     void Ask(const std::string& text, const std::string& caption, BoxIcon icon, BoxButtons buttons,
              std::function<void(BoxResult)> answered) override;
     void RefreshMemberList() override;
+    void FollowSettings() override;
     std::vector<MemberKey> SelectedMembers(std::size_t limit) const override;
     std::size_t SelectedCount() const override;
     IDisplayView& Display() override;
