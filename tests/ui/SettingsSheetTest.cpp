@@ -181,4 +181,45 @@ TEST_F(SettingsSheet, TextsWithCharactersCp932CannotHoldAreRefused) {
     }
 }
 
+// The sheet as a user reaches it, from the menu with the keyboard; a value
+// changed on two pages and OK: both are stored and take effect at once (the
+// title and the others have the new nickname, the member list is gone), and
+// the next sheet opens where this one was left.
+TEST_F(SettingsSheet, ARoundTripThroughTheMenuStoresAndApplies) {
+    Start();
+    ASSERT_TRUE(Dlg().MemberPane()->isVisible());
+    modals.dialogAnswer = [this](QWidget* open) {
+        fromMenu = qobject_cast<CSettingsDialog*>(open);
+        ASSERT_TRUE(fromMenu);
+        EXPECT_EQ(fromMenu->Tabs()->currentIndex(), 0);
+        ClickBox(On<QCheckBox>(0, kGeneralUseNickname));
+        Retype(On<QLineEdit>(0, kGeneralNickname), QString::fromUtf8("じろう"));
+        QTest::keyClick(fromMenu->focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(fromMenu->Tabs()->currentIndex(), 1);
+        ClickBox(On<QCheckBox>(1, kScreenMemberList));
+        PressOk();
+    };
+    QTest::keyClick(&Dlg(), Qt::Key_P, Qt::AltModifier); // 設定(&P)
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    QTest::keyClick(menu, Qt::Key_P); // プロパティ(&P)..., modal until OK
+    Settle();
+    fromMenu = nullptr;
+    ASSERT_EQ(modals.seen.size(), 1u);
+    EXPECT_EQ(modals.seen[0].title, QString::fromUtf8("ポルカミンの設定"));
+
+    const std::string nickname = text::Utf8ToCp932("じろう");
+    EXPECT_EQ(store.GetProfileInt(kSectionConf, "NAMEFLAG", -1), 1);
+    EXPECT_EQ(store.GetProfileString(kSectionConf, "NAMESTR", ""), nickname);
+    EXPECT_EQ(store.GetProfileInt(kSectionConf, "MEMBERVIEW", -1), 0);
+    EXPECT_FALSE(Dlg().MemberPane()->isVisible());
+    EXPECT_TRUE(Dlg().windowTitle().contains(QString::fromUtf8("じろう")))
+        << Dlg().windowTitle().toStdString();
+    const std::vector<SentDatagram> profiles = SentWith(CMD_PROFILE);
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles[0].bytes, BuildControl(CMD_PROFILE, 0, 0, nickname));
+    EXPECT_FALSE(app->SettingsSheet().IsOpen());
+    EXPECT_EQ(app->SettingsSheet().LastPage(), 1);
+}
+
 } // namespace

@@ -257,6 +257,79 @@ TEST_F(SettingsPages, ClosingTheSheetTrimsTheHistory) {
     EXPECT_EQ(window.input.history, app.History().Entries());
 }
 
+// After OK the pages are confirmed in tab order, whatever order the sheet
+// lists them in; then the title shows the new nickname, the window follows
+// the settings, the others learn the nickname, and the history is trimmed.
+TEST_F(SettingsPages, OkConfirmsTheShownPagesInTabOrderThenTheyTakeEffect) {
+    GoOnline();
+    TypeHistory(12);
+    ASSERT_TRUE(app.SettingsSheet().Open());
+    CSettings general = app.Settings();
+    general.NAMEFLAG = 1;
+    general.NAMESTR = S("はなこ");
+    general.RIREKINUM = 10;
+    CSettings other = app.Settings();
+    other.NOENTER = EnterSends::Nothing;
+    std::vector<std::string> seen; // what had happened when the window followed
+    window.onFollowSettings = [&] {
+        seen.push_back(U(window.title));
+        seen.push_back(std::to_string(net.sent.size()) + " sent");
+        seen.push_back(std::to_string(app.History().Entries().size()) + " entries");
+    };
+    store.written.clear();
+    net.Clear();
+    app.CloseSettingsSheet(Ended(true, 4,
+                                 {{SettingsPage::Other, other},
+                                  {SettingsPage::Sound, app.Settings()},
+                                  {SettingsPage::General, general}}));
+
+    std::vector<std::string> keys;
+    for (SettingsPage page : {SettingsPage::General, SettingsPage::Sound, SettingsPage::Other})
+        for (const SettingKey* k : PageKeys(page))
+            keys.push_back(std::string(k->section) + "/" + k->key);
+    EXPECT_EQ(store.written, keys);
+    EXPECT_EQ(app.Settings().NOENTER, EnterSends::Nothing);
+    EXPECT_EQ(window.settingsFollowed, 1);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_NE(seen[0].find("はなこ"), std::string::npos) << seen[0];
+    EXPECT_EQ(seen[1], "0 sent");
+    EXPECT_EQ(seen[2], "12 entries");
+    EXPECT_EQ(Sent(), std::vector<std::string>{Profile(S("はなこ"))});
+    EXPECT_EQ(app.History().Entries().size(), 10u);
+    EXPECT_FALSE(app.SettingsSheet().IsOpen());
+    EXPECT_EQ(app.SettingsSheet().LastPage(), 4);
+}
+
+// Cancel, Esc or the close box: nothing is taken, written or announced, and
+// the window does not lay out again; a sound test still playing stops when
+// the sound page was shown.
+TEST_F(SettingsPages, CancelWritesNothingAndSilencesTheSoundTest) {
+    GoOnline();
+    CSettings general = app.Settings();
+    general.NAMEFLAG = 1;
+    general.NAMESTR = S("はなこ");
+    const std::string title = window.title;
+    for (bool soundShown : {false, true}) {
+        SCOPED_TRACE(soundShown);
+        ASSERT_TRUE(app.SettingsSheet().Open());
+        const int stops = sound.stops;
+        store.written.clear();
+        net.Clear();
+        SettingsSheetOutcome outcome = Ended(false, 1, {{SettingsPage::General, general}});
+        if (soundShown)
+            outcome.shown[static_cast<std::size_t>(SettingsPage::Sound)] = app.Settings();
+        app.CloseSettingsSheet(outcome);
+        EXPECT_TRUE(store.written.empty());
+        EXPECT_TRUE(net.sent.empty());
+        EXPECT_EQ(window.settingsFollowed, 0);
+        EXPECT_EQ(window.title, title);
+        EXPECT_EQ(app.Settings().NAMEFLAG, 0);
+        EXPECT_EQ(sound.stops, stops + (soundShown ? 1 : 0));
+        EXPECT_FALSE(app.SettingsSheet().IsOpen());
+        EXPECT_EQ(app.SettingsSheet().LastPage(), 1);
+    }
+}
+
 TEST_F(SettingsPages, ProfileNoticeAfterEveryOkWhileOnline) {
     GoOnline();
     Confirm(SettingsPage::Sound);

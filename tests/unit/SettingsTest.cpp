@@ -82,6 +82,18 @@ TEST(Settings, FontDescriptionIsTakenOnlyAtItsFullLength) {
     }
 }
 
+// The pages find a field's key by the field: each key has a field of its
+// own, whatever its kind, so no row can write another key's value.
+TEST(Settings, EachKeyHasAFieldOfItsOwn) {
+    const CSettings owner;
+    for (const SettingKey& k : SettingKeys())
+        EXPECT_EQ(FindSettingKey(owner, k.address(owner)), &k) << k.key;
+    EXPECT_STREQ(KeyOf(&CSettings::RIREKINUM)->key, "RIREKINUM");
+    EXPECT_STREQ(KeyOf(&CSettings::OPENMODE)->key, "OPENMODE");
+    EXPECT_STREQ(KeyOf(&CSettings::COMIF)->key, "COMIF");
+    EXPECT_STREQ(KeyOf(&CSettings::LFLOGF)->key, "LFLOGF");
+}
+
 TEST(Settings, ColourIndexOutsideTheTableTakesTheDefault) {
     struct Case {
         int fore, back, foreIndex, backIndex;
