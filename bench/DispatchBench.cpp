@@ -116,6 +116,7 @@ public:
     void MemberChanged(const MemberRecord&) override {}
     void MemberRemoved(const MemberKey&) override {}
     void RosterCleared() override {}
+    void FollowSettings() override {}
     std::vector<MemberKey> SelectedMembers(std::size_t) const override { return {}; }
     std::size_t SelectedCount() const override { return 0; }
     IDisplayView& Display() override { return view; }

@@ -19,8 +19,8 @@ constexpr CAnswerLimiter::Pace kAnswerPace{4, std::chrono::milliseconds(250)};
 
 CChatApp::CChatApp(IProfileStore& store, IEndpointFactory& endpoints, IScheduler& scheduler,
                    ISound* sound, CAnswerLimiter::Clock clock)
-    : m_store(store), m_settings(DefaultSettings()), m_traffic(clock),
-      m_link(endpoints, &m_traffic), m_transcript(m_settings, clock), m_desktopNotices(clock),
+    : m_store(store), m_traffic(clock), m_link(endpoints, &m_traffic),
+      m_transcript(m_settings, clock), m_desktopNotices(clock),
       m_residence(m_settings, sound, [this] { UpdateTitle(); }), m_proven(store),
       m_notices(clock, kNoticePace), m_answers(std::move(clock), kAnswerPace),
       m_sync(scheduler, [this] { OnSyncTick(); }), m_joins(scheduler, m_link, m_roster, m_presence),
@@ -30,7 +30,9 @@ CChatApp::CChatApp(IProfileStore& store, IEndpointFactory& endpoints, IScheduler
                                 m_traffic, *this}),
       m_sender(SendParts{m_settings, m_roster, m_link, m_presence, m_loveCall, m_history,
                          m_transcript, *this}),
-      m_members(MemberCommandParts{m_roster, m_presence, m_transcript, scheduler, *this}) {
+      m_members(MemberCommandParts{m_roster, m_presence, m_transcript, scheduler, *this}),
+      m_sheet(SettingsSheetParts{m_settings, store, m_presence, m_link, m_sync, m_residence,
+                                 m_history, *this}) {
     m_residence.AttachDesktopNotices(&m_desktopNotices);
 }
 
@@ -52,65 +54,15 @@ void CChatApp::ApplySettings(const CSettings& settings) {
     UpdateTitle();
 }
 
-void CChatApp::ConfirmSettingsPage(SettingsPage page, const CSettings& values) {
-    std::vector<const char*> keys;
-    switch (page) {
-    case SettingsPage::General:
-        keys = TakeGeneralPage(values, m_settings);
-        break;
-    case SettingsPage::Screen:
-        keys = TakeScreenPage(values, m_settings);
-        break;
-    case SettingsPage::Other:
-        keys = TakeOtherPage(values, m_settings);
-        break;
-    case SettingsPage::Communication: {
-        // Against the values in effect until now.
-        const SyncChange change = DecideSyncChange(m_settings, values);
-        if (change.narrowed) {
-            if (m_window)
-                m_window->ShowNotice(text::Sjis("通信環境の設定変更により、これよりセグメント内"
-                                                "での通信のみ可能となります"),
-                                     ProgramTitle());
-            m_sync.Stop();
-        }
-        if (change.restart)
-            m_sync.Restart();
-        const bool interfaceChanged = values.COMIF != m_settings.COMIF;
-        keys = TakeCommunicationPage(values, m_settings);
-        if (interfaceChanged) {
-            m_link.ChooseInterface(m_settings.COMIF);
-            if (m_link.IsOnline())
-                Rejoin(RejoinCause::InterfaceChosen);
-        }
-        break;
-    }
-    case SettingsPage::Sound:
-        StopSound();
-        keys = TakeSoundPage(values, m_settings);
-        break;
-    }
-    StoreSettings(m_store, m_settings, keys);
-    if (page != SettingsPage::General)
-        return;
-    // Offline the nickname waits for the next going online, which takes
-    // the login name.
-    if (m_settings.NAMEFLAG == 1)
-        m_presence.SetNickname(m_settings.NAMESTR);
-    else if (m_link.IsOnline())
-        m_presence.SetNickname(m_link.LoginName());
-}
-
 void CChatApp::AnnounceProfile() {
     // Tells the others a changed nickname; offline nothing goes out.
     SendToEveryone(BuildControl(CMD_PROFILE, m_presence.WireRoom(), 0, m_presence.Nickname()),
                    false);
 }
 
-void CChatApp::SettingsClosed() {
-    m_history.Trim(m_settings.RIREKINUM);
-    if (m_window)
-        m_window->Input().SetHistory(m_history.Entries());
+void CChatApp::InterfaceChosen() {
+    if (m_link.IsOnline())
+        Rejoin(RejoinCause::InterfaceChosen);
 }
 
 const std::string& CChatApp::ProgramTitle() const {
@@ -139,6 +91,7 @@ void CChatApp::AttachWindow(IMainWindow* window) {
     m_residence.Attach(window);
     m_sender.Attach(window);
     m_members.Attach(window);
+    m_sheet.Attach(window);
     m_transcript.Display().SetView(window ? &window->Display() : nullptr);
     m_stateShown = false;
 }
@@ -207,9 +160,9 @@ bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost&
     }
 
     const bool argumentGiven = !m_fileArgument.empty() || !address.empty();
-    if (m_settings.OPENMODE == 0 || argumentGiven)
+    if (m_settings.OPENMODE == StartMode::Normal || argumentGiven)
         m_window->ShowNormal();
-    else if (m_settings.OPENMODE == 1)
+    else if (m_settings.OPENMODE == StartMode::Minimized)
         m_window->ShowMinimized();
     else
         m_residence.HideIntoTray();
@@ -265,7 +218,7 @@ bool CChatApp::GoOnline() {
         PublishCommandStates();
         return false;
     }
-    if (m_settings.COMLIMIT == 1 && m_settings.COMCOMP == 1)
+    if (m_settings.COMLIMIT == Reach::BeyondRouters && m_settings.COMCOMP == SyncChoice::Address)
         m_sync.Start();
     if (m_settings.NAMEFLAG == 0)
         m_presence.SetNickname(m_link.LoginName());
@@ -364,7 +317,7 @@ bool CChatApp::Reinitialise() {
 
 SendOutcome CChatApp::SendToEveryone(const Datagram& datagram, bool ownRoomOnly) {
     const int room = m_presence.Room();
-    return m_link.SendToEveryone(datagram, m_settings.COMLIMIT != 0, m_roster,
+    return m_link.SendToEveryone(datagram, m_settings.COMLIMIT != Reach::Segment, m_roster,
                                  ownRoomOnly ? &room : nullptr);
 }
 

@@ -24,7 +24,6 @@
 #include "core/Scheduler.h"
 #include "core/Sender.h"
 #include "core/Settings.h"
-#include "core/SettingsPages.h"
 #include "core/SettingsSheet.h"
 #include "core/SyncSearch.h"
 #include "core/TrafficCounters.h"
@@ -54,7 +53,10 @@ public:
     }
 };
 
-class CChatApp : private IReceiveActions, private ISendActions, private IMemberActions {
+class CChatApp : private IReceiveActions,
+                 private ISendActions,
+                 private IMemberActions,
+                 private ISettingsActions {
 public:
     CChatApp(
         IProfileStore& store, IEndpointFactory& endpoints, IScheduler& scheduler,
@@ -87,22 +89,27 @@ public:
     IProfileStore& Store() { return m_store; }
 
     // ---- the settings sheet -------------------------------------------
-    CSettingsSheetState& SettingsSheet() { return m_sheet; }
-    // A page that was shown is confirmed with the values its controls hold:
-    // its rules decide what is taken, its keys are written in its order,
-    // and what the page itself sets going takes effect (the nickname, the
-    // sync search).
-    void ConfirmSettingsPage(SettingsPage page, const CSettings& values);
-    // After OK, once every shown page is confirmed: the others learn the
-    // nickname through a profile notice to every room, changed or not.
-    void AnnounceProfile();
-    // After the sheet closed, whatever way: the history holds no more
-    // than RIREKINUM entries.
-    void SettingsClosed();
-    // The sound page's test with its choice not yet confirmed, and the
-    // silence when the sheet closes.
-    void PlayTestSound(int ring, const std::string& wave) { m_residence.PlaySound(ring, wave); }
-    void StopSound() { m_residence.StopSound(); }
+    CSettingsSheetState& SettingsSheet() { return m_sheet.State(); }
+    // The sheet ended, whatever way (its dialog says so). After OK every
+    // page that was shown is confirmed in tab order, the title, the
+    // window's layout, font and colours follow and the others learn the
+    // nickname; in every case the history holds no more than RIREKINUM
+    // entries afterwards.
+    void CloseSettingsSheet(const SettingsSheetOutcome& outcome) { m_sheet.Close(outcome); }
+    // One page that was shown confirmed with the values its controls hold,
+    // as the end of the sheet confirms each: its rules decide what is
+    // taken, its keys are written in its order, and what the page itself
+    // sets going takes effect (the nickname, the sync search).
+    void ConfirmSettingsPage(SettingsPage page, const CSettings& values) {
+        m_sheet.Confirm(page, values);
+    }
+    // The profile notice to every room, which tells the others a changed
+    // nickname.
+    void AnnounceProfile() override;
+    // The sound page's test with its choice not yet confirmed.
+    void PlayTestSound(SoundChoice ring, const std::string& wave) {
+        m_residence.PlaySound(ring, wave);
+    }
 
     // ---- state the window shows -------------------------------------
     const std::string& ProgramTitle() const override;
@@ -129,7 +136,7 @@ public:
     // ---- online and offline -------------------------------------------
     bool GoOnline() override;
     void GoOffline() override;
-    void UpdateTitle();
+    void UpdateTitle() override;
     SendOutcome SendToEveryone(const Datagram& datagram, bool ownRoomOnly) override;
     bool HandOver(const std::string& address) override;
 
@@ -184,6 +191,8 @@ private:
     void StateChanged() override { PublishCommandStates(); }
     bool OtherInstanceRuns() const override { return m_link.OtherInstanceRuns(); }
     void AwaitJoin() override;
+    // ISettingsActions
+    void InterfaceChosen() override;
 
     bool OpenLink();
     void OnNetworkSettled();
@@ -222,7 +231,7 @@ private:
     CReceiveDispatcher m_dispatcher;
     CSender m_sender;
     CMemberCommands m_members;
-    CSettingsSheetState m_sheet;
+    CSettingsSheet m_sheet;
     IMainWindow* m_window = nullptr;
     std::string m_fileArgument;
     CoreCommandState m_shownState;

@@ -131,6 +131,11 @@ public:
     // datagrams reach the list through the roster's changes.
     virtual void RefreshMemberList() = 0;
 
+    // The settings sheet was confirmed: the layout follows EDITPOS and
+    // MEMBERVIEW (with the see-through shape and the tray tip), the display
+    // its font (when one is stored) and its colours.
+    virtual void FollowSettings() = 0;
+
     // The selected member entries, in list order, at most `limit`; a member
     // may have left the roster since.
     virtual std::vector<MemberKey> SelectedMembers(std::size_t limit) const = 0;

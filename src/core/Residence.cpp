@@ -8,7 +8,8 @@ NotifyDecision DecideNotification(const CSettings& s, bool away, bool minimizedO
     NotifyDecision d;
     if (away)
         return d;
-    d.soundFirst = s.RINGFLAG == 3 || (s.RINGFLAG == 2 && minimizedOrHidden);
+    d.soundFirst = s.RINGFLAG == SoundTiming::Always ||
+                   (s.RINGFLAG == SoundTiming::OutOfSight && minimizedOrHidden);
     d.restore = s.FUKUGEN == 1 && (!hiddenInTray || s.EXFUKUGEN == 0);
     return d;
 }
@@ -82,7 +83,7 @@ void CResidence::OnMessageShown(bool away, const std::string& tip) {
     // Still out of sight after that: the message waits unread.
     if (MinimizedOrHidden()) {
         ShowPicture(TrayPicture::Unread, text::Sjis("未読のﾒｯｾｰｼﾞがあります"));
-        if (!away && m_settings.RINGFLAG == 1)
+        if (!away && m_settings.RINGFLAG == SoundTiming::StillOutOfSight)
             PlayNotifySound();
     }
 }
@@ -118,11 +119,11 @@ void CResidence::PlayNotifySound() {
     PlaySound(m_settings.RING, m_settings.WAVEFILE);
 }
 
-void CResidence::PlaySound(int ring, const std::string& wave) {
+void CResidence::PlaySound(SoundChoice ring, const std::string& wave) {
     if (!m_sound)
         return;
     m_sound->Stop();
-    if (ring != 0)
+    if (ring != SoundChoice::Wave)
         m_sound->Beep();
     else
         m_sound->PlayWave(wave);

@@ -61,9 +61,9 @@ public:
     // A notification area appeared or went away.
     void OnTrayAvailabilityChanged();
     void PlayNotifySound();
-    // The sound of the given choice (0 the wave file, else the beep), the
+    // The sound of the given choice (the wave file, else the beep), the
     // one playing stopped first; the settings' test plays it so too.
-    void PlaySound(int ring, const std::string& wave);
+    void PlaySound(SoundChoice ring, const std::string& wave);
     void StopSound();
 
 private:

@@ -73,13 +73,13 @@ void CSender::SendToSelected() {
 
 void CSender::EnterAction() {
     switch (m.settings.NOENTER) {
-    case 0:
+    case EnterSends::Everybody:
         SendToAll();
         break;
-    case 1:
+    case EnterSends::Selected:
         SendToSelected();
         break;
-    case 2:
+    case EnterSends::SelectedOrEverybody:
         if (m_window && m_window->SelectedCount() != 0)
             SendToSelected();
         else

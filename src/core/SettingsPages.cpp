@@ -114,112 +114,44 @@ int RadioButtonFor(int stored, int count) {
 
 // ---- what OK stores ----------------------------------------------------------
 
-namespace {
-
-constexpr std::array kGeneralKeys = {"FEPFLAG",    "FUKUGEN",  "EXFUKUGEN", "RIREKINUM", "WINSAVE",
-                                     "ENDCONFIRM", "NAMEFLAG", "NAMESTR",   "TIMEVIEW"};
-constexpr std::array kScreenKeys = {"OPENMODE",   "ESCMODE",  "TITLEMODE", "EDITPOS",
-                                    "MEMBERVIEW", "ORIKAESI", "LFFORE",    "LFBACK"};
-constexpr std::array kScreenFontKeys = {"LFSIZE", "LFLOGF"};
-constexpr std::array kOtherKeys = {"LOGFLAG", "LOGNAME", "RESMESSAGE", "NOENTER", "NOSYSTEMMES"};
-constexpr std::array kCommunicationKeys = {"COMLIMIT",  "COMCOMP",    "COMADDR", "COMFUZZY",
-                                           "COMSTLINE", "COMREFRESH", "COMIF"};
-constexpr std::array kSoundKeys = {"RINGFLAG", "RING", "WAVEFILE", "DESKTOPNOTIFY"};
-
-template <std::size_t N> std::vector<const char*> Keys(const std::array<const char*, N>& keys) {
-    return {keys.begin(), keys.end()};
-}
-
-} // namespace
-
-std::span<const char* const> GeneralPageKeys() {
-    return kGeneralKeys;
-}
-std::span<const char* const> ScreenPageKeys() {
-    return kScreenKeys;
-}
-std::span<const char* const> ScreenPageFontKeys() {
-    return kScreenFontKeys;
-}
-std::span<const char* const> OtherPageKeys() {
-    return kOtherKeys;
-}
-std::span<const char* const> CommunicationPageKeys() {
-    return kCommunicationKeys;
-}
-std::span<const char* const> SoundPageKeys() {
-    return kSoundKeys;
-}
-
-std::vector<const char*> TakeGeneralPage(const CSettings& page, CSettings& s) {
-    s.FEPFLAG = page.FEPFLAG;
-    s.FUKUGEN = page.FUKUGEN;
-    s.EXFUKUGEN = page.EXFUKUGEN;
-    s.RIREKINUM = page.RIREKINUM;
-    s.WINSAVE = page.WINSAVE;
-    s.ENDCONFIRM = page.ENDCONFIRM;
-    // A nickname flag without a nickname would announce an empty name.
-    s.NAMEFLAG = page.NAMEFLAG == 1 && page.NAMESTR.empty() ? 0 : page.NAMEFLAG;
-    s.NAMESTR = page.NAMESTR;
-    s.TIMEVIEW = page.TIMEVIEW;
-    return Keys(kGeneralKeys);
-}
-
-std::vector<const char*> TakeScreenPage(const CSettings& page, CSettings& s) {
-    s.OPENMODE = page.OPENMODE;
-    s.ESCMODE = page.ESCMODE;
-    s.TITLEMODE = page.TITLEMODE;
-    s.EDITPOS = page.EDITPOS;
-    s.MEMBERVIEW = page.MEMBERVIEW;
-    s.ORIKAESI = page.ORIKAESI;
-    s.LFFORE = page.LFFORE;
-    s.LFBACK = page.LFBACK;
-    std::vector<const char*> keys = Keys(kScreenKeys);
+std::vector<const SettingKey*> TakeSettingsPage(SettingsPage page, const CSettings& values,
+                                                CSettings& s) {
+    CSettings taken = values;
+    switch (page) {
+    case SettingsPage::General:
+        // A nickname flag without a nickname would announce an empty name.
+        if (taken.NAMEFLAG == 1 && taken.NAMESTR.empty())
+            taken.NAMEFLAG = 0;
+        break;
+    case SettingsPage::Other:
+        if (taken.LOGFLAG == 1 && taken.LOGNAME.empty())
+            taken.LOGFLAG = 0;
+        if (taken.RESMESSAGE.empty())
+            taken.RESMESSAGE = s.RESMESSAGE;
+        break;
+    default:
+        break;
+    }
+    std::vector<const SettingKey*> keys = PageKeys(page);
+    for (const SettingKey* k : keys)
+        k->copy(taken, s);
     // The pair goes together, and only with a face: an empty one would
     // store "no font" over a font the user chose before.
-    if (!FaceNameOf(page.LFLOGF).empty()) {
-        s.LFSIZE = page.LFSIZE;
-        s.LFLOGF = page.LFLOGF;
-        keys.insert(keys.end(), kScreenFontKeys.begin(), kScreenFontKeys.end());
+    if (page == SettingsPage::Screen && !FaceNameOf(values.LFLOGF).empty()) {
+        for (const SettingKey* k : {KeyOf(&CSettings::LFSIZE), KeyOf(&CSettings::LFLOGF)}) {
+            k->copy(values, s);
+            keys.push_back(k);
+        }
     }
     return keys;
-}
-
-std::vector<const char*> TakeOtherPage(const CSettings& page, CSettings& s) {
-    s.LOGFLAG = page.LOGFLAG == 1 && page.LOGNAME.empty() ? 0 : page.LOGFLAG;
-    s.LOGNAME = page.LOGNAME;
-    if (!page.RESMESSAGE.empty())
-        s.RESMESSAGE = page.RESMESSAGE;
-    s.NOENTER = page.NOENTER;
-    s.NOSYSTEMMES = page.NOSYSTEMMES;
-    return Keys(kOtherKeys);
-}
-
-std::vector<const char*> TakeCommunicationPage(const CSettings& page, CSettings& s) {
-    s.COMLIMIT = page.COMLIMIT;
-    s.COMCOMP = page.COMCOMP;
-    s.COMADDR = page.COMADDR;
-    s.COMFUZZY = page.COMFUZZY;
-    s.COMSTLINE = page.COMSTLINE;
-    s.COMREFRESH = page.COMREFRESH;
-    s.COMIF = page.COMIF;
-    return Keys(kCommunicationKeys);
-}
-
-std::vector<const char*> TakeSoundPage(const CSettings& page, CSettings& s) {
-    s.RINGFLAG = page.RINGFLAG;
-    s.RING = page.RING;
-    s.WAVEFILE = page.WAVEFILE;
-    s.DESKTOPNOTIFY = page.DESKTOPNOTIFY;
-    return Keys(kSoundKeys);
 }
 
 // ---- the Communication page's decision ---------------------------------------
 
 SyncChange DecideSyncChange(const CSettings& before, const CSettings& page) {
     SyncChange change;
-    change.narrowed = page.COMLIMIT == 0 && before.COMLIMIT != 0;
-    change.restart = page.COMLIMIT != 0 && page.COMCOMP != 0 &&
+    change.narrowed = page.COMLIMIT == Reach::Segment && before.COMLIMIT != Reach::Segment;
+    change.restart = page.COMLIMIT != Reach::Segment && page.COMCOMP != SyncChoice::None &&
                      (page.COMLIMIT != before.COMLIMIT || page.COMCOMP != before.COMCOMP ||
                       page.COMADDR != before.COMADDR || page.COMFUZZY != before.COMFUZZY);
     return change;

@@ -4,10 +4,12 @@
 // show in check boxes and radio groups, what each page stores on OK and in
 // which order, and when the Communication page stops or restarts the sync
 // search. The pages hold a copy of the settings as their members and only
-// move values between it and their controls.
+// move values between it and their controls; which keys a page writes is
+// the table's.
 
 #include "core/ProfileStore.h"
 #include "core/Settings.h"
+#include "core/SettingsTable.h"
 
 #include <array>
 #include <cstdint>
@@ -15,10 +17,6 @@
 #include <span>
 #include <string>
 #include <vector>
-
-// The pages in tab order; the index is what the sheet remembers.
-enum class SettingsPage { General = 0, Screen = 1, Communication = 2, Sound = 3, Other = 4 };
-constexpr int kSettingsPageCount = 5;
 
 // ---- validation --------------------------------------------------------
 
@@ -60,24 +58,14 @@ int RadioButtonFor(int stored, int count);
 
 // ---- what OK stores ------------------------------------------------------
 
-// The keys each page writes, in the order it writes them.
-std::span<const char* const> GeneralPageKeys();
-std::span<const char* const> ScreenPageKeys();     // without the font pair
-std::span<const char* const> ScreenPageFontKeys(); // LFSIZE, then LFLOGF
-std::span<const char* const> OtherPageKeys();
-std::span<const char* const> CommunicationPageKeys();
-std::span<const char* const> SoundPageKeys();
-
-// The values each page takes over from its members into the settings. The
-// page's own rules come first: a nickname flag without a nickname, or a log
-// flag without a file, is turned off; an emptied away reply keeps the old
-// one; the font pair is taken only when the page's font names a face.
-// Returns the keys to write, in order.
-std::vector<const char*> TakeGeneralPage(const CSettings& page, CSettings& settings);
-std::vector<const char*> TakeScreenPage(const CSettings& page, CSettings& settings);
-std::vector<const char*> TakeOtherPage(const CSettings& page, CSettings& settings);
-std::vector<const char*> TakeCommunicationPage(const CSettings& page, CSettings& settings);
-std::vector<const char*> TakeSoundPage(const CSettings& page, CSettings& settings);
+// The values a page takes over from its members into the settings: its
+// keys of the table, after the page's own rules. A nickname flag without a
+// nickname, or a log flag without a file, is turned off; an emptied away
+// reply keeps the old one; the font pair is taken, after the page's keys,
+// only when the page's font names a face. Returns the keys to write, in
+// order.
+std::vector<const SettingKey*> TakeSettingsPage(SettingsPage page, const CSettings& values,
+                                                CSettings& settings);
 
 // ---- the Communication page's decision ----------------------------------
 

@@ -4,72 +4,122 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-
-const std::string& DefaultAwayMessage() {
-    return text::Sjis("現在私は、離席中です");
-}
 
 namespace {
 
 using S = CSettings;
 
-constexpr SettingKey Int(const char* section, const char* key, int S::*field, int def, int lo = 0,
-                         int hi = 1) {
-    return {section, key, SettingKind::Int, field, nullptr, def, "", lo, hi};
+template <class> struct FieldType;
+template <class T> struct FieldType<T S::*> { using type = T; };
+
+// What a table entry does with its field, made once for each field.
+template <auto M> int GetInt(const S& s) {
+    return static_cast<int>(s.*M);
 }
-constexpr SettingKey Text(const char* section, const char* key, std::string S::*field,
-                          const char* def, int maxBytes) {
-    return {section, key, SettingKind::Text, nullptr, field, 0, def, 0, maxBytes};
+template <auto M> void SetInt(S& s, int value) {
+    s.*M = static_cast<typename FieldType<decltype(M)>::type>(value);
+}
+template <auto M> void Copy(const S& from, S& to) {
+    to.*M = from.*M;
+}
+template <auto M> const void* Address(const S& s) {
+    return &(s.*M);
+}
+
+using Page = std::optional<SettingsPage>;
+constexpr Page kNoPage = std::nullopt;
+constexpr Page kGeneral = SettingsPage::General;
+constexpr Page kScreen = SettingsPage::Screen;
+constexpr Page kCommunication = SettingsPage::Communication;
+constexpr Page kSound = SettingsPage::Sound;
+constexpr Page kOther = SettingsPage::Other;
+
+// An int or a mode; a flag unless a range is given.
+template <auto M>
+constexpr SettingKey Int(const char* section, const char* key, Page page, int def, int lo = 0,
+                         int hi = 1) {
+    return {.section = section,
+            .key = key,
+            .kind = SettingKind::Int,
+            .page = page,
+            .intDefault = def,
+            .minimum = lo,
+            .maximum = hi,
+            .getInt = &GetInt<M>,
+            .setInt = &SetInt<M>,
+            .copy = &Copy<M>,
+            .address = &Address<M>};
+}
+template <auto M>
+constexpr SettingKey Text(const char* section, const char* key, Page page, const char* def,
+                          int maxBytes) {
+    return {.section = section,
+            .key = key,
+            .kind = SettingKind::Text,
+            .page = page,
+            .textDefault = def,
+            .maximum = maxBytes,
+            .textField = M,
+            .copy = &Copy<M>,
+            .address = &Address<M>};
+}
+template <auto M> constexpr SettingKey Font(const char* section, const char* key) {
+    return {.section = section,
+            .key = key,
+            .kind = SettingKind::Font,
+            .page = kNoPage,
+            .copy = &Copy<M>,
+            .address = &Address<M>};
 }
 
 constexpr const char* kConf = kSectionConf;
 constexpr const char* kCom = kSectionCom;
 constexpr const char* kWin = kSectionWin;
 
-// The order is the order of reading at start.
+// The order is the order of reading at start, and of writing by each page.
 constexpr std::array kKeys = {
-    Int(kConf, "FEPFLAG", &S::FEPFLAG, 1),
-    Int(kConf, "FUKUGEN", &S::FUKUGEN, 1),
-    Int(kConf, "EXFUKUGEN", &S::EXFUKUGEN, 0),
-    Int(kConf, "RIREKINUM", &S::RIREKINUM, 30, 10, 100),
-    Int(kConf, "WINSAVE", &S::WINSAVE, 0),
-    Int(kConf, "ENDCONFIRM", &S::ENDCONFIRM, 1),
-    Int(kConf, "NAMEFLAG", &S::NAMEFLAG, 0),
-    Text(kConf, "NAMESTR", &S::NAMESTR, "", 15),
-    Int(kConf, "TIMEVIEW", &S::TIMEVIEW, 0),
-    Int(kConf, "OPENMODE", &S::OPENMODE, 0, 0, 2),
-    Int(kConf, "ESCMODE", &S::ESCMODE, 0, 0, 3),
-    Int(kConf, "TITLEMODE", &S::TITLEMODE, 0),
-    Int(kConf, "EDITPOS", &S::EDITPOS, 0),
-    Int(kConf, "MEMBERVIEW", &S::MEMBERVIEW, 1),
-    Int(kConf, "ORIKAESI", &S::ORIKAESI, 160, 30, 160),
-    Int(kConf, "LOGFLAG", &S::LOGFLAG, 0),
-    Text(kConf, "LOGNAME", &S::LOGNAME, "", 250),
-    Text(kConf, "RESMESSAGE", &S::RESMESSAGE, "現在私は、離席中です", 128),
-    Int(kConf, "NOENTER", &S::NOENTER, 0, 0, 3),
-    Int(kConf, "NOSYSTEMMES", &S::NOSYSTEMMES, 0),
-    Int(kCom, "COMLIMIT", &S::COMLIMIT, 0),
-    Int(kCom, "COMCOMP", &S::COMCOMP, 0),
-    Text(kCom, "COMADDR", &S::COMADDR, "", 15),
-    Int(kCom, "COMFUZZY", &S::COMFUZZY, 0),
-    Int(kCom, "COMSTLINE", &S::COMSTLINE, 1),
-    Int(kCom, "COMREFRESH", &S::COMREFRESH, 0),
-    Text(kCom, "COMIF", &S::COMIF, "", 15),
-    Int(kConf, "RINGFLAG", &S::RINGFLAG, 0, 0, 3),
-    Int(kConf, "RING", &S::RING, 0),
-    Text(kConf, "WAVEFILE", &S::WAVEFILE, "", 256),
-    Int(kConf, "DESKTOPNOTIFY", &S::DESKTOPNOTIFY, 1),
-    Text(kConf, "VERSIONURL", &S::VERSIONURL, kDefaultVersionUrl, 256),
-    Int(kWin, "WIN_X", &S::WIN_X, 0, -100000, 100000),
-    Int(kWin, "WIN_Y", &S::WIN_Y, 0, -100000, 100000),
-    Int(kWin, "WIN_W", &S::WIN_W, 330, 0, 100000),
-    Int(kWin, "WIN_H", &S::WIN_H, 250, 0, 100000),
-    Int(kWin, "TOOLVIEW", &S::TOOLVIEW, 1),
-    Text(kConf, "LFSIZE", &S::LFSIZE, "", 15),
-    SettingKey{kConf, "LFLOGF", SettingKind::Font},
-    Int(kConf, "LFFORE", &S::LFFORE, 0, 0, 15),
-    Int(kConf, "LFBACK", &S::LFBACK, 15, 0, 15),
+    Int<&S::FEPFLAG>(kConf, "FEPFLAG", kGeneral, 1),
+    Int<&S::FUKUGEN>(kConf, "FUKUGEN", kGeneral, 1),
+    Int<&S::EXFUKUGEN>(kConf, "EXFUKUGEN", kGeneral, 0),
+    Int<&S::RIREKINUM>(kConf, "RIREKINUM", kGeneral, 30, 10, 100),
+    Int<&S::WINSAVE>(kConf, "WINSAVE", kGeneral, 0),
+    Int<&S::ENDCONFIRM>(kConf, "ENDCONFIRM", kGeneral, 1),
+    Int<&S::NAMEFLAG>(kConf, "NAMEFLAG", kGeneral, 0),
+    Text<&S::NAMESTR>(kConf, "NAMESTR", kGeneral, "", 15),
+    Int<&S::TIMEVIEW>(kConf, "TIMEVIEW", kGeneral, 0),
+    Int<&S::OPENMODE>(kConf, "OPENMODE", kScreen, 0, 0, 2),
+    Int<&S::ESCMODE>(kConf, "ESCMODE", kScreen, 0, 0, 3),
+    Int<&S::TITLEMODE>(kConf, "TITLEMODE", kScreen, 0),
+    Int<&S::EDITPOS>(kConf, "EDITPOS", kScreen, 0),
+    Int<&S::MEMBERVIEW>(kConf, "MEMBERVIEW", kScreen, 1),
+    Int<&S::ORIKAESI>(kConf, "ORIKAESI", kScreen, 160, 30, 160),
+    Int<&S::LOGFLAG>(kConf, "LOGFLAG", kOther, 0),
+    Text<&S::LOGNAME>(kConf, "LOGNAME", kOther, "", 250),
+    Text<&S::RESMESSAGE>(kConf, "RESMESSAGE", kOther, "現在私は、離席中です", 128),
+    Int<&S::NOENTER>(kConf, "NOENTER", kOther, 0, 0, 3),
+    Int<&S::NOSYSTEMMES>(kConf, "NOSYSTEMMES", kOther, 0),
+    Int<&S::COMLIMIT>(kCom, "COMLIMIT", kCommunication, 0),
+    Int<&S::COMCOMP>(kCom, "COMCOMP", kCommunication, 0),
+    Text<&S::COMADDR>(kCom, "COMADDR", kCommunication, "", 15),
+    Int<&S::COMFUZZY>(kCom, "COMFUZZY", kCommunication, 0),
+    Int<&S::COMSTLINE>(kCom, "COMSTLINE", kCommunication, 1),
+    Int<&S::COMREFRESH>(kCom, "COMREFRESH", kCommunication, 0),
+    Text<&S::COMIF>(kCom, "COMIF", kCommunication, "", 15),
+    Int<&S::RINGFLAG>(kConf, "RINGFLAG", kSound, 0, 0, 3),
+    Int<&S::RING>(kConf, "RING", kSound, 0),
+    Text<&S::WAVEFILE>(kConf, "WAVEFILE", kSound, "", 256),
+    Int<&S::DESKTOPNOTIFY>(kConf, "DESKTOPNOTIFY", kSound, 1),
+    Text<&S::VERSIONURL>(kConf, "VERSIONURL", kNoPage, "https://velto.example.org/download/", 256),
+    Int<&S::WIN_X>(kWin, "WIN_X", kNoPage, 0, -100000, 100000),
+    Int<&S::WIN_Y>(kWin, "WIN_Y", kNoPage, 0, -100000, 100000),
+    Int<&S::WIN_W>(kWin, "WIN_W", kNoPage, 330, 0, 100000),
+    Int<&S::WIN_H>(kWin, "WIN_H", kNoPage, 250, 0, 100000),
+    Int<&S::TOOLVIEW>(kWin, "TOOLVIEW", kNoPage, 1),
+    // The font pair goes only with a face: the Screen page's rule writes it.
+    Text<&S::LFSIZE>(kConf, "LFSIZE", kNoPage, "", 15),
+    Font<&S::LFLOGF>(kConf, "LFLOGF"),
+    Int<&S::LFFORE>(kConf, "LFFORE", kScreen, 0, 0, 15),
+    Int<&S::LFBACK>(kConf, "LFBACK", kScreen, 15, 0, 15),
 };
 
 void RemoveOldLayout(IProfileStore& store) {
@@ -85,7 +135,7 @@ void RemoveOldLayout(IProfileStore& store) {
 void SetDefault(const SettingKey& k, CSettings& s) {
     switch (k.kind) {
     case SettingKind::Int:
-        s.*k.intField = k.intDefault;
+        k.setInt(s, k.intDefault);
         break;
     case SettingKind::Text:
         s.*k.textField = text::Sjis(k.textDefault);
@@ -96,7 +146,24 @@ void SetDefault(const SettingKey& k, CSettings& s) {
     }
 }
 
+int IndexWithin(const SettingKey* k, int stored) {
+    return stored >= k->minimum && stored <= k->maximum ? stored : k->intDefault;
+}
+
 } // namespace
+
+CSettings::CSettings() {
+    for (const SettingKey& k : kKeys)
+        SetDefault(k, *this);
+}
+
+int CSettings::ForeColorIndex() const {
+    return IndexWithin(KeyOf(&CSettings::LFFORE), LFFORE);
+}
+
+int CSettings::BackColorIndex() const {
+    return IndexWithin(KeyOf(&CSettings::LFBACK), LFBACK);
+}
 
 std::span<const SettingKey> SettingKeys() {
     return kKeys;
@@ -109,18 +176,26 @@ const SettingKey* FindSettingKey(std::string_view key) {
     return nullptr;
 }
 
-CSettings DefaultSettings() {
-    CSettings s;
+const SettingKey* FindSettingKey(const CSettings& owner, const void* field) {
     for (const SettingKey& k : kKeys)
-        SetDefault(k, s);
-    return s;
+        if (k.address(owner) == field)
+            return &k;
+    return nullptr;
+}
+
+std::vector<const SettingKey*> PageKeys(SettingsPage page) {
+    std::vector<const SettingKey*> keys;
+    for (const SettingKey& k : kKeys)
+        if (k.page == page)
+            keys.push_back(&k);
+    return keys;
 }
 
 void LoadSettingsFromStore(IProfileStore& store, CSettings& s) {
     for (const SettingKey& k : kKeys) {
         switch (k.kind) {
         case SettingKind::Int:
-            s.*k.intField = store.GetProfileInt(k.section, k.key, k.intDefault);
+            k.setInt(s, store.GetProfileInt(k.section, k.key, k.intDefault));
             break;
         case SettingKind::Text:
             s.*k.textField = store.GetProfileString(k.section, k.key, text::Sjis(k.textDefault));
@@ -139,14 +214,12 @@ void LoadSettingsFromStore(IProfileStore& store, CSettings& s) {
     RemoveOldLayout(store);
 }
 
-void StoreSettings(IProfileStore& store, const CSettings& s, std::span<const char* const> keys) {
-    for (const char* name : keys) {
-        const SettingKey* k = FindSettingKey(name);
-        if (!k)
-            continue;
+void StoreSettings(IProfileStore& store, const CSettings& s,
+                   std::span<const SettingKey* const> keys) {
+    for (const SettingKey* k : keys) {
         switch (k->kind) {
         case SettingKind::Int:
-            store.WriteProfileInt(k->section, k->key, s.*k->intField);
+            store.WriteProfileInt(k->section, k->key, k->getInt(s));
             break;
         case SettingKind::Text:
             store.WriteProfileString(k->section, k->key, s.*k->textField);
@@ -157,4 +230,12 @@ void StoreSettings(IProfileStore& store, const CSettings& s, std::span<const cha
             break;
         }
     }
+}
+
+void StoreSettings(IProfileStore& store, const CSettings& s, std::span<const char* const> names) {
+    std::vector<const SettingKey*> keys;
+    for (const char* name : names)
+        if (const SettingKey* k = FindSettingKey(name))
+            keys.push_back(k);
+    StoreSettings(store, s, keys);
 }

@@ -8,10 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-// Changes one setting as the settings sheet would.
+// Changes one setting as the settings sheet would; a mode may be given as
+// the number it is stored as.
 template <class T, class V> void SetSetting(CChatApp& app, T CSettings::*field, V value) {
     CSettings s = app.Settings();
-    s.*field = value;
+    s.*field = static_cast<T>(value);
     app.ApplySettings(s);
 }
 

@@ -125,6 +125,12 @@ public:
     void MemberChanged(const MemberRecord& member) override { Note("changed", member.Key()); }
     void MemberRemoved(const MemberKey& key) override { Note("removed", key); }
     void RosterCleared() override { memberEvents.emplace_back("cleared"); }
+    void FollowSettings() override {
+        ++settingsFollowed;
+        if (onFollowSettings)
+            onFollowSettings();
+    }
+    std::function<void()> onFollowSettings; // for order checks
     std::vector<MemberKey> SelectedMembers(std::size_t limit) const override {
         std::vector<MemberKey> out(selected.begin(), selected.end());
         if (out.size() > limit)
@@ -152,6 +158,7 @@ public:
     std::deque<std::function<void(BoxResult)>> questions;
     int refreshes = 0;
     std::vector<std::string> memberEvents;
+    int settingsFollowed = 0;
     std::vector<MemberKey> selected;
     CFakeDisplayView display;
     CFakeInputLine input;

@@ -4,8 +4,8 @@
 #include "WindowFixture.h"
 #include "resources/SettingsTemplates.h"
 #include "ui/mainwindow/CMessagePane.h"
-#include "ui/settings/CPropPage.h"
-#include "ui/settings/CPropSheet.h"
+#include "ui/settings/CSettingsDialog.h"
+#include "ui/settings/CSettingsPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +25,7 @@ namespace {
 class Choosers : public WindowFixture {
 protected:
     QTemporaryDir dir;
-    std::unique_ptr<CPropSheet> sheet;
+    std::unique_ptr<CSettingsDialog> sheet;
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -46,7 +46,8 @@ protected:
 
     // The settings sheet at a page, and a click on a button of that page.
     void OpenSheet(int page) {
-        sheet = std::make_unique<CPropSheet>(*app, Dlg().DisplayWidget()->font(), page, &Dlg());
+        sheet =
+            std::make_unique<CSettingsDialog>(*app, Dlg().DisplayWidget()->font(), page, &Dlg());
         sheet->show();
         QCoreApplication::processEvents();
     }

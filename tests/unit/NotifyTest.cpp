@@ -117,7 +117,7 @@ TEST(NotifySound, BeepOrWaveAfterStoppingTheCurrentSound) {
         SCOPED_TRACE(ring);
         CFakeSound sound;
         CSettings settings;
-        settings.RING = ring;
+        settings.RING = static_cast<SoundChoice>(ring);
         settings.WAVEFILE = "/usr/share/sounds/chime.wav";
         CResidence residence(settings, &sound, {});
         residence.PlayNotifySound();

@@ -1,7 +1,8 @@
-// What the settings pages decide: field validation with its messages, the
-// byte limits while typing, flags and radio groups, what each page stores
-// on OK and in which order, the sync search decisions, and the sheet's page
-// memory and history trimming.
+// The settings pages confirmed through the application: what each page
+// stores on OK and in which order, with its rules; the sync search it stops
+// or restarts; and the end of the sheet, which confirms the shown pages in
+// tab order and then makes them take effect, or after Cancel only trims the
+// history.
 #include "core/SettingsPages.h"
 #include "AppFixture.h"
 #include "core/SettingsTable.h"
@@ -15,138 +16,6 @@ std::string U(const std::string& cp932) {
 }
 std::string S(const char* utf8) {
     return text::Utf8ToCp932(utf8);
-}
-
-TEST(SettingsFields, NumberFieldsAcceptOnlyUnsignedNumbersInRange) {
-    const std::string positive = "正の整数を入力してください。";
-    const std::string history = "10 から 100 までの整数を入力してください。";
-    const std::string wrap = "30 から 160 までの整数を入力してください。";
-    struct Case {
-        const char* field;
-        unsigned lo, hi;
-        std::string message; // empty: accepted
-        unsigned value;
-    } cases[] = {
-        {"", 10, 100, positive, 0},
-        {"-5", 10, 100, positive, 0},
-        {"+5", 10, 100, positive, 0},
-        {"abc", 10, 100, positive, 0},
-        {"1 2", 10, 100, positive, 0},
-        {"12a", 10, 100, positive, 0},
-        {"5", 10, 100, history, 0},
-        {"0", 10, 100, history, 0},
-        {"101", 10, 100, history, 0},
-        {"99999999999", 10, 100, history, 0}, // a number, only too large
-        {"10", 10, 100, "", 10},
-        {"100", 10, 100, "", 100},
-        {" 42\t", 10, 100, "", 42},
-        {"29", 30, 160, wrap, 0},
-        {"161", 30, 160, wrap, 0},
-        {"30", 30, 160, "", 30},
-        {"160", 30, 160, "", 160},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.field);
-        const FieldCheck check = CheckNumberField(c.field, c.lo, c.hi);
-        EXPECT_EQ(U(check.message), c.message);
-        EXPECT_EQ(check.Ok(), c.message.empty());
-        if (check.Ok())
-            EXPECT_EQ(check.value, c.value);
-        else
-            EXPECT_FALSE(check.value);
-    }
-}
-
-TEST(SettingsFields, TextFieldsCountCp932Bytes) {
-    EXPECT_EQ(CheckTextField("abcdefghijklmno", 15), "");
-    EXPECT_EQ(U(CheckTextField("abcdefghijklmnop", 15)), "15 文字以内で入力してください。");
-    EXPECT_EQ(CheckTextField(S("あいうえおかき"), 15), ""); // 14 bytes
-    EXPECT_EQ(U(CheckTextField(S("あいうえおかきく"), 15)), "15 文字以内で入力してください。");
-    EXPECT_EQ(U(CheckTextField(std::string(251, 'x'), 250)), "250 文字以内で入力してください。");
-    // A text cp932 could not hold is refused before its length means anything.
-    EXPECT_EQ(U(CheckTextField(std::nullopt, 15)), "使用できない文字が含まれています。");
-}
-
-TEST(SettingsFields, TypingStopsAtTheByteLimit) {
-    struct Case {
-        const char* name;
-        std::string before, after;
-        std::size_t caretAfter;
-        std::string text;
-        std::size_t caret;
-    } cases[] = {
-        {"fits", "abc", "abcd", 4, "abcd", 4},
-        {"one byte too many", "abcdefghijklmno", "abcdefghijklmnop", 16, "abcdefghijklmno", 15},
-        {"a full-width one needs two", S("あいうえおかき"), S("あいうえおかきく"), 16,
-         S("あいうえおかき"), 14},
-        {"half-width still fits", S("あいうえおかき"), S("あいうえおかきx"), 15,
-         S("あいうえおかきx"), 15},
-        {"a paste keeps what fits", "0123456789ab", "0123abcdef456789ab", 10, "0123abc456789ab", 7},
-        {"never half a character", "0123456789abcd", S("0123あ456789abcd"), 6, "0123456789abcd", 4},
-        {"a long stored value can be shortened", std::string(20, 'x'), std::string(19, 'x'), 19,
-         std::string(19, 'x'), 19},
-        {"but not lengthened", std::string(20, 'x'), std::string(21, 'x'), 21, std::string(20, 'x'),
-         20},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const LimitedEdit edit = LimitTyping(c.before, c.after, c.caretAfter, 15);
-        EXPECT_EQ(U(edit.text), U(c.text));
-        EXPECT_EQ(edit.caret, c.caret);
-    }
-}
-
-TEST(SettingsFields, StoredFlagsAndChoicesShowAsThePagesShowThem) {
-    // value, checked
-    for (auto [stored, checked] :
-         {std::pair{0, false}, {1, true}, {2, true}, {3, false}, {-1, false}}) {
-        SCOPED_TRACE(stored);
-        EXPECT_EQ(FlagChecked(stored), checked);
-        EXPECT_EQ(FlagFromCheck(FlagChecked(stored)), checked ? 1 : 0);
-    }
-    // A value outside the group checks no button; -1 is what OK then stores.
-    EXPECT_EQ(RadioButtonFor(0, 3), 0);
-    EXPECT_EQ(RadioButtonFor(2, 3), 2);
-    EXPECT_EQ(RadioButtonFor(7, 3), -1);
-    EXPECT_EQ(RadioButtonFor(-1, 4), -1);
-    EXPECT_EQ(RadioButtonFor(3, 4), 3);
-}
-
-TEST(SettingsFields, AddressChoiceListsCandidatesUpToTheFirstEmptySlot) {
-    const std::uint32_t a = inet_addr("10.0.0.1"), b = inet_addr("10.0.0.2");
-    struct Case {
-        const char* name;
-        std::vector<std::uint32_t> slots;
-        const char* COMADDR;
-        std::vector<std::string> entries;
-        int selected;
-    } cases[] = {
-        {"no candidates", {}, "10.0.0.1", {}, -1},
-        {"the stored address", {a, b}, "10.0.0.2", {"10.0.0.1", "10.0.0.2"}, 1},
-        {"no longer a candidate", {a, b}, "10.0.0.9", {"10.0.0.1", "10.0.0.2"}, 0},
-        {"nothing after an empty slot", {a, 0, b}, "10.0.0.2", {"10.0.0.1"}, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const AddressChoice choice = MakeAddressChoice(c.slots, c.COMADDR);
-        EXPECT_EQ(choice.entries, c.entries);
-        EXPECT_EQ(choice.selected, c.selected);
-    }
-    std::vector<std::uint32_t> many;
-    for (std::uint32_t i = 1; i <= 51; ++i)
-        many.push_back(htonl(0x0A000000u + i));
-    const AddressChoice full = MakeAddressChoice(many, "10.0.0.50");
-    EXPECT_EQ(full.entries.size(), 50u);
-    EXPECT_EQ(full.selected, 49);
-}
-
-TEST(SettingsFields, FontSizeInWholePointsAndTheFaceName) {
-    EXPECT_EQ(FontSizeText(105), "10");
-    EXPECT_EQ(FontSizeText(90), "9");
-    std::array<std::uint8_t, kLogFontSize> font{};
-    EXPECT_EQ(FaceNameOf(font), "");
-    std::memset(&font[28], 'A', 32); // not terminated: the 32 bytes are the name
-    EXPECT_EQ(FaceNameOf(font), std::string(32, 'A'));
 }
 
 // ---- the pages confirmed through the application -----------------------------
@@ -169,6 +38,24 @@ protected:
     }
     static std::string Profile(const std::string& name) {
         return Hex(BuildControl(CMD_PROFILE, 0, 0, name));
+    }
+    // The end of a sheet left on `active`, on which `pages` were shown with
+    // the values their controls held.
+    static SettingsSheetOutcome
+    Ended(bool confirmed, int active,
+          std::initializer_list<std::pair<SettingsPage, CSettings>> pages) {
+        SettingsSheetOutcome outcome;
+        outcome.confirmed = confirmed;
+        outcome.activePage = active;
+        for (const auto& [page, values] : pages)
+            outcome.shown[static_cast<std::size_t>(page)] = values;
+        return outcome;
+    }
+    void TypeHistory(int count) {
+        for (int i = 0; i < count; ++i) {
+            window.input.text = "line " + std::to_string(i);
+            app.SendToAll();
+        }
     }
 };
 
@@ -230,7 +117,7 @@ TEST_F(SettingsPages, ScreenPageStoresTheFontPairOnlyWithAFace) {
 
 TEST_F(SettingsPages, RadioGroupWithoutAChoiceStoresMinusOne) {
     CSettings page = app.Settings();
-    page.OPENMODE = RadioButtonFor(7, 3);
+    page.OPENMODE = static_cast<StartMode>(RadioButtonFor(7, 3));
     Confirm(SettingsPage::Screen, page);
     EXPECT_EQ(store.GetProfileInt(kSectionConf, "OPENMODE", 0), -1);
 }
@@ -271,7 +158,7 @@ TEST_F(SettingsPages, LogFlagWithoutFileIsOffAndAnEmptyReplyKeepsTheOld) {
     CSettings page = app.Settings();
     page.LOGFLAG = 1;
     page.RESMESSAGE.clear();
-    page.NOENTER = 2;
+    page.NOENTER = EnterSends::SelectedOrEverybody;
     Confirm(SettingsPage::Other, page);
     EXPECT_EQ(app.Settings().LOGFLAG, 0);
     EXPECT_EQ(store.GetProfileInt(kSectionConf, "LOGFLAG", -1), 0);
@@ -287,58 +174,16 @@ TEST_F(SettingsPages, LogFlagWithoutFileIsOffAndAnEmptyReplyKeepsTheOld) {
     EXPECT_EQ(U(app.Settings().RESMESSAGE), "あとで");
 }
 
-TEST(SettingsSync, RestartAndNarrowingComparedWithTheValuesBefore) {
-    struct Side {
-        int limit, comp;
-        const char* addr;
-        int fuzzy;
-    };
-    struct Case {
-        const char* name;
-        Side before, page;
-        bool narrowed, restart;
-    } cases[] = {
-        {"beyond to segment", {1, 1, "10.0.0.1", 0}, {0, 1, "10.0.0.1", 0}, true, false},
-        {"segment stays segment", {0, 1, "10.0.0.1", 0}, {0, 1, "10.0.0.1", 0}, false, false},
-        {"no change beyond routers", {1, 1, "10.0.0.1", 0}, {1, 1, "10.0.0.1", 0}, false, false},
-        {"only fuzzy changed", {1, 1, "10.0.0.1", 0}, {1, 1, "10.0.0.1", 1}, false, true},
-        {"other address", {1, 1, "10.0.0.1", 0}, {1, 1, "10.0.0.2", 0}, false, true},
-        {"sync turned on", {1, 0, "10.0.0.1", 0}, {1, 1, "10.0.0.1", 0}, false, true},
-        {"reach widened", {0, 1, "10.0.0.1", 0}, {1, 1, "10.0.0.1", 0}, false, true},
-        {"sync off changes nothing", {1, 1, "10.0.0.1", 0}, {1, 0, "10.0.0.2", 1}, false, false},
-        {"a reach of no choice is not 0",
-         {1, 1, "10.0.0.1", 0},
-         {-1, 1, "10.0.0.1", 0},
-         false,
-         true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CSettings before, page;
-        before.COMLIMIT = c.before.limit;
-        before.COMCOMP = c.before.comp;
-        before.COMADDR = c.before.addr;
-        before.COMFUZZY = c.before.fuzzy;
-        page.COMLIMIT = c.page.limit;
-        page.COMCOMP = c.page.comp;
-        page.COMADDR = c.page.addr;
-        page.COMFUZZY = c.page.fuzzy;
-        const SyncChange change = DecideSyncChange(before, page);
-        EXPECT_EQ(change.narrowed, c.narrowed);
-        EXPECT_EQ(change.restart, c.restart);
-    }
-}
-
 TEST_F(SettingsPages, NarrowingWarnsOnceAndStopsTheSearch) {
-    Set(&CSettings::COMLIMIT, 1);
-    Set(&CSettings::COMCOMP, 1);
+    Set(&CSettings::COMLIMIT, Reach::BeyondRouters);
+    Set(&CSettings::COMCOMP, SyncChoice::Address);
     Set(&CSettings::COMADDR, std::string("10.1.2.3"));
     Set(&CSettings::COMFUZZY, 1);
     GoOnline();
     scheduler.Fire(kSyncTimer);
     ASSERT_TRUE(app.SyncSearchRunning());
     CSettings page = app.Settings();
-    page.COMLIMIT = 0;
+    page.COMLIMIT = Reach::Segment;
     Confirm(SettingsPage::Communication, page);
     ASSERT_EQ(window.boxes.size(), 1u);
     EXPECT_EQ(U(window.boxes[0]),
@@ -351,8 +196,8 @@ TEST_F(SettingsPages, NarrowingWarnsOnceAndStopsTheSearch) {
 }
 
 TEST_F(SettingsPages, ChangedSyncSettingsRestartTheSearchFromScratch) {
-    Set(&CSettings::COMLIMIT, 1);
-    Set(&CSettings::COMCOMP, 1);
+    Set(&CSettings::COMLIMIT, Reach::BeyondRouters);
+    Set(&CSettings::COMCOMP, SyncChoice::Address);
     Set(&CSettings::COMADDR, std::string("10.1.2.3"));
     GoOnline();
     scheduler.Fire(kSyncTimer); // the one probe
@@ -376,8 +221,8 @@ TEST_F(SettingsPages, ChangedSyncSettingsRestartTheSearchFromScratch) {
 
 TEST_F(SettingsPages, RestartWhileOfflineEndsAtTheFirstTick) {
     CSettings page = app.Settings();
-    page.COMLIMIT = 1;
-    page.COMCOMP = 1;
+    page.COMLIMIT = Reach::BeyondRouters;
+    page.COMCOMP = SyncChoice::Address;
     page.COMADDR = "10.1.2.3";
     Confirm(SettingsPage::Communication, page);
     ASSERT_TRUE(scheduler.Fire(kSyncTimer));
@@ -386,13 +231,13 @@ TEST_F(SettingsPages, RestartWhileOfflineEndsAtTheFirstTick) {
 }
 
 TEST_F(SettingsPages, SoundPageSilencesTheTestOnOk) {
-    app.PlayTestSound(1, "/x.wav");
+    app.PlayTestSound(SoundChoice::Beep, "/x.wav");
     EXPECT_EQ(sound.beeps, 1);
-    app.PlayTestSound(0, "/x.wav");
+    app.PlayTestSound(SoundChoice::Wave, "/x.wav");
     EXPECT_EQ(sound.waves, std::vector<std::string>{"/x.wav"});
     const int stops = sound.stops;
     CSettings page = app.Settings();
-    page.RINGFLAG = 1;
+    page.RINGFLAG = SoundTiming::StillOutOfSight;
     Confirm(SettingsPage::Sound, page);
     EXPECT_EQ(sound.stops, stops + 1);
     EXPECT_EQ(store.GetProfileInt(kSectionConf, "RINGFLAG", -1), 1);
@@ -400,20 +245,89 @@ TEST_F(SettingsPages, SoundPageSilencesTheTestOnOk) {
 
 TEST_F(SettingsPages, ClosingTheSheetTrimsTheHistory) {
     GoOnline();
-    for (int i = 0; i < 30; ++i) {
-        window.input.text = "line " + std::to_string(i);
-        app.SendToAll();
-    }
+    TypeHistory(30);
     ASSERT_EQ(app.History().Entries().size(), 30u);
-    app.SettingsClosed(); // Cancel: nothing to trim
+    app.CloseSettingsSheet({}); // Cancel: nothing to trim
     EXPECT_EQ(app.History().Entries().size(), 30u);
     CSettings page = app.Settings();
     page.RIREKINUM = 10;
-    Confirm(SettingsPage::General, page);
-    app.SettingsClosed();
+    app.CloseSettingsSheet(Ended(true, 0, {{SettingsPage::General, page}}));
     ASSERT_EQ(app.History().Entries().size(), 10u);
     EXPECT_EQ(app.History().Entries().front(), "line 29");
     EXPECT_EQ(window.input.history, app.History().Entries());
+}
+
+// After OK the pages are confirmed in tab order, whatever order the sheet
+// lists them in; then the title shows the new nickname, the window follows
+// the settings, the others learn the nickname, and the history is trimmed.
+TEST_F(SettingsPages, OkConfirmsTheShownPagesInTabOrderThenTheyTakeEffect) {
+    GoOnline();
+    TypeHistory(12);
+    ASSERT_TRUE(app.SettingsSheet().Open());
+    CSettings general = app.Settings();
+    general.NAMEFLAG = 1;
+    general.NAMESTR = S("はなこ");
+    general.RIREKINUM = 10;
+    CSettings other = app.Settings();
+    other.NOENTER = EnterSends::Nothing;
+    std::vector<std::string> seen; // what had happened when the window followed
+    window.onFollowSettings = [&] {
+        seen.push_back(U(window.title));
+        seen.push_back(std::to_string(net.sent.size()) + " sent");
+        seen.push_back(std::to_string(app.History().Entries().size()) + " entries");
+    };
+    store.written.clear();
+    net.Clear();
+    app.CloseSettingsSheet(Ended(true, 4,
+                                 {{SettingsPage::Other, other},
+                                  {SettingsPage::Sound, app.Settings()},
+                                  {SettingsPage::General, general}}));
+
+    std::vector<std::string> keys;
+    for (SettingsPage page : {SettingsPage::General, SettingsPage::Sound, SettingsPage::Other})
+        for (const SettingKey* k : PageKeys(page))
+            keys.push_back(std::string(k->section) + "/" + k->key);
+    EXPECT_EQ(store.written, keys);
+    EXPECT_EQ(app.Settings().NOENTER, EnterSends::Nothing);
+    EXPECT_EQ(window.settingsFollowed, 1);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_NE(seen[0].find("はなこ"), std::string::npos) << seen[0];
+    EXPECT_EQ(seen[1], "0 sent");
+    EXPECT_EQ(seen[2], "12 entries");
+    EXPECT_EQ(Sent(), std::vector<std::string>{Profile(S("はなこ"))});
+    EXPECT_EQ(app.History().Entries().size(), 10u);
+    EXPECT_FALSE(app.SettingsSheet().IsOpen());
+    EXPECT_EQ(app.SettingsSheet().LastPage(), 4);
+}
+
+// Cancel, Esc or the close box: nothing is taken, written or announced, and
+// the window does not lay out again; a sound test still playing stops when
+// the sound page was shown.
+TEST_F(SettingsPages, CancelWritesNothingAndSilencesTheSoundTest) {
+    GoOnline();
+    CSettings general = app.Settings();
+    general.NAMEFLAG = 1;
+    general.NAMESTR = S("はなこ");
+    const std::string title = window.title;
+    for (bool soundShown : {false, true}) {
+        SCOPED_TRACE(soundShown);
+        ASSERT_TRUE(app.SettingsSheet().Open());
+        const int stops = sound.stops;
+        store.written.clear();
+        net.Clear();
+        SettingsSheetOutcome outcome = Ended(false, 1, {{SettingsPage::General, general}});
+        if (soundShown)
+            outcome.shown[static_cast<std::size_t>(SettingsPage::Sound)] = app.Settings();
+        app.CloseSettingsSheet(outcome);
+        EXPECT_TRUE(store.written.empty());
+        EXPECT_TRUE(net.sent.empty());
+        EXPECT_EQ(window.settingsFollowed, 0);
+        EXPECT_EQ(window.title, title);
+        EXPECT_EQ(app.Settings().NAMEFLAG, 0);
+        EXPECT_EQ(sound.stops, stops + (soundShown ? 1 : 0));
+        EXPECT_FALSE(app.SettingsSheet().IsOpen());
+        EXPECT_EQ(app.SettingsSheet().LastPage(), 1);
+    }
 }
 
 TEST_F(SettingsPages, ProfileNoticeAfterEveryOkWhileOnline) {
@@ -422,19 +336,6 @@ TEST_F(SettingsPages, ProfileNoticeAfterEveryOkWhileOnline) {
     app.AnnounceProfile();
     app.AnnounceProfile();
     EXPECT_EQ(Sent(), (std::vector<std::string>{Profile("taro"), Profile("taro")}));
-}
-
-TEST(SettingsSheetState, OneSheetAtATimeReopeningOnThePageLeft) {
-    CSettingsSheetState sheet;
-    EXPECT_EQ(sheet.LastPage(), 0);
-    ASSERT_TRUE(sheet.Open());
-    EXPECT_FALSE(sheet.Open());
-    sheet.Close(static_cast<int>(SettingsPage::Sound));
-    EXPECT_FALSE(sheet.IsOpen());
-    EXPECT_EQ(sheet.LastPage(), 3);
-    ASSERT_TRUE(sheet.Open());
-    sheet.Close(-1); // a sheet that never showed a page
-    EXPECT_EQ(sheet.LastPage(), 3);
 }
 
 } // namespace

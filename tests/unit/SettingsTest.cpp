@@ -41,7 +41,7 @@ TEST(Settings, StoredValuesAreReadFromTheirSections) {
     CSettings s;
     LoadSettingsFromStore(store, s);
     EXPECT_EQ(s.ORIKAESI, 40);
-    EXPECT_EQ(s.COMLIMIT, 1);
+    EXPECT_EQ(s.COMLIMIT, Reach::BeyondRouters);
     EXPECT_EQ(s.WIN_X, 77);
     EXPECT_EQ(s.NAMESTR, text::Sjis("たろう"));
     EXPECT_EQ(s.COMSTLINE, 1);
@@ -80,6 +80,18 @@ TEST(Settings, FontDescriptionIsTakenOnlyAtItsFullLength) {
         LoadSettingsFromStore(store, s);
         EXPECT_EQ(s.LFLOGF[0] == 0x41, c.taken) << c.length;
     }
+}
+
+// The pages find a field's key by the field: each key has a field of its
+// own, whatever its kind, so no row can write another key's value.
+TEST(Settings, EachKeyHasAFieldOfItsOwn) {
+    const CSettings owner;
+    for (const SettingKey& k : SettingKeys())
+        EXPECT_EQ(FindSettingKey(owner, k.address(owner)), &k) << k.key;
+    EXPECT_STREQ(KeyOf(&CSettings::RIREKINUM)->key, "RIREKINUM");
+    EXPECT_STREQ(KeyOf(&CSettings::OPENMODE)->key, "OPENMODE");
+    EXPECT_STREQ(KeyOf(&CSettings::COMIF)->key, "COMIF");
+    EXPECT_STREQ(KeyOf(&CSettings::LFLOGF)->key, "LFLOGF");
 }
 
 TEST(Settings, ColourIndexOutsideTheTableTakesTheDefault) {

@@ -54,6 +54,7 @@ public:
     void MemberChanged(const MemberRecord& member) override;
     void MemberRemoved(const MemberKey& key) override;
     void RosterCleared() override;
+    void FollowSettings() override;
     std::vector<MemberKey> SelectedMembers(std::size_t limit) const override;
     std::size_t SelectedCount() const override;
     IDisplayView& Display() override;

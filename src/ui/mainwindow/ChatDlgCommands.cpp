@@ -16,7 +16,7 @@
 #include "ui/mainwindow/CMessagePane.h"
 #include "ui/mainwindow/WindowModal.h"
 #include "ui/platform/QtText.h"
-#include "ui/settings/CPropSheet.h"
+#include "ui/settings/CSettingsDialog.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -144,19 +144,14 @@ void CChatDlg::ShowSettings() {
     // The tray menu stays usable while the sheet is open; one is enough.
     if (!m_app.SettingsSheet().Open())
         return;
-    CPropSheet sheet(m_app, m_display->font(), m_app.SettingsSheet().LastPage(), this);
-    const bool confirmed = ExecWindowModal(sheet) == QDialog::Accepted;
-    m_app.SettingsSheet().Close(sheet.ActivePage());
-    if (confirmed) {
-        // What the pages changed takes effect at once: the title, the
-        // layout with the see-through shape and the tray tip, the font and
-        // colours, and the others learn the nickname.
-        m_app.UpdateTitle();
-        OnClientResized();
-        ApplyDisplaySettings();
-        m_app.AnnounceProfile();
-    }
-    m_app.SettingsClosed();
+    // The sheet tells the application how it ended, which confirms it.
+    CSettingsDialog sheet(m_app, m_display->font(), m_app.SettingsSheet().LastPage(), this);
+    ExecWindowModal(sheet);
+}
+
+void CChatDlg::FollowSettings() {
+    OnClientResized();
+    ApplyDisplaySettings();
 }
 
 void CChatDlg::ShowPlaceholder(Command command) {
@@ -299,13 +294,13 @@ void CChatDlg::keyPressEvent(QKeyEvent* event) {
 
 void CChatDlg::CancelAction() {
     switch (m_app.Settings().ESCMODE) {
-    case 0:
+    case EscAction::Minimize:
         showMinimized();
         break;
-    case 1:
+    case EscAction::Tray:
         m_app.HideIntoTray();
         break;
-    case 2:
+    case EscAction::Exit:
         ExitProgram();
         break;
     default:

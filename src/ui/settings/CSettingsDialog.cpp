@@ -1,20 +1,23 @@
-#include "ui/settings/CPropSheet.h"
+#include "ui/settings/CSettingsDialog.h"
 
+#include "core/ChatApp.h"
 #include "ui/platform/QtText.h"
-#include "ui/settings/PropPages.h"
+#include "ui/settings/Pages.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
-CPropSheet::CPropSheet(CChatApp& app, const QFont& displayFont, int startPage, QWidget* parent)
-    : QDialog(parent), m_tabs(new QTabWidget(this)) {
+CSettingsDialog::CSettingsDialog(CChatApp& app, const QFont& displayFont, int startPage,
+                                 QWidget* parent)
+    : QDialog(parent), m_app(app), m_tabs(new QTabWidget(this)) {
     setWindowTitle(Tr("ポルカミンの設定"));
-    m_pages = {new CPropPage1(app), new CPropPage2(app, displayFont), new CPropPage4(app),
-               new CPropPage5(app), new CPropPage3(app)};
-    for (CPropPage* page : m_pages)
+    m_pages = {new CGeneralPage(app), new CScreenPage(app, displayFont),
+               new CCommunicationPage(app), new CSoundPage(app), new COtherPage(app)};
+    for (CSettingsPage* page : m_pages)
         m_tabs->addTab(page, page->windowTitle());
     // Every page keeps the font of its template; the tabs and buttons take
     // it as well, so the sheet reads as one dialog.
@@ -23,8 +26,8 @@ CPropSheet::CPropSheet(CChatApp& app, const QFont& displayFont, int startPage, Q
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(Tr("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(Tr("キャンセル"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CPropSheet::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CPropSheet::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CSettingsDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CSettingsDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
@@ -34,11 +37,11 @@ CPropSheet::CPropSheet(CChatApp& app, const QFont& displayFont, int startPage, Q
     m_current = startPage >= 0 && startPage < static_cast<int>(m_pages.size()) ? startPage : 0;
     m_tabs->setCurrentIndex(m_current);
     m_pages[static_cast<std::size_t>(m_current)]->EnsureShown();
-    connect(m_tabs, &QTabWidget::currentChanged, this, &CPropSheet::OnTabChanged);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CSettingsDialog::OnTabChanged);
     m_tabs->installEventFilter(this);
 }
 
-bool CPropSheet::eventFilter(QObject* watched, QEvent* event) {
+bool CSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
     // Ctrl+Tab and Ctrl+Shift+Tab change the page as a click on a tab does.
     // Qt's own handling would, after a failed check of the page being
     // left, give the focus to the tab bar while the window is not yet
@@ -55,11 +58,7 @@ bool CPropSheet::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-int CPropSheet::ActivePage() const {
-    return m_current;
-}
-
-void CPropSheet::OnTabChanged(int index) {
+void CSettingsDialog::OnTabChanged(int index) {
     if (index == m_current)
         return;
     // Back to the page being left until its fields are checked, so that a
@@ -76,7 +75,7 @@ void CPropSheet::OnTabChanged(int index) {
     m_tabs->setCurrentIndex(index);
 }
 
-void CPropSheet::accept() {
+void CSettingsDialog::accept() {
     if (!Page(m_current)->TakeControls())
         return;
     // Every shown page is taken before any is confirmed, so that nothing is
@@ -91,15 +90,26 @@ void CPropSheet::accept() {
             return;
         }
     }
-    for (CPropPage* page : m_pages)
-        if (page->WasShown())
-            page->OnOK();
     QDialog::accept();
 }
 
-void CPropSheet::reject() {
-    for (CPropPage* page : m_pages)
-        if (page->WasShown())
-            page->OnCancel();
-    QDialog::reject();
+void CSettingsDialog::done(int result) {
+    QDialog::done(result);
+    TellTheApplication(result == QDialog::Accepted);
+}
+
+CSettingsDialog::~CSettingsDialog() {
+    TellTheApplication(false);
+}
+
+void CSettingsDialog::TellTheApplication(bool confirmed) {
+    if (std::exchange(m_told, true))
+        return;
+    SettingsSheetOutcome outcome;
+    outcome.confirmed = confirmed;
+    outcome.activePage = m_current;
+    for (std::size_t i = 0; i < m_pages.size(); ++i)
+        if (m_pages[i]->WasShown())
+            outcome.shown[i] = m_pages[i]->Values();
+    m_app.CloseSettingsSheet(outcome);
 }

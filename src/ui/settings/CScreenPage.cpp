@@ -3,9 +3,8 @@
 #include "ui/mainwindow/CMessageEdit.h"
 #include "ui/platform/LogFont.h"
 #include "ui/platform/QtText.h"
-#include "ui/settings/PropPages.h"
+#include "ui/settings/Pages.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -20,6 +19,25 @@
 using namespace page_ids;
 
 namespace {
+
+using S = CSettings;
+
+// In the order the fields are checked. The sliders come first: they take
+// what they show at once, whatever field fails after them.
+std::span<const Binding> Bindings() {
+    static const Binding rows[] = {
+        {kScreenTextSlider, &S::LFFORE, Bind::Slider},
+        {kScreenBackSlider, &S::LFBACK, Bind::Slider},
+        {kScreenTitle, &S::TITLEMODE, Bind::Check},
+        {kScreenInputBelow, &S::EDITPOS, Bind::Check},
+        {kScreenMemberList, &S::MEMBERVIEW, Bind::Check},
+        {kScreenSize, &S::LFSIZE, Bind::Label},
+        {kScreenWrap, &S::ORIKAESI, Bind::Number},
+        {kScreenStartMode, &S::OPENMODE, Bind::Radio},
+        {kScreenEscMode, &S::ESCMODE, Bind::Radio},
+    };
+    return rows;
+}
 
 // The dialog's choice of script starts at Japanese, so that its list holds
 // the fonts that can show the conversation. QFontDialog offers no call for
@@ -39,65 +57,35 @@ void StartAtJapanese(QFontDialog& dialog) {
 
 } // namespace
 
-CPropPage2::CPropPage2(CChatApp& app, const QFont& displayFont)
-    : CPropPage(app, SettingsPage::Screen, settings_templates::kScreenPage),
+CScreenPage::CScreenPage(CChatApp& app, const QFont& displayFont)
+    : CSettingsPage(app, SettingsPage::Screen, settings_templates::kScreenPage, Bindings()),
       m_displayFont(displayFont), m_faceName(FaceNameOf(m_values.LFLOGF)),
       m_preview(Control<QPlainTextEdit>(kScreenPreview)) {
     // The sliders give entries of the colour table; a stored index outside
     // it starts from the index the display uses for it.
     m_values.LFFORE = m_values.ForeColorIndex();
     m_values.LFBACK = m_values.BackColorIndex();
-    for (auto [id, member] : {std::pair{kScreenTextSlider, &CSettings::LFFORE},
-                              std::pair{kScreenBackSlider, &CSettings::LFBACK}}) {
+    for (int id : {kScreenTextSlider, kScreenBackSlider}) {
         auto* slider = Control<QSlider>(id);
-        slider->setRange(0, 15);
         slider->setPageStep(1);
         // The preview follows the thumb while it is dragged.
-        // Captured by a copy: clang 14 (the fuzz build) cannot capture a
-        // structured binding.
-        connect(slider, &QSlider::valueChanged, this, [this, field = member](int position) {
-            m_values.*field = position;
-            ShowPreview();
-        });
+        connect(slider, &QSlider::valueChanged, this, [this] { ShowPreview(); });
     }
     connect(Control<QPushButton>(kScreenFontButton), &QPushButton::clicked, this,
             [this] { ChooseFont(); });
 }
 
-void CPropPage2::LoadControls() {
-    LoadCheck(kScreenTitle, m_values.TITLEMODE);
-    LoadCheck(kScreenInputBelow, m_values.EDITPOS);
-    LoadCheck(kScreenMemberList, m_values.MEMBERVIEW);
+void CScreenPage::LoadControls() {
+    CSettingsPage::LoadControls();
     Control<QLabel>(kScreenFaceName)->setText(ToQt(m_faceName));
-    Control<QLabel>(kScreenSize)->setText(ToQt(m_values.LFSIZE));
-    LoadNumber(kScreenWrap, m_values.ORIKAESI);
-    LoadRadio(kScreenStartMode, m_values.OPENMODE);
-    LoadRadio(kScreenEscMode, m_values.ESCMODE);
 }
 
-bool CPropPage2::TakeControls() {
-    m_values.TITLEMODE = TakeCheck(kScreenTitle);
-    m_values.EDITPOS = TakeCheck(kScreenInputBelow);
-    m_values.MEMBERVIEW = TakeCheck(kScreenMemberList);
-    if (!TakeNumber(kScreenWrap, 30, 160, m_values.ORIKAESI))
-        return false;
-    m_values.OPENMODE = TakeRadio(kScreenStartMode);
-    m_values.ESCMODE = TakeRadio(kScreenEscMode);
-    return true;
-}
-
-void CPropPage2::OnInitDialog() {
+void CScreenPage::OnInitDialog() {
     // The description starts from the display's font as it is drawn, so
     // that storing it re-creates the same look.
     QFont drawn = m_displayFont;
     drawn.setFamily(QFontInfo(m_displayFont).family());
     m_values.LFLOGF = LogFontFromFont(drawn);
-    {
-        const QSignalBlocker textBlocker(Control<QSlider>(kScreenTextSlider));
-        const QSignalBlocker backBlocker(Control<QSlider>(kScreenBackSlider));
-        Control<QSlider>(kScreenTextSlider)->setValue(m_values.LFFORE);
-        Control<QSlider>(kScreenBackSlider)->setValue(m_values.LFBACK);
-    }
     m_preview->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
     m_preview->setPlainText(Tr("文字"));
     m_preview->setReadOnly(true);
@@ -105,14 +93,15 @@ void CPropPage2::OnInitDialog() {
     ShowPreview();
 }
 
-void CPropPage2::ShowPreview() {
+void CScreenPage::ShowPreview() {
+    // The slider positions are entries of the colour table.
     m_preview->setPalette(DisplayPalette(m_preview->palette(),
-                                         ColorTable[m_values.ForeColorIndex()],
-                                         ColorTable[m_values.BackColorIndex()]));
+                                         ColorTable[Control<QSlider>(kScreenTextSlider)->value()],
+                                         ColorTable[Control<QSlider>(kScreenBackSlider)->value()]));
     m_preview->viewport()->update();
 }
 
-void CPropPage2::ChooseFont() {
+void CScreenPage::ChooseFont() {
     // A failed check has shown its message; the choice goes on with the
     // members as they were, and the fields show them again afterwards.
     TakeControls();

@@ -3,7 +3,7 @@
 #include "resources/SettingsTemplates.h"
 #include "ui/dialogs/CSyncDlg.h"
 #include "ui/platform/QtText.h"
-#include "ui/settings/PropPages.h"
+#include "ui/settings/Pages.h"
 #include "wire/Address.h"
 
 #include <QCheckBox>
@@ -13,8 +13,29 @@
 
 using namespace page_ids;
 
-CPropPage4::CPropPage4(CChatApp& app)
-    : CPropPage(app, SettingsPage::Communication, settings_templates::kCommunicationPage) {
+namespace {
+
+using S = CSettings;
+
+// The address and the interface are chosen in lists this page fills.
+std::span<const Binding> Bindings() {
+    static const Binding rows[] = {
+        {kComFuzzy, &S::COMFUZZY, Bind::Check},
+        {kComReach, &S::COMLIMIT, Bind::Radio},
+        {kComSync, &S::COMCOMP, Bind::Radio},
+        {kComConnectAtStart, &S::COMSTLINE, Bind::Check},
+        {kComRefresh, &S::COMREFRESH, Bind::Check},
+        {kComAddress, &S::COMADDR, Bind::ChoiceText},
+        {kComInterface, &S::COMIF, Bind::ChoiceData},
+    };
+    return rows;
+}
+
+} // namespace
+
+CCommunicationPage::CCommunicationPage(CChatApp& app)
+    : CSettingsPage(app, SettingsPage::Communication, settings_templates::kCommunicationPage,
+                    Bindings()) {
     for (int id : {kComReach, kComReachWide})
         connect(Control<QRadioButton>(id), &QRadioButton::clicked, this,
                 [this] { ApplyReachRule(); });
@@ -25,30 +46,13 @@ CPropPage4::CPropPage4(CChatApp& app)
             [this] { SetUpSync(); });
 }
 
-void CPropPage4::LoadControls() {
-    LoadCheck(kComFuzzy, m_values.COMFUZZY);
-    LoadRadio(kComReach, m_values.COMLIMIT);
-    LoadRadio(kComSync, m_values.COMCOMP);
-    LoadCheck(kComConnectAtStart, m_values.COMSTLINE);
-    LoadCheck(kComRefresh, m_values.COMREFRESH);
-}
-
-bool CPropPage4::TakeControls() {
-    m_values.COMFUZZY = TakeCheck(kComFuzzy);
-    m_values.COMLIMIT = TakeRadio(kComReach);
-    m_values.COMCOMP = TakeRadio(kComSync);
-    m_values.COMSTLINE = TakeCheck(kComConnectAtStart);
-    m_values.COMREFRESH = TakeCheck(kComRefresh);
-    return true;
-}
-
-void CPropPage4::OnInitDialog() {
+void CCommunicationPage::OnInitDialog() {
     ApplyReachRule();
     FillAddressChoice();
     FillInterfaceChoice();
 }
 
-void CPropPage4::FillInterfaceChoice() {
+void CCommunicationPage::FillInterfaceChoice() {
     // Each entry's data is what is stored: empty for automatic, else the
     // interface's name. A stored interface that is away now stays a choice,
     // so that opening the sheet never changes it.
@@ -73,20 +77,20 @@ void CPropPage4::FillInterfaceChoice() {
     choice->setCurrentIndex(selected);
 }
 
-void CPropPage4::ApplyReachRule() {
-    TakeControls();
+void CCommunicationPage::ApplyReachRule() {
+    TakeButtons();
     Enable({kComSync, kComSyncAddress, kComAddress, kComSyncSetup, kComFuzzy},
-           m_values.COMLIMIT != 0);
-    if (m_values.COMLIMIT == 1)
+           m_values.COMLIMIT != Reach::Segment);
+    if (m_values.COMLIMIT == Reach::BeyondRouters)
         ApplySyncRule();
 }
 
-void CPropPage4::ApplySyncRule() {
-    TakeControls();
-    Enable({kComAddress, kComSyncSetup, kComFuzzy}, m_values.COMCOMP != 0);
+void CCommunicationPage::ApplySyncRule() {
+    TakeButtons();
+    Enable({kComAddress, kComSyncSetup, kComFuzzy}, m_values.COMCOMP != SyncChoice::None);
 }
 
-void CPropPage4::FillAddressChoice() {
+void CCommunicationPage::FillAddressChoice() {
     // Only candidates can be chosen, so the stored address is always one of
     // them or empty.
     auto* choice = Control<QComboBox>(kComAddress);
@@ -97,15 +101,8 @@ void CPropPage4::FillAddressChoice() {
     choice->setCurrentIndex(filled.selected);
 }
 
-void CPropPage4::SetUpSync() {
+void CCommunicationPage::SetUpSync() {
     CSyncDlg dialog(m_app.Store(), this);
     if (dialog.exec() == QDialog::Accepted)
         FillAddressChoice();
-}
-
-void CPropPage4::OnOK() {
-    auto* choice = Control<QComboBox>(kComAddress);
-    m_values.COMADDR = choice->currentIndex() < 0 ? std::string() : FromQt(choice->currentText());
-    m_values.COMIF = FromQt(Control<QComboBox>(kComInterface)->currentData().toString());
-    CPropPage::OnOK();
 }
