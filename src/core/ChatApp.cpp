@@ -14,6 +14,13 @@ namespace {
 // stay well within.
 constexpr CAnswerLimiter::Pace kNoticePace{1, std::chrono::seconds(5)};
 constexpr CAnswerLimiter::Pace kAnswerPace{4, std::chrono::milliseconds(250)};
+// The information reply and the away reply answer people: an instance's
+// status query asks each member once and then waits out its ten-second
+// cooldown, and a line to an away user is typed. Eight at once covers
+// several instances of one host asking together, or a few lines pasted in
+// a row; four a second after that is more than anyone types, and keeps
+// what a forged source can draw to four datagrams (2 KB at most) a second.
+constexpr CAnswerLimiter::Pace kPersonalPace{8, std::chrono::milliseconds(250)};
 
 } // namespace
 
@@ -22,12 +29,13 @@ CChatApp::CChatApp(IProfileStore& store, IEndpointFactory& endpoints, IScheduler
     : m_store(store), m_traffic(clock), m_link(endpoints, &m_traffic),
       m_transcript(m_settings, clock), m_desktopNotices(clock),
       m_residence(m_settings, sound, [this] { UpdateTitle(); }), m_proven(store),
-      m_notices(clock, kNoticePace), m_answers(std::move(clock), kAnswerPace),
-      m_sync(scheduler, [this] { OnSyncTick(); }), m_joins(scheduler, m_link, m_roster, m_presence),
+      m_notices(clock, kNoticePace), m_answers(clock, kAnswerPace),
+      m_personal(std::move(clock), kPersonalPace), m_sync(scheduler, [this] { OnSyncTick(); }),
+      m_joins(scheduler, m_link, m_roster, m_presence),
       m_network(scheduler, [this] { OnNetworkSettled(); }),
       m_dispatcher(ReceiveParts{m_settings, m_roster, m_link, m_presence, m_loveCall, m_transcript,
                                 m_residence, m_proven, m_sync, m_joins, m_notices, m_answers,
-                                m_traffic, *this}),
+                                m_personal, m_traffic, *this}),
       m_sender(SendParts{m_settings, m_roster, m_link, m_presence, m_loveCall, m_history,
                          m_transcript, *this}),
       m_members(MemberCommandParts{m_roster, m_presence, m_transcript, scheduler, *this}),

@@ -225,6 +225,7 @@ private:
     CProvenAddressBook m_proven;
     CAnswerLimiter m_notices;
     CAnswerLimiter m_answers;
+    CAnswerLimiter m_personal;
     CSyncSearch m_sync;
     CRosterJoins m_joins;
     CNetworkChange m_network;

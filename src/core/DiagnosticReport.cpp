@@ -84,6 +84,14 @@ void TrafficLines(const DiagnosticInput& in, std::uint64_t ownEcho, std::vector<
     out.push_back(text::Format(kLineBound, "断った参加: 1アドレス%zuポート超 %llu, %zu人超 %llu",
                                bounds.portsPerAddress, Count(t.RefusedForAddress()), bounds.members,
                                Count(t.RefusedForFullRoster())));
+    const auto withheld = [&t](WithheldAnswer answer) { return Count(t.Withheld(answer)); };
+    out.push_back(
+        text::Format(kLineBound,
+                     "控えた応答: 状態 %llu, 離席 %llu, メンバー一覧 %llu, バージョン通知 %llu, "
+                     "他プロトコルへの通知 %llu",
+                     withheld(WithheldAnswer::InfoReply), withheld(WithheldAnswer::AwayReply),
+                     withheld(WithheldAnswer::RosterReply), withheld(WithheldAnswer::VersionNotice),
+                     withheld(WithheldAnswer::ForeignNotice)));
 }
 
 void MemberLines(const DiagnosticInput& in, std::vector<std::string>& out) {

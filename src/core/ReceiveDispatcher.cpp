@@ -80,7 +80,8 @@ void CReceiveDispatcher::Handle(const Received& r) {
 
 void CReceiveDispatcher::OnForeign(const std::uint8_t* buffer, std::size_t length,
                                    const DatagramSource& from) {
-    const bool answer = !IsLegacyNotice(buffer, length) && m.notices.Allow(from.address);
+    const bool answer = !IsLegacyNotice(buffer, length) &&
+                        MayAnswer(m.notices, from, WithheldAnswer::ForeignNotice);
     m.traffic.CountForeign(answer);
     if (answer)
         ReplyTo(from, BuildLegacyNotice());
@@ -198,7 +199,8 @@ void CReceiveDispatcher::ShowMessage(const Received& r) {
 
 void CReceiveDispatcher::OnInfoQuery(const Received& r) {
     UpdateIfRefreshing(r);
-    if (!m.link.IsOnline())
+    // 118 bytes out for as few as 6 in.
+    if (!m.link.IsOnline() || !MayAnswer(m.personal, r.from, WithheldAnswer::InfoReply))
         return;
     ReplyTo(r.from,
             BuildInfoReply(m.presence.WireRoom(), m.presence.Nickname(),
@@ -225,7 +227,7 @@ void CReceiveDispatcher::OnInfoReply(const Received& r) {
 
 void CReceiveDispatcher::OnRosterQuery(const Received& r) {
     // 30 bytes in, up to 2,046 out.
-    if (m.answers.Allow(r.from.address))
+    if (MayAnswer(m.answers, r.from, WithheldAnswer::RosterReply))
         SendRosterReply(r.from.text, r.from.port);
     UpdateIfRefreshing(r);
     m.proven.Record(r.from.address, r.header.Name());
@@ -265,7 +267,7 @@ void CReceiveDispatcher::SendRosterReply(const std::string& address, std::uint16
 
 void CReceiveDispatcher::SendVersionNotice(const DatagramSource& to) {
     // Three messages, some 500 bytes, for a join of 30.
-    if (!m.link.IsOnline() || !m.answers.Allow(to.address))
+    if (!m.link.IsOnline() || !MayAnswer(m.answers, to, WithheldAnswer::VersionNotice))
         return;
     const std::string lines[] = {
         text::Sjis("バージョンが古くなっています。この版では動作に問題はありませんが、"),
@@ -279,10 +281,21 @@ void CReceiveDispatcher::SendVersionNotice(const DatagramSource& to) {
 }
 
 void CReceiveDispatcher::SendAwayReply(const DatagramSource& to) {
+    // Up to 512 bytes for a line of 30.
+    if (!MayAnswer(m.personal, to, WithheldAnswer::AwayReply))
+        return;
     ReplyTo(to, BuildMessage(m.presence.WireRoom(), 0, m.presence.Nickname(),
                              text::CutBytes(m.settings.RESMESSAGE, kReplyMaxText)));
 }
 
 int CReceiveDispatcher::ReplyTo(const DatagramSource& to, const Datagram& datagram) {
     return m.link.SendToHost(datagram, to.port, to.text);
+}
+
+bool CReceiveDispatcher::MayAnswer(CAnswerLimiter& limiter, const DatagramSource& to,
+                                   WithheldAnswer answer) {
+    if (limiter.Allow(to.address))
+        return true;
+    m.traffic.CountWithheld(answer);
+    return false;
 }

@@ -45,10 +45,13 @@ struct ReceiveParts {
     CProvenAddressBook& proven;
     CSyncSearch& sync;
     CRosterJoins& joins;
-    // The foreign-protocol notice, and the answers larger than what asked
-    // for them, each at its own pace per source host.
+    // The answers larger than what asks for them, each at its own pace per
+    // source host: the foreign-protocol notice; the roster reply and the
+    // version notice; the information reply and the away reply, which a
+    // person's status query or line to the away user draws.
     CAnswerLimiter& notices;
     CAnswerLimiter& answers;
+    CAnswerLimiter& personal;
     CTrafficCounters& traffic;
     IReceiveActions& actions;
 };
@@ -93,6 +96,9 @@ private:
     void SendVersionNotice(const DatagramSource& to);
     void SendAwayReply(const DatagramSource& to);
     int ReplyTo(const DatagramSource& to, const Datagram& datagram);
+    // True if the limiter lets this answer go to the host now; one withheld
+    // is counted.
+    bool MayAnswer(CAnswerLimiter& limiter, const DatagramSource& to, WithheldAnswer answer);
 
     ReceiveParts m;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // What went over the link, for the diagnostics report: datagrams received
-// and sent per command, and the received ones that were not acted on.
+// and sent per command, the received ones that were not acted on, and the
+// answers a source's pace withheld.
 
 #include "wire/Packet.h"
 
@@ -9,6 +10,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+
+// The answers larger than what asks for them, each held to a pace per
+// source host (CAnswerLimiter); the report's order.
+enum class WithheldAnswer : std::size_t {
+    InfoReply,
+    AwayReply,
+    RosterReply,
+    VersionNotice,
+    ForeignNotice,
+};
+inline constexpr std::size_t kWithheldAnswerKinds = 5;
 
 class CTrafficCounters {
 public:
@@ -42,6 +54,8 @@ public:
     // A newcomer the roster did not take: its address had as many members
     // as one may have, or the roster was full.
     void CountRefusedMember(bool rosterFull) { ++(rosterFull ? m_refusedFull : m_refusedAddress); }
+    // An answer not sent because its source had had its share.
+    void CountWithheld(WithheldAnswer answer) { ++m_withheld[static_cast<std::size_t>(answer)]; }
 
     std::uint64_t Received(std::size_t row) const { return m_received[row]; }
     std::uint64_t Sent(std::size_t row) const { return m_sent[row]; }
@@ -52,6 +66,9 @@ public:
     std::uint64_t SendFailures() const { return m_sendFailures; }
     std::uint64_t RefusedForAddress() const { return m_refusedAddress; }
     std::uint64_t RefusedForFullRoster() const { return m_refusedFull; }
+    std::uint64_t Withheld(WithheldAnswer answer) const {
+        return m_withheld[static_cast<std::size_t>(answer)];
+    }
 
     // The row of a command; kOtherRow for one the protocol does not know.
     static std::size_t Row(std::uint16_t command);
@@ -67,4 +84,5 @@ private:
     std::uint64_t m_sendFailures = 0;
     std::uint64_t m_refusedAddress = 0;
     std::uint64_t m_refusedFull = 0;
+    std::array<std::uint64_t, kWithheldAnswerKinds> m_withheld{};
 };

@@ -3,8 +3,9 @@
 
   flood      tens of thousands of hostile datagrams: random bytes, every kind
              cut short, lying counts and rooms, format strings in names and
-             texts, invalid Shift-JIS; then 1,000 joins from distinct ports.
-             Afterwards an information query is answered, the memory grown
+             texts, invalid Shift-JIS, from an address of its own; then
+             1,000 joins from distinct ports. Afterwards an information
+             query from this host's own address is answered, the memory grown
              is within what the roster now held explains, a normal chat line
              is logged, and SIGTERM still sends the leave.
   settings   hostile settings files (huge and negative numbers, wrong types,
@@ -16,6 +17,7 @@ The figures are printed; the limits are generous, only a broken program
 reaches them.
 
   fault.py --velto PATH --velto-netns NAME --velto-address A --work DIR
+           --flood-address B   (a second address of this host)
 """
 
 import argparse
@@ -114,7 +116,11 @@ class Run:
             before = memory(velto)
             drops_before = velto.udp_drops()
             rng = random.Random(13)
+            # The flood holds information queries, whose replies velto
+            # paces per host: the queries that check on velto come from
+            # another address and are answered at once.
             sender = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+            sender.bind((self.args.flood_address, 0))
             sender.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 1 << 20)
             # Its group datagrams would otherwise come back to the watching
             # socket here and crowd out velto's leave.
@@ -280,6 +286,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     add_target_arguments(parser)
     parser.add_argument("--datagrams", type=int, default=30000)
+    parser.add_argument("--flood-address", required=True,
+                        help="an address of this host that only the flood comes from")
     args = parser.parse_args()
     if not in_private_namespace():
         print("SKIPPED: fault.py runs only inside a private namespace made by netns.sh")

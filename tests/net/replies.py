@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Hostile roster replies and roster queries against a real velto.
+"""Hostile roster replies, roster queries and information queries against a
+real velto.
 
   group reply   one roster reply of 2,040 addresses, every one the group
                 224.0.0.199: the largest datagram velto reads. Nothing may go
@@ -9,9 +10,10 @@
                 nothing may go out.
   duplicates    a reply naming this host a hundred times: one join. It is
                 answered, and velto's roster reply then lists this host.
-  query flood   roster queries from this host, from many ports, as fast as
-                it sends them for a while: velto answers a few a second. A
-                query from another host meanwhile is answered at once.
+  query floods  roster queries, then information queries, from this host,
+                from many ports, as fast as it sends them for a while: velto
+                answers a few a second. A query from another host meanwhile,
+                and one right after the flood, is answered at once.
 
 What velto sends is counted twice: by a socket here on the group and the
 chat port (what reaches this host), and by the UDP counters of velto's
@@ -19,7 +21,8 @@ namespace (everything it sent, wherever to), less the answers to the
 information queries that mark the end of each case.
 
   replies.py --velto PATH --velto-netns NAME --velto-address A --other-netns NAME --work DIR
-  replies.py ask --to A    (run inside another host: one roster query, its answer)
+  replies.py ask --to A --kind K  (run inside another host: one query of a
+                                   kind of FLOODS, its answer)
 """
 
 import argparse
@@ -45,8 +48,12 @@ GIVE_UP = 15
 QUIET_S = 1.0
 FLOOD_S = 3.0
 FLOOD_PORTS = 8
-# What velto may answer one host: a burst of four, then four a second.
-BURST, PER_SECOND = 4, 4
+# Each kind of query flooded: the query, its answer, and what velto may
+# answer one host: a burst, then so many a second.
+FLOODS = {
+    "roster": (wire.CMD_ROSTER_QUERY, wire.CMD_ROSTER_REPLY, 4, 4),
+    "info": (wire.CMD_INFO_QUERY, wire.CMD_INFO_REPLY, 8, 4),
+}
 
 
 def out_datagrams(velto):
@@ -157,11 +164,11 @@ class Run:
         self.verdict(mine in listed, f"the joined host is a member: velto's roster reply lists "
                      f"{', '.join(listed) or 'nothing'}")
 
-    def ask_from_other_host(self):
+    def ask_from_other_host(self, kind):
         """Starts `ask` inside the other host."""
         return subprocess.Popen(
             ["ip", "netns", "exec", self.args.other_netns, sys.executable,
-             os.path.abspath(__file__), "ask", "--to", self.address],
+             os.path.abspath(__file__), "ask", "--to", self.address, "--kind", kind],
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
     @staticmethod
@@ -177,14 +184,15 @@ class Run:
         except (IndexError, ValueError):
             return {"answered": False, "error": err.strip() or "no answer"}
 
-    def query_flood(self):
+    def query_flood(self, kind):
+        command, answer, burst, per_second = FLOODS[kind]
         socks = []
         for _ in range(FLOOD_PORTS):
             s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
             s.bind(("", 0))
             s.setblocking(False)
             socks.append(s)
-        query = wire.build(wire.CMD_ROSTER_QUERY, 0, 0, "洪水")
+        query = wire.build(command, 0, 0, "洪水")
         replies, reply_bytes, sent = 0, 0, 0
         asking = None
 
@@ -197,8 +205,7 @@ class Run:
                         data, (address, _) = s.recvfrom(65535)
                     except BlockingIOError:
                         break
-                    if address == self.address and wire.parse(data).get("command") == \
-                            wire.CMD_ROSTER_REPLY:
+                    if address == self.address and wire.parse(data).get("command") == answer:
                         replies += 1
                         reply_bytes += len(data)
 
@@ -213,25 +220,31 @@ class Run:
                     pass
             collect(0.002)  # velto's queue, not this socket's, is the subject here
             if asking is None and time.monotonic() - began >= FLOOD_S / 2:
-                asking = self.ask_from_other_host()
-        other = self.answer_of(asking)
+                asking = self.ask_from_other_host(kind)
+        during = self.answer_of(asking)
         fences = self.fence_answered()
+        # Asked once, not again: what somebody else's first query gets once
+        # the flood is over.
+        after = self.answer_of(self.ask_from_other_host(kind))
         lasted = time.monotonic() - began
         collect(0.5)
-        out = out_datagrams(self.velto) - before - fences - (1 if other.get("answered") else 0)
+        out = out_datagrams(self.velto) - before - fences - \
+            sum(1 for a in (during, after) if a.get("answered"))
         for s in socks:
             s.close()
-        allowed = BURST + PER_SECOND * lasted
-        print(f"      query flood: {sent} roster queries ({sent * len(query)} bytes) from "
+        allowed = burst + per_second * lasted
+        name = wire.COMMAND_NAMES[command]
+        print(f"      {kind} query flood: {sent} {name} ({sent * len(query)} bytes) from "
               f"{FLOOD_PORTS} ports of one host in {lasted:.1f} s; {replies} replies "
               f"({reply_bytes} bytes) came back, velto sent {out}; at most {allowed:.0f} allowed")
         self.verdict(1 <= replies <= allowed + 1 and out <= allowed + 1,
-                     f"one host's query flood gets a few replies a second "
+                     f"one host's {name} flood gets a few replies a second "
                      f"({replies / lasted:.1f} a second)")
-        self.verdict(other.get("answered", False),
-                     "another host's query during the flood is answered"
-                     + (f" ({other['ms']:.0f} ms, {other['length']} bytes)"
-                        if other.get("answered") else f" ({other.get('error', 'no answer')})"))
+        for when, other in (("during", during), ("after", after)):
+            self.verdict(other.get("answered", False),
+                         f"another host's {name} {when} the flood is answered"
+                         + (f" ({other['ms']:.0f} ms, {other['length']} bytes)"
+                            if other.get("answered") else f" ({other.get('error', 'no answer')})"))
 
     def run(self):
         self.velto = Velto(self.args.velto, self.args.velto_netns, self.args.work, "replies", PORT)
@@ -242,24 +255,26 @@ class Run:
             self.group_reply()
             self.odd_kinds()
             self.duplicates()
-            self.query_flood()
+            for kind in FLOODS:
+                self.query_flood(kind)
             self.verdict.ends_with_leave(self.velto, self.listener, self.address, GIVE_UP)
         finally:
             self.velto.stop()
 
 
 def ask(args):
-    """One roster query from this host; prints whether and how it was answered."""
+    """One query from this host; prints whether and how it was answered."""
+    command, reply, _, _ = FLOODS[args.kind]
     sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     sock.bind(("", 0))
     started = time.monotonic()
-    sock.sendto(wire.build(wire.CMD_ROSTER_QUERY, 0, 0, "隣人"), (args.to, PORT))
+    sock.sendto(wire.build(command, 0, 0, "隣人"), (args.to, PORT))
     sock.settimeout(2.0)
     answer = None
     try:
         while answer is None:
             data, (address, _) = sock.recvfrom(65535)
-            if address == args.to and wire.parse(data).get("command") == wire.CMD_ROSTER_REPLY:
+            if address == args.to and wire.parse(data).get("command") == reply:
                 answer = data
     except socket.timeout:
         pass
@@ -271,9 +286,10 @@ def ask(args):
 
 def main():
     if len(sys.argv) > 1 and sys.argv[1] == "ask":
-        parser = argparse.ArgumentParser(description="one roster query")
+        parser = argparse.ArgumentParser(description="one query")
         parser.add_argument("ask")
         parser.add_argument("--to", required=True)
+        parser.add_argument("--kind", choices=FLOODS, required=True)
         return ask(parser.parse_args())
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     add_target_arguments(parser)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Floods and faults end to end: the real velto on host 1 of a private
-# two-host network, driven by fault.py on host 2 (hostile datagrams and
-# 1,000 joins, then hostile settings files under Xvfb). The figures are
-# printed; a verdict fails only on a lost answer, line or leave, memory
-# beyond what the roster explains, or an unclean end.
+# two-host network, driven by fault.py on host 2 (hostile datagrams from a
+# second address of its own and 1,000 joins, then hostile settings files
+# under Xvfb). The figures are printed; a verdict fails only on a lost
+# answer, line or leave, memory beyond what the roster explains, or an
+# unclean end.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD_DIR=${VELTO_BUILD_DIR:-$ROOT/build}
@@ -29,7 +30,12 @@ E2E_NAME="run-fault-e2e"
 source "$ROOT/tests/net/e2e.sh"
 
 netns_create 2
+# The hostile datagrams come from a second address of host 2, so that the
+# queries checking on velto are another host's.
+FLOOD_ADDRESS=$(netns_addr 102)
+ip -n "$(netns_name 2)" addr add "$FLOOD_ADDRESS/24" dev vlt0
 netns_wait_link 1
 netns_wait_link 2
 netns_exec 2 "$PY" -u "$ROOT/tests/net/fault.py" --velto "$VELTO" \
-    --velto-netns "$(netns_name 1)" --velto-address "$(netns_addr 1)" --work "$WORK" "$@"
+    --velto-netns "$(netns_name 1)" --velto-address "$(netns_addr 1)" --work "$WORK" \
+    --flood-address "$FLOOD_ADDRESS" "$@"

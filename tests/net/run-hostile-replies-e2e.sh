@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Hostile roster replies and roster queries end to end: the real velto on
-# host 1 of a private three-host network, driven by replies.py on host 2
-# (a reply of 2,040 group addresses, one of addresses that name no member,
-# one of a hundred copies of one address, a flood of roster queries from
-# one host), with host 3 asking in the middle of the flood. What velto sends
-# is counted on host 2 and by the UDP counters of velto's namespace; the
-# figures are printed.
+# Hostile roster replies and queries end to end: the real velto on host 1
+# of a private three-host network, driven by replies.py on host 2 (a reply
+# of 2,040 group addresses, one of addresses that name no member, one of a
+# hundred copies of one address, a flood of roster queries and one of
+# information queries from one host), with host 3 asking in the middle of
+# each flood and once after it. What velto sends is counted on host 2 and
+# by the UDP counters of velto's namespace; the figures are printed.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD_DIR=${VELTO_BUILD_DIR:-$ROOT/build}

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Figures for velto measured as users run it, on a private network: start,
-memory, information query turn-around, chat floods at several paces (lost
-lines and CPU per delivered line), the window's frames and a typed line
-during a flood, thousands of joins and SIGTERM during a flood. Prints one
-table with a column per display configuration (offscreen; Xvfb with the xcb
-platform, without and with a window manager), each cell the median of the
-runs and their spread. It judges nothing.
+memory, information query turn-around (a query at a time), chat floods at
+several paces (lost lines and CPU per delivered line), the window's frames
+and a typed line during a flood, thousands of joins and SIGTERM during a
+flood. Prints one table with a column per display configuration
+(offscreen; Xvfb with the xcb platform, without and with a window
+manager), each cell the median of the runs and their spread. It judges
+nothing.
 
 It runs inside the peer's namespace (run-perf.sh puts it there) and starts
 velto, its X server and a bare C receiver for the floor figures in the
@@ -41,6 +42,9 @@ import xwatch  # noqa: E402
 PORT = 30001
 PEER_NAME = "ぱふ"
 PACES = [1000, 5000, 20000, 50000, 110000, None]  # lines a second; None: unpaced
+# One information query every so often: the pace at which velto answers any
+# one host's queries once its burst of eight is spent.
+QUERY_PACE_S = 0.25
 
 # The least any program can do on these paths: `recv` answers every datagram
 # at once with its command field set to the information reply; `sink` only
@@ -310,34 +314,37 @@ class Measure:
         velto.stop()
         sock.close()
 
-    def turnarounds(self, targets, count, block=250):
-        """Medians of query to reply, in microseconds, for each target. The
-        targets take turns in blocks, so that drift of the machine (which CPU
-        each side wakes on, other load) falls on all alike; within a block
-        one target answers query after query, as it would one busy peer, and
-        the first queries of each block are left out while it wakes up. A
-        pause after each round: on this kind of virtual machine some 40 ms of
-        unbroken ping-pong put every process, a bare C reflector as much as
-        velto, into a mode ten times slower."""
+    def turnarounds(self, targets, count, warm=5):
+        """Medians of query to reply, in microseconds, for each target. A
+        person's query comes alone, and velto answers any one host's queries
+        eight at once and then four a second: the figure asks no faster, one
+        round each QUERY_PACE_S, so that each query is answered and each is
+        one query's turn-around on a settled instance. The targets take turns
+        within a round, so that drift of the machine (which CPU each side
+        wakes on, other load) falls on all alike; the first rounds are left
+        out while the code pages in."""
         query = wire.build(wire.CMD_INFO_QUERY, 0, 0, PEER_NAME)
         sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         sock.bind(("", 0))
         sock.settimeout(1)
         times = [[] for _ in targets]
-        for _ in range(max(1, count // block)):
+        for i in range(count + warm):
+            began = time.monotonic()
             for target, kept in zip(targets, times):
-                for i in range(block + 20):
-                    started = time.perf_counter_ns()
-                    sock.sendto(query, target)
-                    try:
-                        while (int.from_bytes(sock.recv(65535)[4:6], "little")
-                               != wire.CMD_INFO_REPLY):
-                            pass
-                    except socket.timeout:
-                        continue
-                    if i >= 20:
-                        kept.append((time.perf_counter_ns() - started) / 1000)
-            time.sleep(0.05)
+                started = time.perf_counter_ns()
+                sock.sendto(query, target)
+                try:
+                    while True:
+                        data, source = sock.recvfrom(65535)
+                        # A late answer to an earlier round is not this one's.
+                        if source == target and \
+                                int.from_bytes(data[4:6], "little") == wire.CMD_INFO_REPLY:
+                            break
+                except socket.timeout:
+                    continue
+                if i >= warm:
+                    kept.append((time.perf_counter_ns() - started) / 1000)
+            time.sleep(max(0.0, QUERY_PACE_S - (time.monotonic() - began)))
         sock.close()
         return [statistics.median(kept) if kept else None for kept in times]
 
@@ -371,7 +378,7 @@ class Measure:
         if reflector:
             reflector.kill()
             reflector.wait()
-        self.add("CMD_INFO_QUERY to reply, median (us)", config, own)
+        self.add("CMD_INFO_QUERY to reply, four a second, median (us)", config, own)
         if own is not None and floor and floor[0] is not None:
             self.add("  C reflector on the same path (us)", config, floor[0])
             self.add("  velto's share over a C reflector (us)", config, own - floor[0])
@@ -513,7 +520,8 @@ def main():
     parser.add_argument("--chat-seconds", type=float, default=20,
                         help="of the ten lines a second")
     parser.add_argument("--starts", type=int, default=10)
-    parser.add_argument("--queries", type=int, default=5000)
+    parser.add_argument("--queries", type=int, default=200,
+                        help="information queries, four a second")
     parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
                         help="more environment for velto, to compare a setting")
     parser.add_argument("--figures", default="all",

@@ -14,6 +14,7 @@ using namespace std::chrono_literals;
 struct Snapshot {
     std::array<std::uint64_t, CTrafficCounters::kRows> received{}, sent{};
     std::uint64_t foreign = 0, answered = 0, notices = 0, shortOnes = 0, failures = 0;
+    std::array<std::uint64_t, kWithheldAnswerKinds> withheld{};
 
     static Snapshot Of(const CTrafficCounters& t) {
         Snapshot s;
@@ -26,6 +27,8 @@ struct Snapshot {
         s.notices = t.NoticesSent();
         s.shortOnes = t.Short();
         s.failures = t.SendFailures();
+        for (std::size_t kind = 0; kind < kWithheldAnswerKinds; ++kind)
+            s.withheld[kind] = t.Withheld(static_cast<WithheldAnswer>(kind));
         return s;
     }
     bool operator==(const Snapshot&) const = default;
@@ -80,8 +83,12 @@ TEST_F(DiagnosticsTest, DatagramsInCountersOut) {
              s.answered = 1;
              s.notices = 1;
          }},
-        {"foreign again within the interval: no notice", Bytes("hello again"), "192.168.1.40",
-         false, [](Snapshot& s) { s.foreign = 1; }},
+        {"foreign again within the interval: the notice withheld", Bytes("hello again"),
+         "192.168.1.40", false,
+         [](Snapshot& s) {
+             s.foreign = 1;
+             s.withheld[static_cast<std::size_t>(WithheldAnswer::ForeignNotice)] = 1;
+         }},
         {"the notice itself: never answered", BuildLegacyNotice(), "192.168.1.41", false,
          [](Snapshot& s) { s.foreign = 1; }},
         {"shorter than the header: counted, still acted on", shortJoin, "192.168.1.42", false,
@@ -119,6 +126,8 @@ TEST_F(DiagnosticsTest, DatagramsInCountersOut) {
         expected.notices += delta.notices;
         expected.shortOnes += delta.shortOnes;
         expected.failures += delta.failures;
+        for (std::size_t kind = 0; kind < kWithheldAnswerKinds; ++kind)
+            expected.withheld[kind] += delta.withheld[kind];
         EXPECT_EQ(Snapshot::Of(app.Traffic()), expected);
     }
 }

@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 #include "core/Commands.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <regex>
@@ -841,19 +842,60 @@ TEST_F(Dispatch, SystemNoticesHideWithNoSystemMessagesButOtherLinesStay) {
 
 namespace {
 
+// What the diagnostics report says of the answers their pace withheld.
+class Paced : public Dispatch {
+protected:
+    void ExpectWithheld(int info, int away, int roster, int version, int notice) {
+        const std::string line = "控えた応答: 状態 " + std::to_string(info) + ", 離席 " +
+                                 std::to_string(away) + ", メンバー一覧 " + std::to_string(roster) +
+                                 ", バージョン通知 " + std::to_string(version) +
+                                 ", 他プロトコルへの通知 " + std::to_string(notice);
+        const std::vector<std::string> report = app.DiagnosticReport();
+        EXPECT_TRUE(std::find(report.begin(), report.end(), S(line.c_str())) != report.end())
+            << line;
+    }
+
+    struct Step {
+        std::string label;
+        Datagram datagram;
+        const char* from;
+        std::uint16_t port;
+        int msLater;
+        std::vector<std::uint16_t> answers; // the commands sent, in order
+    };
+
+    // Each datagram in turn, with the commands it was answered with, all
+    // of them to its sender.
+    void Run(const std::vector<Step>& steps) {
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.label);
+            now += std::chrono::milliseconds(s.msLater);
+            net.Clear();
+            Deliver(s.datagram, s.from, s.port);
+            std::vector<std::uint16_t> answers;
+            for (const SentDatagram& d : net.sent) {
+                EXPECT_EQ(d.address, s.from);
+                EXPECT_EQ(d.port, s.port);
+                answers.push_back(static_cast<std::uint16_t>(d.bytes[4] | d.bytes[5] << 8));
+            }
+            EXPECT_EQ(answers, s.answers);
+        }
+    }
+};
+
 // A datagram without the magic is answered with the notice, but never the
 // notice itself, and any one source at most once in a while: two instances
 // (or a spoofed source) could otherwise keep a loop going for ever.
-TEST_F(Dispatch, TheNoticeIsNeverAnsweredAndGoesToASourceOnceInAWhile) {
+TEST_F(Paced, TheNoticeIsNeverAnsweredAndGoesToASourceOnceInAWhile) {
     const Datagram foreign = WithField(Control(CMD_JOIN, 0), 0, 0x2F1B);
-    struct Step {
+    struct Notice {
         Datagram datagram;
         const char* from;
         std::uint16_t port;
         int secondsLater;
         std::size_t noticesSent;
     };
-    const Step steps[] = {
+    const Notice steps[] = {
         {BuildLegacyNotice(), kPeer, kPeerPort, 0, 0}, // the notice itself
         {foreign, kPeer, kPeerPort, 0, 1},
         {foreign, kPeer, kPeerPort, 1, 0}, // the same source again soon
@@ -862,7 +904,7 @@ TEST_F(Dispatch, TheNoticeIsNeverAnsweredAndGoesToASourceOnceInAWhile) {
         {foreign, kPeer, kPeerPort, 5, 1}, // the interval has passed
         {BuildLegacyNotice(), "10.0.0.9", kPeerPort, 10, 0},
     };
-    for (const Step& s : steps) {
+    for (const Notice& s : steps) {
         SCOPED_TRACE(std::string(s.from) + ":" + std::to_string(s.port));
         now += std::chrono::seconds(s.secondsLater);
         net.Clear();
@@ -872,6 +914,8 @@ TEST_F(Dispatch, TheNoticeIsNeverAnsweredAndGoesToASourceOnceInAWhile) {
             EXPECT_EQ(Hex(net.sent[0].bytes), Hex(BuildLegacyNotice()));
         }
     }
+    // The notice itself is never answered: not withheld either.
+    ExpectWithheld(0, 0, 0, 0, 2);
 }
 
 // The answers larger than their questions go to any one host a few times a
@@ -879,22 +923,14 @@ TEST_F(Dispatch, TheNoticeIsNeverAnsweredAndGoesToASourceOnceInAWhile) {
 // version notice from one share. Whatever else the datagram asks is still
 // done: an old join is still answered with the join reply, a query still
 // puts its sender into the roster.
-TEST_F(Dispatch, LargerAnswersGoToAHostAFewTimesASecond) {
+TEST_F(Paced, LargerAnswersGoToAHostAFewTimesASecond) {
     SetSetting(app, &CSettings::COMREFRESH, 1);
     const Datagram query = Control(CMD_ROSTER_QUERY, 0);
     const Datagram oldJoin = WithVersion(Control(CMD_JOIN, 0), 12888);
     const std::vector<std::uint16_t> notice = {CMD_MESSAGE, CMD_MESSAGE, CMD_MESSAGE};
     const std::vector<std::uint16_t> noticeAndReply = {CMD_MESSAGE, CMD_MESSAGE, CMD_MESSAGE,
                                                        CMD_JOIN_REPLY};
-    struct Step {
-        const char* label;
-        Datagram datagram;
-        const char* from;
-        std::uint16_t port;
-        int msLater;
-        std::vector<std::uint16_t> answers; // the commands sent, in order
-    };
-    const Step steps[] = {
+    Run({
         {"roster query", query, kPeer, kPeerPort, 0, {CMD_ROSTER_REPLY}},
         {"again", query, kPeer, kPeerPort, 0, {CMD_ROSTER_REPLY}},
         {"old join: notice and reply", oldJoin, kPeer, 4000, 0, noticeAndReply},
@@ -911,22 +947,45 @@ TEST_F(Dispatch, LargerAnswersGoToAHostAFewTimesASecond) {
         {"", query, kPeer, kPeerPort, 0, {CMD_ROSTER_REPLY}},
         {"", query, kPeer, kPeerPort, 0, {CMD_ROSTER_REPLY}},
         {"spent", query, kPeer, kPeerPort, 0, {}},
-    };
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.label);
-        now += std::chrono::milliseconds(s.msLater);
-        net.Clear();
-        Deliver(s.datagram, s.from, s.port);
-        std::vector<std::uint16_t> answers;
-        for (const SentDatagram& d : net.sent) {
-            EXPECT_EQ(d.address, s.from);
-            EXPECT_EQ(d.port, s.port);
-            answers.push_back(static_cast<std::uint16_t>(d.bytes[4] | d.bytes[5] << 8));
-        }
-        EXPECT_EQ(answers, s.answers);
-    }
+    });
     // The query that got no reply still made its sender a member.
     EXPECT_NE(app.Roster().Find(inet_addr(kPeer), 5000), nullptr);
+    ExpectWithheld(0, 0, 4, 1, 0);
+}
+
+// The information reply and the away reply, from one share, go to any one
+// host at a pace that people asking and talking never reach: eight at once
+// (eight instances of one host asking together are all answered), then one
+// every 250 ms. The line itself is shown, answered or not.
+TEST_F(Paced, StatusAndAwayRepliesGoToAHostAtAPaceNoPersonReaches) {
+    SetSetting(app, &CSettings::COMREFRESH, 1);
+    Quietly([&] { app.SetAway(true); });
+    const Datagram query = Control(CMD_INFO_QUERY, 0);
+    const Datagram line = Message(0, 1, "hi");
+    const std::vector<std::uint16_t> reply = {CMD_INFO_REPLY};
+    const std::vector<std::uint16_t> away = {CMD_MESSAGE};
+    std::vector<Step> steps;
+    for (std::uint16_t i = 0; i < 7; ++i)
+        steps.push_back({"instance " + std::to_string(i) + " of one host asks", query, kPeer,
+                         static_cast<std::uint16_t>(40000 + i), 0, reply});
+    steps.insert(steps.end(), {
+                                  {"a line to the away user", line, kPeer, kPeerPort, 0, away},
+                                  {"the burst is spent", query, kPeer, 40007, 0, {}},
+                                  {"so is the away reply", line, kPeer, kPeerPort, 0, {}},
+                                  {"another host", query, "10.0.0.8", kPeerPort, 0, reply},
+                                  {"250 ms on: one more", line, kPeer, kPeerPort, 250, away},
+                                  {"and no second", query, kPeer, kPeerPort, 0, {}},
+                                  {"2 s on: whole again", query, kPeer, kPeerPort, 2000, reply},
+                              });
+    for (int i = 0; i < 7; ++i)
+        steps.push_back({"", query, kPeer, kPeerPort, 0, reply});
+    steps.push_back({"spent", line, kPeer, kPeerPort, 0, {}});
+    Run(steps);
+    // The query that got no reply still made its sender a member; every
+    // line was shown.
+    EXPECT_NE(app.Roster().Find(inet_addr(kPeer), 40007), nullptr);
+    EXPECT_EQ(Lines(), std::vector<std::string>(4, "[hanako] hi"));
+    ExpectWithheld(2, 2, 0, 0, 0);
 }
 
 } // namespace
