@@ -21,6 +21,7 @@ public:
         uint replaces;
         QString summary, body;
         QStringList actions;
+        QString icon, desktopEntry;
     };
 
     CFakeNotifications()
@@ -51,10 +52,11 @@ public:
     std::function<void(const Call&)> onCall;
 
 public slots:
-    uint Notify(const QString& /*app*/, uint replaces, const QString& /*icon*/,
-                const QString& summary, const QString& body, const QStringList& actions,
-                const QVariantMap& /*hints*/, int /*timeout*/) {
-        calls.push_back({replaces, summary, body, actions});
+    uint Notify(const QString& /*app*/, uint replaces, const QString& icon, const QString& summary,
+                const QString& body, const QStringList& actions, const QVariantMap& hints,
+                int /*timeout*/) {
+        calls.push_back({replaces, summary, body, actions, icon,
+                         hints.value(QStringLiteral("desktop-entry")).toString()});
         if (onCall)
             onCall(calls.back());
         return replaces != 0 ? replaces : 41;

@@ -57,6 +57,9 @@ TEST_F(DesktopBus, BurstIsSummedUpInOneBubbleAndItsClickRestores) {
     EXPECT_EQ(first.summary, "hanako");
     EXPECT_EQ(first.body, "first <b>") << "no markup capability: the text goes as it is";
     EXPECT_TRUE(first.actions.contains("default"));
+    // The installed icon and entry, as the desktop knows them by name.
+    EXPECT_EQ(first.icon, "velto");
+    EXPECT_EQ(first.desktopEntry, "jp.nubelic.velto");
     EXPECT_LE(service.calls.size(), 3u);
     for (std::size_t i = 1; i < service.calls.size(); ++i)
         EXPECT_EQ(service.calls[i].replaces, 41u);

@@ -1,5 +1,6 @@
 #include "ui/platform/DBusNotifier.h"
 
+#include "ui/platform/DesktopNames.h"
 #include "ui/platform/QtText.h"
 
 #include <QDBusConnection>
@@ -113,9 +114,9 @@ void CDBusNotifier::SendNext() {
         QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("category"), QStringLiteral("im.received"));
-    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("velto"));
-    m.setArguments({QStringLiteral("velto"), m_shown, QStringLiteral("mail-message-new"), summary,
-                    bodyText, QStringList{QStringLiteral("default"), Tr("表示")}, hints, -1});
+    hints.insert(QStringLiteral("desktop-entry"), DesktopEntryId());
+    m.setArguments({QStringLiteral("velto"), m_shown, IconName(), summary, bodyText,
+                    QStringList{QStringLiteral("default"), Tr("表示")}, hints, -1});
     m_waiting = true;
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(m), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
