@@ -25,20 +25,24 @@ add_custom_command(OUTPUT ${VELTO_ICON_FILES}
     DEPENDS velto_icons
     COMMENT "Painting the icons for the hicolor theme")
 
-# The manual page and the package's change log are installed compressed, as
+# The manual pages (English and Japanese) and the package's change log are installed compressed, as
 # Debian wants them; -n keeps the file's name and time out, so that two
 # builds give the same bytes.
 find_program(VELTO_GZIP gzip REQUIRED)
 set(VELTO_DOC_DIR ${CMAKE_BINARY_DIR}/doc)
-add_custom_command(OUTPUT ${VELTO_DOC_DIR}/velto.1.gz ${VELTO_DOC_DIR}/changelog.Debian.gz
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${VELTO_DOC_DIR}
+add_custom_command(OUTPUT ${VELTO_DOC_DIR}/velto.1.gz ${VELTO_DOC_DIR}/ja/velto.1.gz
+                          ${VELTO_DOC_DIR}/changelog.Debian.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VELTO_DOC_DIR}/ja
     COMMAND ${VELTO_GZIP} -9n -c ${CMAKE_SOURCE_DIR}/packaging/velto.1 > ${VELTO_DOC_DIR}/velto.1.gz
+    COMMAND ${VELTO_GZIP} -9n -c ${CMAKE_SOURCE_DIR}/packaging/velto.ja.1 >
+            ${VELTO_DOC_DIR}/ja/velto.1.gz
     COMMAND ${VELTO_GZIP} -9n -c ${CMAKE_SOURCE_DIR}/packaging/changelog.Debian >
             ${VELTO_DOC_DIR}/changelog.Debian.gz
-    DEPENDS packaging/velto.1 packaging/changelog.Debian
+    DEPENDS packaging/velto.1 packaging/velto.ja.1 packaging/changelog.Debian
     COMMENT "Compressing the manual page and the change log")
 add_custom_target(velto_install_files ALL
-    DEPENDS ${VELTO_ICON_FILES} ${VELTO_DOC_DIR}/velto.1.gz ${VELTO_DOC_DIR}/changelog.Debian.gz)
+    DEPENDS ${VELTO_ICON_FILES} ${VELTO_DOC_DIR}/velto.1.gz ${VELTO_DOC_DIR}/ja/velto.1.gz
+            ${VELTO_DOC_DIR}/changelog.Debian.gz)
 
 set(VELTO_APP_ID jp.nubelic.velto)
 install(TARGETS velto RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -47,6 +51,7 @@ install(FILES packaging/${VELTO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATA
 install(FILES packaging/${VELTO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${VELTO_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${VELTO_DOC_DIR}/velto.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${VELTO_DOC_DIR}/ja/velto.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 install(FILES packaging/copyright ${VELTO_DOC_DIR}/changelog.Debian.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # What lintian says of the package and why it is so, each with its reason.

@@ -2,7 +2,7 @@
 # Installs a build into a temporary prefix and checks what lands there: the
 # program, a desktop entry that desktop-file-validate accepts and whose Exec
 # names the installed program, the AppStream description of the same id that
-# appstreamcli accepts, the manual page, and both icons in the hicolor theme
+# appstreamcli accepts, the manual pages, and both icons in the hicolor theme
 # at every size. Then builds the Debian package (BUILD_DIR/velto_*.deb),
 # checks that its dependencies were derived from the libraries it links, and
 # has lintian find neither an error nor a warning in it.
@@ -55,6 +55,16 @@ if [ -f "$man_page" ] && MANWIDTH=80 man --warnings -l "$man_page" 2>"$WORK/man.
 else
     cat "$WORK/man.log" 2>/dev/null
     fail "manual page $man_page missing or with warnings"
+fi
+# groff cannot break or stretch Japanese lines and says so; anything else it
+# says is a fault.
+ja_page=$PREFIX/share/man/ja/man1/velto.1.gz
+if [ -f "$ja_page" ] && MANWIDTH=80 man --warnings -E UTF-8 -l "$ja_page" 2>"$WORK/man.log" |
+    grep -q '終了ステータス' && ! grep -v -e "can't break line" -e 'cannot adjust line' \
+    -e "can't set the locale" "$WORK/man.log"; then
+    pass "Japanese manual page"
+else
+    fail "Japanese manual page $ja_page missing or with warnings"
 fi
 for size in 16 22 24 32 48 64 128 256; do
     for name in velto velto-unread; do
