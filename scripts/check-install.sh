@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix and checks what lands there: the
 # program, a desktop entry that desktop-file-validate accepts and whose Exec
-# names the installed program, and the icon in the hicolor theme at every
-# size drawn. Then builds the Debian package (BUILD_DIR/velto_*.deb) and
-# checks that its dependencies were derived from the libraries it links.
+# names the installed program, the AppStream description of the same id that
+# appstreamcli accepts, the manual pages, and both icons in the hicolor theme
+# at every size. Then builds the Debian package (BUILD_DIR/velto_*.deb),
+# checks that its dependencies were derived from the libraries it links, and
+# has lintian find neither an error nor a warning in it.
 #
 #   scripts/check-install.sh [BUILD_DIR]
 set -euo pipefail
@@ -20,7 +22,9 @@ pass() { echo "ok:   $*"; }
 
 PREFIX=$WORK/prefix
 cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install.log"
-ENTRY=$PREFIX/share/applications/velto.desktop
+APP_ID=jp.nubelic.velto
+ENTRY=$PREFIX/share/applications/$APP_ID.desktop
+METAINFO=$PREFIX/share/metainfo/$APP_ID.metainfo.xml
 
 [ -x "$PREFIX/bin/velto" ] && pass "program in bin" || fail "no $PREFIX/bin/velto"
 if [ -f "$ENTRY" ] && desktop-file-validate "$ENTRY"; then
@@ -34,15 +38,46 @@ grep -qx 'Name\[ja\]=ポルカミン' "$ENTRY" && grep -qx 'Name=Velto' "$ENTRY"
     pass "Japanese and English names" || fail "names missing"
 grep -q '^Categories=Network;Chat;' "$ENTRY" && pass "Network;Chat categories" ||
     fail "categories"
-for size in 16 32; do
-    png=$PREFIX/share/icons/hicolor/${size}x${size}/apps/velto.png
-    # The PNG header holds width and height as 32-bit big-endian numbers.
-    got=$(python3 -c 'import struct,sys
+# Without the network: the screenshot's address is checked for its form only.
+if [ -f "$METAINFO" ] && appstreamcli validate --no-net --pedantic "$METAINFO" >"$WORK/as.log"; then
+    pass "metainfo validates"
+else
+    cat "$WORK/as.log" 2>/dev/null
+    fail "metainfo $METAINFO missing or invalid"
+fi
+grep -q "<id>$APP_ID</id>" "$METAINFO" 2>/dev/null &&
+    grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$METAINFO" &&
+    pass "metainfo id is the desktop entry's" || fail "metainfo id or launchable is not $APP_ID"
+man_page=$PREFIX/share/man/man1/velto.1.gz
+if [ -f "$man_page" ] && MANWIDTH=80 man --warnings -l "$man_page" 2>"$WORK/man.log" |
+    grep -q -- '--diagnose' && [ ! -s "$WORK/man.log" ]; then
+    pass "manual page"
+else
+    cat "$WORK/man.log" 2>/dev/null
+    fail "manual page $man_page missing or with warnings"
+fi
+# groff cannot break or stretch Japanese lines and says so; anything else it
+# says is a fault.
+ja_page=$PREFIX/share/man/ja/man1/velto.1.gz
+if [ -f "$ja_page" ] && MANWIDTH=80 man --warnings -E UTF-8 -l "$ja_page" 2>"$WORK/man.log" |
+    grep -q '終了ステータス' && ! grep -v -e "can't break line" -e 'cannot adjust line' \
+    -e "can't set the locale" "$WORK/man.log"; then
+    pass "Japanese manual page"
+else
+    fail "Japanese manual page $ja_page missing or with warnings"
+fi
+for size in 16 22 24 32 48 64 128 256; do
+    for name in velto velto-unread; do
+        png=$PREFIX/share/icons/hicolor/${size}x${size}/apps/$name.png
+        # The PNG header holds width and height as 32-bit big-endian numbers.
+        got=$(python3 -c 'import struct,sys
 d=open(sys.argv[1],"rb").read(24)
 print("%dx%d" % struct.unpack(">II", d[16:24]) if d[:8]==b"\x89PNG\r\n\x1a\n" else "none")' \
-        "$png" 2>/dev/null || echo none)
-    [ "$got" = "${size}x${size}" ] && pass "icon ${size}x${size}" || fail "icon $png is $got"
+            "$png" 2>/dev/null || echo none)
+        [ "$got" = "${size}x${size}" ] || fail "icon $png is $got"
+    done
 done
+[ $failures -eq 0 ] && pass "icons at 16 to 256 pixels"
 
 rm -f "$BUILD_DIR"/velto_*.deb
 (cd "$BUILD_DIR" && cpack --config CPackConfig.cmake >"$WORK/cpack.log" 2>&1) ||
@@ -57,7 +92,18 @@ if [ -n "$deb" ]; then
     done
     dpkg-deb -x "$deb" "$WORK/root"
     [ -x "$WORK/root/usr/bin/velto" ] && desktop-file-validate \
-        "$WORK/root/usr/share/applications/velto.desktop" && pass "package $(basename "$deb")" ||
-        fail "package contents"
+        "$WORK/root/usr/share/applications/$APP_ID.desktop" &&
+        [ -f "$WORK/root/usr/share/doc/velto/copyright" ] &&
+        [ -f "$WORK/root/usr/share/doc/velto/changelog.Debian.gz" ] &&
+        pass "package $(basename "$deb")" || fail "package contents"
+    # Every tag at warning level or above fails; what lintian may not know
+    # about this package goes to an override with its reason beside it.
+    if lintian --fail-on error,warning\
+        "$deb" >"$WORK/lintian.log" 2>&1; then
+        pass "lintian: no error or warning"
+    else
+        cat "$WORK/lintian.log"
+        fail "lintian"
+    fi
 fi
 [ $failures -eq 0 ]

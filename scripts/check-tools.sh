@@ -22,6 +22,7 @@ declare -A PACKAGE=(
     [dbus-daemon]=dbus-daemon [dbus-run-session]=dbus-daemon [dbus-launch]=dbus-x11
     [weston]=weston [weston-screenshooter]=weston
     [desktop-file-validate]=desktop-file-utils [dpkg-deb]=dpkg
+    [lintian]=lintian [appstreamcli]=appstream [man]=man-db [gzip]=gzip
     # Called by cpack's DEB generator, not by name in a script of ours.
     [file]=file [dpkg-shlibdeps]=dpkg-dev
     # The base system.
@@ -38,7 +39,7 @@ declare -A PACKAGE=(
 )
 # What every Debian 12 root holds (debootstrap --variant=minbase), git, which
 # brought the tree, and sudo, which only a user without root needs and brings.
-BASE=(bash coreutils dash diffutils dpkg findutils grep libc-bin mawk sed util-linux git sudo)
+BASE=(bash coreutils dash diffutils dpkg findutils grep gzip libc-bin mawk sed util-linux git sudo)
 
 mapfile -t wanted < <("$ROOT/scripts/setup.sh" --list)
 declare -A provided=()

@@ -15,7 +15,7 @@ packages=(
   iproute2 util-linux procps bc python3
   clang-format clang-tidy
   clang libclang-rt-dev
-  desktop-file-utils dpkg-dev file
+  desktop-file-utils dpkg-dev file lintian appstream man-db
   weston qt6-wayland
 )
 if [ "${1-}" = perf ]; then

@@ -4,6 +4,7 @@
 #include "net/SocketStatus.h"
 #include "ui/mainwindow/CChatDlg.h"
 #include "ui/platform/DeferredIconStyle.h"
+#include "ui/platform/DesktopNames.h"
 #include "ui/platform/QtProfileStore.h"
 #include "ui/platform/QtScheduler.h"
 #include "ui/platform/QtSound.h"
@@ -78,6 +79,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslation();
     application.setQuitOnLastWindowClosed(false);
+    QGuiApplication::setDesktopFileName(DesktopEntryId()); // the Wayland application id
     // The style the user or the platform chose, with the bars' extension
     // pictures read only when one is drawn.
     QApplication::setStyle(

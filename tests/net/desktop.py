@@ -47,7 +47,8 @@ def main():
         print("SKIPPED: not inside a private namespace")
         return 1
 
-    command = exec_command(os.path.join(args.root, "usr/share/applications/velto.desktop"))
+    entry = os.path.join(args.root, "usr/share/applications/jp.nubelic.velto.desktop")
+    command = exec_command(entry)
     program = shutil.which(command[0], path=os.path.join(args.root, "usr/bin"))
     verdict = Verdicts()
     verdict(program is not None, f"Exec={' '.join(command)} found in the package as {program}")

@@ -76,7 +76,7 @@ def window_shown(output_path):
     with open(output_path, "rb") as f:
         trace = f.read().decode("utf-8", "replace")
     titled = re.search(r'xdg_toplevel@\d+\.set_title\("ポルカミン', trace)
-    app_id = re.search(r'xdg_toplevel@\d+\.set_app_id\("velto"\)', trace)
+    app_id = re.search(r'xdg_toplevel@\d+\.set_app_id\("jp\.nubelic\.velto"\)', trace)
     acked = trace.find(".ack_configure(")
     attached = trace.find(".attach(wl_buffer@", acked if acked >= 0 else len(trace))
     return bool(titled and app_id and acked >= 0 and attached >= 0)

@@ -4,9 +4,11 @@
 // it answers every new bubble with the id 41. For the tests that run on a
 // private session bus only.
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -21,6 +23,8 @@ public:
         uint replaces;
         QString summary, body;
         QStringList actions;
+        QString icon, desktopEntry;
+        QSize image; // of the image-data hint; empty without one
     };
 
     CFakeNotifications()
@@ -51,10 +55,12 @@ public:
     std::function<void(const Call&)> onCall;
 
 public slots:
-    uint Notify(const QString& /*app*/, uint replaces, const QString& /*icon*/,
-                const QString& summary, const QString& body, const QStringList& actions,
-                const QVariantMap& /*hints*/, int /*timeout*/) {
-        calls.push_back({replaces, summary, body, actions});
+    uint Notify(const QString& /*app*/, uint replaces, const QString& icon, const QString& summary,
+                const QString& body, const QStringList& actions, const QVariantMap& hints,
+                int /*timeout*/) {
+        calls.push_back({replaces, summary, body, actions, icon,
+                         hints.value(QStringLiteral("desktop-entry")).toString(),
+                         ImageSize(hints.value(QStringLiteral("image-data")))});
         if (onCall)
             onCall(calls.back());
         return replaces != 0 ? replaces : 41;
@@ -62,5 +68,21 @@ public slots:
     QStringList GetCapabilities() { return {QStringLiteral("body"), QStringLiteral("actions")}; }
 
 private:
+    // Width and height of an image-data hint whose bytes are all there.
+    static QSize ImageSize(const QVariant& hint) {
+        if (!hint.canConvert<QDBusArgument>())
+            return {};
+        const QDBusArgument argument = hint.value<QDBusArgument>();
+        int width = 0, height = 0, stride = 0, bits = 0, channels = 0;
+        bool alpha = false;
+        QByteArray data;
+        argument.beginStructure();
+        argument >> width >> height >> stride >> alpha >> bits >> channels >> data;
+        argument.endStructure();
+        if (!alpha || bits != 8 || channels != 4 || data.size() != stride * height)
+            return {};
+        return {width, height};
+    }
+
     QDBusConnection m_bus;
 };

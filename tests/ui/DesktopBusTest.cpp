@@ -3,6 +3,7 @@
 // messages it cannot show, and its click brings the window back. Runs only
 // on the private bus that its ctest entry starts (dbus-run-session).
 #include "FakeNotifications.h"
+#include "IconTheme.h"
 #include "WindowFixture.h"
 
 #include <QDBusConnection>
@@ -39,6 +40,8 @@ protected:
 };
 
 TEST_F(DesktopBus, BurstIsSummedUpInOneBubbleAndItsClickRestores) {
+    const ScopedIconTheme theme(ScopedIconTheme::Holds::PackageIcons);
+    ASSERT_TRUE(theme.installed);
     Dlg().showMinimized();
     QCoreApplication::processEvents();
     const char* const texts[] = {"first <b>", "second", "third"};
@@ -57,6 +60,10 @@ TEST_F(DesktopBus, BurstIsSummedUpInOneBubbleAndItsClickRestores) {
     EXPECT_EQ(first.summary, "hanako");
     EXPECT_EQ(first.body, "first <b>") << "no markup capability: the text goes as it is";
     EXPECT_TRUE(first.actions.contains("default"));
+    // The installed icon and entry, as the desktop knows them by name.
+    EXPECT_EQ(first.icon, "velto");
+    EXPECT_TRUE(first.image.isEmpty());
+    EXPECT_EQ(first.desktopEntry, "jp.nubelic.velto");
     EXPECT_LE(service.calls.size(), 3u);
     for (std::size_t i = 1; i < service.calls.size(); ++i)
         EXPECT_EQ(service.calls[i].replaces, 41u);
@@ -65,6 +72,16 @@ TEST_F(DesktopBus, BurstIsSummedUpInOneBubbleAndItsClickRestores) {
     service.Click(41);
     ASSERT_TRUE(WaitFor([this] { return !Dlg().isMinimized(); }));
     EXPECT_TRUE(Dlg().isVisible());
+}
+
+TEST_F(DesktopBus, UninstalledTheBubbleCarriesTheDrawnPicture) {
+    const ScopedIconTheme theme(ScopedIconTheme::Holds::Nothing);
+    Dlg().showMinimized();
+    QCoreApplication::processEvents();
+    Deliver(BuildMessage(0, 0, "hanako", "hello"), "192.168.1.30");
+    ASSERT_TRUE(WaitFor([this] { return !service.calls.empty(); }));
+    EXPECT_TRUE(service.calls.front().icon.isEmpty()) << "no icon by a name nobody installed";
+    EXPECT_EQ(service.calls.front().image, QSize(32, 32));
 }
 
 TEST_F(DesktopBus, NothingForAWindowInFrontOrWithTheSettingOff) {

@@ -2,6 +2,7 @@
 #include "ui/mainwindow/Pictures.h"
 
 #include <QImage>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,6 +52,43 @@ TEST(Pictures, NormalAndUnreadIconsDifferAtBothSizes) {
         EXPECT_GT(Difference(normal, unread), 0.25);
         // The 16-pixel picture is drawn for its size, not scaled down.
         EXPECT_EQ(normal, IconPixmap(false, size).toImage().convertToFormat(QImage::Format_ARGB32));
+    }
+}
+
+// The sizes between and above the two drawn ones, for panels and
+// application grids: the drawing scaled, so the same picture as the drawn
+// one enlarged, and sharp: only the drawn picture's own colours, none of
+// the blends that enlarging a file would smear over its edges.
+TEST(Pictures, OtherIconSizesAreTheDrawingScaledSharply) {
+    for (bool unread : {false, true}) {
+        for (int size : {22, 24, 48, 64, 128, 256}) {
+            SCOPED_TRACE(testing::Message() << size << (unread ? " unread" : " normal"));
+            const int base = size < 32 ? 16 : 32;
+            const QImage drawn =
+                IconPixmap(unread, base).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage image =
+                IconPixmap(unread, size).toImage().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(image.size(), QSize(size, size));
+            const auto enlarged = [&](bool state) {
+                return IconPixmap(state, base)
+                    .toImage()
+                    .convertToFormat(QImage::Format_ARGB32)
+                    .scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            };
+            // Where the scale is no whole number, edges fall a pixel apart.
+            const double own = Difference(image, enlarged(unread));
+            EXPECT_LT(own, 0.2);
+            EXPECT_LT(own * 2, Difference(image, enlarged(!unread))) << "the other state's picture";
+            QSet<QRgb> palette;
+            for (int y = 0; y < base; ++y)
+                for (int x = 0; x < base; ++x)
+                    palette.insert(drawn.pixel(x, y));
+            int foreign = 0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    foreign += !palette.contains(image.pixel(x, y));
+            EXPECT_EQ(foreign, 0);
+        }
     }
 }
 

@@ -82,14 +82,23 @@ void UnreadPicture(QPainter& p, int size) {
     }
 }
 
+// The 16 and 32 pixel pictures are drawn pixel by pixel; every other size
+// is the same drawing scaled from the nearest of them below (the 16 one for
+// sizes under 32), so that an application grid's 48 to 256 pixels show
+// sharp blocks and shapes rather than a blurred enlargement of a file.
 QPixmap Picture(int size, bool unread) {
+    const int drawn = size >= 32 ? 32 : 16;
     QPixmap pixmap = Blank(size, size);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing, false);
+    if (size != drawn) {
+        const qreal scale = qreal(size) / drawn;
+        painter.scale(scale, scale);
+    }
     if (unread)
-        UnreadPicture(painter, size);
+        UnreadPicture(painter, drawn);
     else
-        NormalPicture(painter, size);
+        NormalPicture(painter, drawn);
     return pixmap;
 }
 

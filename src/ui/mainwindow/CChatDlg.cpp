@@ -195,7 +195,7 @@ void CChatDlg::BuildTray() {
     m_tray->onDoubleClick = [this] { m_app.RestoreFromTray(); };
     m_tray->onCommand = [this](Command command) { RunCommand(command); };
     m_tray->onAvailabilityChanged = [this] { m_app.OnTrayAvailabilityChanged(); };
-    m_notifier = new CDBusNotifier(this);
+    m_notifier = new CDBusNotifier(IconPixmap(false, 32).toImage(), this);
     m_notifier->onActivated = [this] { m_app.RestoreFromTray(); };
     m_app.SetDesktopNotifier(m_notifier);
 }

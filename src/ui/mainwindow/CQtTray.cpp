@@ -1,6 +1,7 @@
 #include "ui/mainwindow/CQtTray.h"
 
 #include "resources/MenuTables.h"
+#include "ui/platform/DesktopNames.h"
 #include "ui/platform/QtText.h"
 
 #include <QMenu>
@@ -15,8 +16,12 @@ constexpr int kWatchIntervalMs = 2000;
 
 } // namespace
 
+// The installed icons by name, so that a StatusNotifier host draws them from
+// the theme at its own size (and tells the item apart by its IconName);
+// uninstalled, the drawn pixmaps.
 CQtTray::CQtTray(const QIcon& normal, const QIcon& unread, QObject* parent)
-    : QObject(parent), m_normal(normal), m_unread(unread) {
+    : QObject(parent), m_normal(QIcon::fromTheme(IconName(), normal)),
+      m_unread(QIcon::fromTheme(UnreadIconName(), unread)) {
     m_icon = new QSystemTrayIcon(m_normal, this);
     // No parent: the menu is a window of its own, so that a dialog that
     // blocks the main window leaves it usable.

@@ -11,7 +11,7 @@ constexpr int kToolBarImageCount = 20;
 QPixmap ToolBarPixmap(int index);
 QIcon ToolBarImage(int index);
 
-// size 16 or 32.
+// Drawn pixel by pixel at 16 and 32, scaled from those at any other size.
 QPixmap IconPixmap(bool unread, int size);
 QIcon NormalIcon();
 QIcon UnreadIcon();

@@ -1,13 +1,16 @@
 #include "ui/platform/DBusNotifier.h"
 
+#include "ui/platform/DesktopNames.h"
 #include "ui/platform/QtText.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <QIcon>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -35,9 +38,23 @@ void WhenAnswered(QObject* owner, const QDBusPendingCall& call, OnReply onReply)
                          w->deleteLater();
                      });
 }
+// The bubble's picture as the image-data hint carries it: width, height,
+// bytes a row, alpha, bits a sample, samples a pixel, then the RGBA bytes.
+QDBusArgument ImageData(const QImage& picture) {
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    QDBusArgument argument;
+    argument.beginStructure();
+    argument << rgba.width() << rgba.height() << static_cast<int>(rgba.bytesPerLine()) << true << 8
+             << 4
+             << QByteArray(reinterpret_cast<const char*>(rgba.constBits()),
+                           static_cast<qsizetype>(rgba.sizeInBytes()));
+    argument.endStructure();
+    return argument;
+}
 } // namespace
 
-CDBusNotifier::CDBusNotifier(QObject* parent) : QObject(parent) {
+CDBusNotifier::CDBusNotifier(const QImage& picture, QObject* parent)
+    : QObject(parent), m_picture(picture) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
@@ -113,9 +130,16 @@ void CDBusNotifier::SendNext() {
         QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("category"), QStringLiteral("im.received"));
-    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("velto"));
-    m.setArguments({QStringLiteral("velto"), m_shown, QStringLiteral("mail-message-new"), summary,
-                    bodyText, QStringList{QStringLiteral("default"), Tr("表示")}, hints, -1});
+    hints.insert(QStringLiteral("desktop-entry"), DesktopEntryId());
+    // The installed icon by name, so that the service draws it at its own
+    // size; uninstalled, the drawn picture itself.
+    QString icon;
+    if (QIcon::hasThemeIcon(IconName()))
+        icon = IconName();
+    else
+        hints.insert(QStringLiteral("image-data"), QVariant::fromValue(ImageData(m_picture)));
+    m.setArguments({QStringLiteral("velto"), m_shown, icon, summary, bodyText,
+                    QStringList{QStringLiteral("default"), Tr("表示")}, hints, -1});
     m_waiting = true;
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(m), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {

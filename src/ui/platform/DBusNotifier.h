@@ -7,6 +7,7 @@
 
 #include "core/DesktopNotices.h"
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
@@ -20,7 +21,8 @@ class QDBusServiceWatcher;
 class CDBusNotifier : public QObject, public IDesktopNotifier {
     Q_OBJECT
 public:
-    explicit CDBusNotifier(QObject* parent);
+    // `picture` is shown where the installed icon is not found.
+    CDBusNotifier(const QImage& picture, QObject* parent);
 
     bool Available() const override { return m_available; }
     void Show(const std::string& summary, const std::string& body) override;
@@ -37,6 +39,7 @@ private:
     void AskCapabilities();
     void SendNext();
 
+    QImage m_picture;
     QDBusServiceWatcher* m_watcher = nullptr;
     bool m_available = false;
     bool m_markup = false;
