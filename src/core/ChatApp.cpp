@@ -218,6 +218,15 @@ bool CChatApp::GoOnline() {
         PublishCommandStates();
         return false;
     }
+    Join();
+    return true;
+}
+
+void CChatApp::Join() {
+    // The members beyond the routers hear of this address only from a sync,
+    // so every join syncs, whoever opened the link: the user, or a rejoin
+    // after the address changed. A search still walking starts over.
+    m_sync.Reset();
     if (m_settings.COMLIMIT == Reach::BeyondRouters && m_settings.COMCOMP == SyncChoice::Address)
         m_sync.Start();
     if (m_settings.NAMEFLAG == 0)
@@ -225,7 +234,6 @@ bool CChatApp::GoOnline() {
     PublishCommandStates();
     UpdateTitle();
     m_link.SendToGroup(BuildControl(CMD_JOIN, m_presence.WireRoom(), 0, m_presence.Nickname()));
-    return true;
 }
 
 void CChatApp::GoOffline() {
@@ -297,11 +305,7 @@ void CChatApp::Rejoin(RejoinCause cause) {
         AwaitJoin();
         return;
     }
-    if (m_settings.NAMEFLAG == 0)
-        m_presence.SetNickname(m_link.LoginName());
-    PublishCommandStates();
-    UpdateTitle();
-    m_link.SendToGroup(BuildControl(CMD_JOIN, m_presence.WireRoom(), 0, m_presence.Nickname()));
+    Join();
 }
 
 bool CChatApp::Reinitialise() {

@@ -204,6 +204,9 @@ private:
     // Opens the link afresh and joins again (a new own address or interface).
     enum class RejoinCause { NetworkChanged, InterfaceChosen };
     void Rejoin(RejoinCause cause);
+    // What follows the opening of the link, by the user or by a rejoin: the
+    // sync, the nickname, the states and title, the join.
+    void Join();
     // What only a joined session has: the love call, presence, the sync walk.
     void EndSession();
     void OnSyncTick();
