@@ -116,12 +116,10 @@ TEST_F(QuietResync, OnlyWhileTheReachAndTheSyncAreOnAndNoSearchRuns) {
         SCOPED_TRACE(c.label);
         c.arrange();
         GoOnline();
-        if (c.label != std::string("a search still running")) {
-            scheduler.Fire(kSyncTimer);
-            scheduler.Fire(kSyncTimer);
-        } else {
-            scheduler.Fire(kSyncTimer); // walking the neighbours, unanswered
-        }
+        // Unanswered: the search without the fuzzy walk is over, with it
+        // still walking the neighbours.
+        scheduler.Fire(kSyncTimer);
+        scheduler.Fire(kSyncTimer);
         net.Clear();
         EXPECT_EQ(scheduler.Interval(kResyncTimer) != 0, c.timer);
         scheduler.Fire(kResyncTimer);
