@@ -7,6 +7,8 @@
 #include "wire/Address.h"
 #include "wire/Cp932.h"
 
+#include <arpa/inet.h>
+
 namespace {
 
 // The notice to a foreign protocol once in a while; the larger answers of
@@ -30,12 +32,27 @@ CChatApp::CChatApp(IProfileStore& store, IEndpointFactory& endpoints, IScheduler
       m_transcript(m_settings, clock), m_desktopNotices(clock),
       m_residence(m_settings, sound, [this] { UpdateTitle(); }), m_proven(store),
       m_notices(clock, kNoticePace), m_answers(clock, kAnswerPace),
-      m_personal(std::move(clock), kPersonalPace), m_sync(scheduler, [this] { OnSyncTick(); }),
+      m_personal(std::move(clock), kPersonalPace),
+      m_sync(scheduler, [this] { OnSyncTick(); }),
+      m_resync(
+          scheduler, [this] { OnResyncDue(); },
+          [this] {
+              m_transcript.PrintLine("<支配人> %sとのシンクロが途切れました",
+                                     m_settings.COMADDR.c_str());
+          }),
+      m_silent(scheduler, SilentParts{m_settings, m_roster, [this] { return m_traffic.Now(); },
+                                      [this](const MemberKey& key) {
+                                          m_link.SendToMember(BuildControl(CMD_INFO_QUERY,
+                                                                           m_presence.WireRoom(), 0,
+                                                                           m_presence.Nickname()),
+                                                              key);
+                                      },
+                                      [this](const MemberKey& key) { DropSilentMember(key); }}),
       m_joins(scheduler, m_link, m_roster, m_presence),
       m_network(scheduler, [this] { OnNetworkSettled(); }),
       m_dispatcher(ReceiveParts{m_settings, m_roster, m_link, m_presence, m_loveCall, m_transcript,
-                                m_residence, m_proven, m_sync, m_joins, m_notices, m_answers,
-                                m_personal, m_traffic, *this}),
+                                m_residence, m_proven, m_sync, m_resync, m_silent, m_joins,
+                                m_notices, m_answers, m_personal, m_traffic, *this}),
       m_sender(SendParts{m_settings, m_roster, m_link, m_presence, m_loveCall, m_history,
                          m_transcript, *this}),
       m_members(MemberCommandParts{m_roster, m_presence, m_transcript, scheduler, *this}),
@@ -90,7 +107,7 @@ std::vector<std::string> CChatApp::DiagnosticReport(const EndpointStatus* probe)
     const bool online = m_link.IsOnline();
     return FormatDiagnosticReport({online, online ? &status : probe, m_link.SendPort(),
                                    m_link.ReceivePort(), m_traffic, m_roster, RoomNames(),
-                                   m_traffic.Now()});
+                                   m_traffic.Now(), m_settings.COMRESYNC, m_settings.COMSILENT});
 }
 
 void CChatApp::AttachWindow(IMainWindow* window) {
@@ -226,14 +243,24 @@ bool CChatApp::GoOnline() {
         PublishCommandStates();
         return false;
     }
+    Join();
+    return true;
+}
+
+void CChatApp::Join() {
+    // The members beyond the routers hear of this address only from a sync,
+    // so every join syncs, whoever opened the link: the user, or a rejoin
+    // after the address changed. A search still walking starts over.
+    m_sync.Reset();
     if (m_settings.COMLIMIT == Reach::BeyondRouters && m_settings.COMCOMP == SyncChoice::Address)
         m_sync.Start();
+    m_resync.Start(m_settings.COMRESYNC);
+    m_silent.Start();
     if (m_settings.NAMEFLAG == 0)
         m_presence.SetNickname(m_link.LoginName());
     PublishCommandStates();
     UpdateTitle();
     m_link.SendToGroup(BuildControl(CMD_JOIN, m_presence.WireRoom(), 0, m_presence.Nickname()));
-    return true;
 }
 
 void CChatApp::GoOffline() {
@@ -252,6 +279,8 @@ void CChatApp::EndSession() {
     m_loveCall.Release();
     m_presence.Reset();
     m_sync.Reset();
+    m_resync.Reset();
+    m_silent.Stop();
     m_joins.Clear();
     m_members.StopCooldown();
     m_network.Reset();
@@ -305,11 +334,7 @@ void CChatApp::Rejoin(RejoinCause cause) {
         AwaitJoin();
         return;
     }
-    if (m_settings.NAMEFLAG == 0)
-        m_presence.SetNickname(m_link.LoginName());
-    PublishCommandStates();
-    UpdateTitle();
-    m_link.SendToGroup(BuildControl(CMD_JOIN, m_presence.WireRoom(), 0, m_presence.Nickname()));
+    Join();
 }
 
 bool CChatApp::Reinitialise() {
@@ -387,6 +412,37 @@ void CChatApp::OnSyncTick() {
         m_link.SendToHost(
             BuildControl(CMD_ROSTER_QUERY, m_presence.WireRoom(), 0, m_presence.Nickname()),
             m_link.SendPort(), DottedAddress(*step.probe));
+}
+
+void CChatApp::OnResyncDue() {
+    if (!m_link.IsOnline() || m_settings.COMLIMIT != Reach::BeyondRouters ||
+        m_settings.COMCOMP != SyncChoice::Address || m_sync.Running())
+        return;
+    in_addr target{};
+    const std::string& address = m_settings.COMADDR;
+    if (address.empty() || inet_aton(address.c_str(), &target) == 0 || target.s_addr == INADDR_NONE)
+        return;
+    m_link.SendToHost(
+        BuildControl(CMD_ROSTER_QUERY, m_presence.WireRoom(), 0, m_presence.Nickname()),
+        m_link.SendPort(), address);
+    m_resync.Sent(target.s_addr);
+}
+
+void CChatApp::ResyncHealed() {
+    m_transcript.PrintLine("<支配人> %sとのシンクロが回復しました", m_settings.COMADDR.c_str());
+}
+
+void CChatApp::DropSilentMember(const MemberKey& key) {
+    const MemberRecord* member = m_roster.Find(key);
+    if (!member)
+        return;
+    const std::string name(member->Name());
+    const bool told = member->room == m_presence.WireRoom() || m_presence.Room() == 0;
+    m_roster.Remove(key.address, key.port);
+    if (told)
+        m_transcript.PrintSystemLine("%sさんの応答がないため一覧から外しました", name.c_str());
+    if (m_loveCall.IsPartner(key.address, key.port))
+        EndLoveCall(text::Sjis("ラブコールの相手の応答がないため、ラブコール状態は解除されます"));
 }
 
 // ---- commands ---------------------------------------------------------------

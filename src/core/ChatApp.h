@@ -18,6 +18,7 @@
 #include "core/Presence.h"
 #include "core/ProfileStore.h"
 #include "core/ProvenAddressBook.h"
+#include "core/QuietResync.h"
 #include "core/ReceiveDispatcher.h"
 #include "core/Residence.h"
 #include "core/RosterJoins.h"
@@ -25,6 +26,7 @@
 #include "core/Sender.h"
 #include "core/Settings.h"
 #include "core/SettingsSheet.h"
+#include "core/SilentMembers.h"
 #include "core/SyncSearch.h"
 #include "core/TrafficCounters.h"
 #include "core/Transcript.h"
@@ -157,7 +159,10 @@ public:
     void SendToSelected() { m_sender.SendToSelected(); }
     void EnterAction() { m_sender.EnterAction(); }
     void ReloadMembers() { m_members.ReloadMembers(); }
-    void RequestUserInfo() { m_members.RequestUserInfo(); }
+    void RequestUserInfo() {
+        m_silent.Forget();
+        m_members.RequestUserInfo();
+    }
     void Connect() { m_members.Connect(); }
     void Disconnect() { m_members.Disconnect(); }
     void ToggleAway() { SetAway(!m_presence.IsAway()); }
@@ -186,6 +191,7 @@ public:
 private:
     // IReceiveActions, ISendActions, IMemberActions
     void EndLoveCall(const std::string& reason) override;
+    void ResyncHealed() override;
     void EndAway() override { SetAway(false); }
     bool Reinitialise() override;
     void StateChanged() override { PublishCommandStates(); }
@@ -204,9 +210,16 @@ private:
     // Opens the link afresh and joins again (a new own address or interface).
     enum class RejoinCause { NetworkChanged, InterfaceChosen };
     void Rejoin(RejoinCause cause);
+    // What follows the opening of the link, by the user or by a rejoin: the
+    // sync, the nickname, the states and title, the join.
+    void Join();
     // What only a joined session has: the love call, presence, the sync walk.
     void EndSession();
     void OnSyncTick();
+    // The quiet re-sync's period came: the roster query to the sync address.
+    void OnResyncDue();
+    // A silent member leaves as a leave would make it, with a line of its own.
+    void DropSilentMember(const MemberKey& key);
     void PublishCommandStates();
     void SaveWindowPlacement();
     void AttachWindow(IMainWindow* window);
@@ -227,6 +240,8 @@ private:
     CAnswerLimiter m_answers;
     CAnswerLimiter m_personal;
     CSyncSearch m_sync;
+    CQuietResync m_resync;
+    CSilentMembers m_silent;
     CRosterJoins m_joins;
     CNetworkChange m_network;
     CReceiveDispatcher m_dispatcher;

@@ -94,7 +94,13 @@ void TrafficLines(const DiagnosticInput& in, std::uint64_t ownEcho, std::vector<
                      withheld(WithheldAnswer::ForeignNotice)));
 }
 
+std::string Period(int seconds) {
+    return seconds > 0 ? text::Format(32, "%d秒", seconds) : text::Sjis("しない");
+}
+
 void MemberLines(const DiagnosticInput& in, std::vector<std::string>& out) {
+    out.push_back(text::Format(kLineBound, "再シンクロの間隔: %s, 無応答の確認まで: %s",
+                               Period(in.resyncSeconds).c_str(), Period(in.silentSeconds).c_str()));
     out.push_back(text::Format(kLineBound, "メンバー: %zu人", in.roster.GetCount()));
     if (in.roster.GetCount() == 0)
         return;

@@ -24,6 +24,9 @@ struct DiagnosticInput {
     const CMemberList& roster;
     const std::array<std::string, kRoomCount>& roomNames;
     std::chrono::steady_clock::time_point now;
+    // COMRESYNC and COMSILENT, in seconds; 0: never.
+    int resyncSeconds = 0;
+    int silentSeconds = 0;
 };
 
 // The command's name for the report, as cp932 ("MESSAGE(64)", "?(9)").

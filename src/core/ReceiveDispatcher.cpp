@@ -83,6 +83,9 @@ void CReceiveDispatcher::OnForeign(const std::uint8_t* buffer, std::size_t lengt
     const bool answer = !IsLegacyNotice(buffer, length) &&
                         MayAnswer(m.notices, from, WithheldAnswer::ForeignNotice);
     m.traffic.CountForeign(answer);
+    // A member of another version is still there: it is not asked whether
+    // it is, nor dropped for its silence in this protocol.
+    m.roster.NoteHeard(from.address, from.port, 0, m.traffic.Now());
     if (answer)
         ReplyTo(from, BuildLegacyNotice());
 }
@@ -208,6 +211,11 @@ void CReceiveDispatcher::OnInfoQuery(const Received& r) {
 }
 
 void CReceiveDispatcher::OnInfoReply(const Received& r) {
+    // The answer to the silent-member check is for the check, not the user.
+    if (m.silent.TakeAnswer({r.from.address, r.from.port})) {
+        UpdateIfRefreshing(r);
+        return;
+    }
     const InfoReplyBlock info = ReadInfoReply(r.buffer, r.length);
     const std::uint32_t own = m.link.HostAddress();
     const char* love = info.partnerAddress == 0     ? "NON"
@@ -239,6 +247,8 @@ void CReceiveDispatcher::OnRosterReply(const Received& r) {
                                r.from.text, *rate);
         m.proven.Record(r.from.address, r.header.Name());
     }
+    if (m.resync.OnRosterReply(r.from.address))
+        m.actions.ResyncHealed();
     m.joins.Offer(ReadRosterAddresses(r.buffer, r.length));
     UpdateIfRefreshing(r);
 }

@@ -9,9 +9,11 @@
 #include "core/MemberList.h"
 #include "core/Presence.h"
 #include "core/ProvenAddressBook.h"
+#include "core/QuietResync.h"
 #include "core/Residence.h"
 #include "core/RosterJoins.h"
 #include "core/Settings.h"
+#include "core/SilentMembers.h"
 #include "core/SyncSearch.h"
 #include "core/TrafficCounters.h"
 #include "core/Transcript.h"
@@ -32,6 +34,8 @@ public:
     virtual void RestoreFromTray() = 0;
     virtual const std::string& ProgramTitle() const = 0;
     virtual const std::array<std::string, kRoomCount>& RoomNames() const = 0;
+    // The sync address answered the quiet re-sync again after it had not.
+    virtual void ResyncHealed() = 0;
 };
 
 struct ReceiveParts {
@@ -44,6 +48,8 @@ struct ReceiveParts {
     CResidence& residence;
     CProvenAddressBook& proven;
     CSyncSearch& sync;
+    CQuietResync& resync;
+    CSilentMembers& silent;
     CRosterJoins& joins;
     // The answers larger than what asks for them, each at its own pace per
     // source host: the foreign-protocol notice; the roster reply and the

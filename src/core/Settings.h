@@ -78,6 +78,12 @@ struct CSettings {
     int COMSTLINE{};
     int COMREFRESH{};
     std::string COMIF{}; // the interface for the group, by name or address; empty: automatic
+    // Expert settings, in seconds (0: never): how often the sync address is
+    // asked again for its roster while the reach goes beyond the routers,
+    // and how long a member may stay silent before it is asked whether it is
+    // still there.
+    int COMRESYNC{};
+    int COMSILENT{};
     // Velto_Win
     int WIN_X{};
     int WIN_Y{};

@@ -105,6 +105,8 @@ constexpr std::array kKeys = {
     Int<&S::COMSTLINE>(kCom, "COMSTLINE", kCommunication, 1),
     Int<&S::COMREFRESH>(kCom, "COMREFRESH", kCommunication, 0),
     Text<&S::COMIF>(kCom, "COMIF", kCommunication, "", 15),
+    Int<&S::COMRESYNC>(kCom, "COMRESYNC", kNoPage, 300, 0, 86400),
+    Int<&S::COMSILENT>(kCom, "COMSILENT", kNoPage, 600, 0, 86400),
     Int<&S::RINGFLAG>(kConf, "RINGFLAG", kSound, 0, 0, 3),
     Int<&S::RING>(kConf, "RING", kSound, 0),
     Text<&S::WAVEFILE>(kConf, "WAVEFILE", kSound, "", 256),

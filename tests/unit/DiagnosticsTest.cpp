@@ -152,6 +152,24 @@ TEST_F(DiagnosticsTest, MembersKeepWhenAndWithWhatTheyWereLastHeard) {
                                               "MESSAGE(64)       5秒前");
     EXPECT_NE(std::find(report.begin(), report.end(), memberLine), report.end())
         << text::Cp932ToUtf8(report.back());
+
+    // Above the members: how often the sync is repeated and how long a
+    // member may be silent before it is asked.
+    struct Case {
+        int resync, silent;
+        const char* line;
+    };
+    for (const Case& c : {Case{300, 600, "再シンクロの間隔: 300秒, 無応答の確認まで: 600秒"},
+                          Case{0, 45, "再シンクロの間隔: しない, 無応答の確認まで: 45秒"},
+                          Case{3600, 0, "再シンクロの間隔: 3600秒, 無応答の確認まで: しない"}}) {
+        SetSetting(app, &CSettings::COMRESYNC, c.resync);
+        SetSetting(app, &CSettings::COMSILENT, c.silent);
+        const std::vector<std::string> lines = app.DiagnosticReport();
+        const auto members = std::find(lines.begin(), lines.end(), text::Sjis("メンバー: 1人"));
+        ASSERT_NE(members, lines.begin());
+        ASSERT_NE(members, lines.end());
+        EXPECT_EQ(text::Cp932ToUtf8(*(members - 1)), c.line);
+    }
 }
 
 std::vector<std::string> Utf8(const std::vector<std::string>& lines) {

@@ -4,6 +4,7 @@
 #include "core/Commands.h"
 
 #include <cstring>
+#include <functional>
 #include <set>
 
 namespace {
@@ -138,6 +139,62 @@ TEST_F(Sync, CooldownTickEnablesReloadAndUserInfo) {
     EXPECT_EQ(scheduler.Interval(kCooldownTimer), 0);
     EXPECT_TRUE(window.enabled[Command::Reload]);
     EXPECT_TRUE(window.enabled[Command::UserInfo]);
+}
+
+// A rejoin the program makes by itself (a new address, the address back
+// after it was away, another interface) does what going online does: the
+// members beyond the routers learn the new address from a sync, whether the
+// last search succeeded long ago or is still walking.
+TEST_F(Sync, AnAutomaticRejoinSyncsAgain) {
+    SetSetting(app, &CSettings::COMADDR, "10.1.2.3");
+    SetSetting(app, &CSettings::COMFUZZY, 1);
+    const std::uint32_t joined = net.hostAddress;
+    auto settle = [&](std::uint32_t address) {
+        net.hostAddress = address;
+        app.OnNetworkEvent();
+        ASSERT_TRUE(scheduler.Fire("network-settle"));
+    };
+    struct Case {
+        const char* label;
+        bool succeededBefore;
+        std::function<void()> rejoin;
+    };
+    const Case cases[] = {
+        {"new address", true, [&] { settle(inet_addr("192.168.1.77")); }},
+        {"away and back", true,
+         [&] {
+             settle(0);
+             settle(joined);
+         }},
+        {"still searching", false, [&] { settle(inet_addr("192.168.1.78")); }},
+        {"interface chosen", true,
+         [&] {
+             CSettings page = app.Settings();
+             page.COMIF = page.COMIF == "eth1" ? "eth2" : "eth1";
+             app.ConfirmSettingsPage(SettingsPage::Communication, page);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        app.GoOffline();
+        net.hostAddress = joined;
+        GoOnline();
+        Tick(3);
+        if (c.succeededBefore) {
+            Deliver(BuildRosterReply(0, "hanako", inet_addr("10.1.2.4"), {}), "10.1.2.4");
+            Tick(); // the search ends
+            ASSERT_EQ(scheduler.Interval(kSyncTimer), 0);
+        }
+        c.rejoin();
+        ASSERT_TRUE(app.IsOnline());
+        EXPECT_EQ(scheduler.Interval(kSyncTimer), 200);
+        window.display.appended.clear();
+        net.Clear();
+        Tick(2);
+        // From the first candidate again.
+        EXPECT_EQ(ProbedAddresses(), (std::vector<std::string>{"10.1.2.3", "10.1.2.4"}));
+        EXPECT_EQ(Lines(), std::vector<std::string>{"<支配人> 10.1.2.3とのシンクロを開始します"});
+    }
 }
 
 TEST_F(Sync, RosterReplyListsOwnAddressThenRosterOrderUpTo502) {

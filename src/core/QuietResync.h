@@ -1,0 +1,47 @@
+#pragma once
+// The quiet re-sync: while the reach goes beyond the routers and a sync
+// address is chosen, the roster query goes to that address again every so
+// often, so that members who came or moved there since the search are
+// joined. It speaks only when something changes: once when the address
+// stops answering, once when it answers again.
+
+#include "core/Scheduler.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class CQuietResync {
+public:
+    // How long a query waits for its reply before it counts as unanswered.
+    static constexpr int kAnswerMilliseconds = 5000;
+
+    // `onDue` runs every period while started; `onUnanswered` when a query's
+    // reply did not come in time and the address had answered until then.
+    CQuietResync(IScheduler& scheduler, std::function<void()> onDue,
+                 std::function<void()> onUnanswered);
+
+    // Asks every `seconds` from now on; 0 stops it. The failing state is
+    // kept: it ends only with a reply.
+    void Start(int seconds);
+    // Going offline: no query, no wait, nothing failing.
+    void Reset();
+    int Period() const { return m_periodSeconds; }
+
+    // A query went to `address` (network order); its reply is waited for.
+    void Sent(std::uint32_t address);
+    // A roster reply came from `address`. True when the address had stopped
+    // answering and this reply is the first since: the user is told.
+    bool OnRosterReply(std::uint32_t address);
+    bool Failing() const { return m_failing; }
+
+private:
+    void OnAnswerTimeout();
+
+    std::unique_ptr<ITimer> m_timer;
+    std::unique_ptr<ITimer> m_answer;
+    std::function<void()> m_onUnanswered;
+    int m_periodSeconds = 0;
+    std::uint32_t m_awaited = 0; // the address a query waits for, 0: none
+    bool m_failing = false;
+};

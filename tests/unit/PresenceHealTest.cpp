@@ -1,0 +1,290 @@
+// A presence that heals by itself: the quiet re-sync with the sync address,
+// and the members that fell silent being asked and, when they answer none,
+// dropped.
+#include "AppFixture.h"
+#include "core/Commands.h"
+
+#include <functional>
+
+namespace {
+
+constexpr const char* kResyncTimer = "quiet resync";
+constexpr const char* kResyncAnswerTimer = "quiet resync answer";
+constexpr const char* kSilentTimer = "silent members";
+
+bool IsCommand(const SentDatagram& d, std::uint16_t command) {
+    return d.bytes.size() > 5 && d.bytes[4] == (command & 0xFF) && d.bytes[5] == (command >> 8);
+}
+
+class QuietResync : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        Set(&CSettings::COMLIMIT, 1);
+        Set(&CSettings::COMCOMP, 1);
+        Set(&CSettings::COMADDR, "10.1.2.3");
+        app.UsePorts(30001, 29969);
+    }
+    // Online, with the first search answered by the sync address.
+    void Synced() {
+        GoOnline();
+        scheduler.Fire(kSyncTimer);
+        Reply({});
+        scheduler.Fire(kSyncTimer); // the search ends
+        ForgetArrangement();
+    }
+    void Reply(const std::vector<std::uint32_t>& listed) {
+        Deliver(BuildRosterReply(0, "jiro", inet_addr("10.1.2.3"), listed), "10.1.2.3", 30001);
+    }
+    std::vector<std::string> Queries() const {
+        std::vector<std::string> to;
+        for (const SentDatagram& d : net.sent)
+            if (IsCommand(d, CMD_ROSTER_QUERY))
+                to.push_back(d.address + ":" + std::to_string(d.port));
+        return to;
+    }
+    std::vector<std::string> Joins() const {
+        std::vector<std::string> to;
+        for (const SentDatagram& d : net.sent)
+            if (IsCommand(d, CMD_JOIN))
+                to.push_back(d.address);
+        return to;
+    }
+};
+
+TEST_F(QuietResync, AsksEveryPeriodAndSpeaksOnlyWhenTheAnswerStopsOrComesBack) {
+    Synced();
+    ASSERT_EQ(scheduler.Interval(kResyncTimer), 300 * 1000);
+    AddMember("192.168.1.30", 29969, "hanako");
+    const std::string stopped = "<支配人> 10.1.2.3とのシンクロが途切れました";
+    const std::string back = "<支配人> 10.1.2.3とのシンクロが回復しました";
+    struct Step {
+        const char* label;
+        bool answered;
+        std::vector<std::string> lines; // what this period shows
+    };
+    const Step steps[] = {
+        {"answered", true, {}},           {"unanswered", false, {stopped}},
+        {"still unanswered", false, {}},  {"answered again", true, {back}},
+        {"answered as before", true, {}}, {"unanswered once more", false, {stopped}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.label);
+        ForgetArrangement();
+        ASSERT_TRUE(scheduler.Fire(kResyncTimer));
+        EXPECT_EQ(Queries(), std::vector<std::string>{"10.1.2.3:30001"});
+        EXPECT_EQ(Hex(net.sent[0].bytes), Hex(BuildControl(CMD_ROSTER_QUERY, 0, 0, "taro")));
+        EXPECT_EQ(scheduler.Interval(kResyncAnswerTimer), 5000);
+        if (s.answered)
+            Reply({inet_addr("192.168.1.30")});
+        else
+            ASSERT_TRUE(scheduler.Fire(kResyncAnswerTimer));
+        EXPECT_EQ(scheduler.Interval(kResyncAnswerTimer), 0);
+        EXPECT_EQ(Lines(), s.lines);
+        EXPECT_EQ(scheduler.Interval(kResyncTimer), 300 * 1000);
+    }
+}
+
+TEST_F(QuietResync, TheRepliesUnknownMembersAreJoinedTheKnownOnesCostNothing) {
+    Synced();
+    AddMember("192.168.1.30", 29969, "hanako");
+    ASSERT_TRUE(scheduler.Fire(kResyncTimer));
+    net.Clear();
+    Reply({inet_addr("192.168.1.30"), inet_addr("10.1.5.9"), inet_addr("10.1.2.3")});
+    while (scheduler.Fire(kRosterJoinsTimer)) {
+    }
+    EXPECT_EQ(Joins(), (std::vector<std::string>{"10.1.2.3", "10.1.5.9"}));
+    EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(QuietResync, OnlyWhileTheReachAndTheSyncAreOnAndNoSearchRuns) {
+    struct Case {
+        const char* label;
+        std::function<void()> arrange;
+        bool timer;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"default", [] {}, true, true},
+        {"never", [&] { Set(&CSettings::COMRESYNC, 0); }, false, false},
+        {"own segment", [&] { Set(&CSettings::COMLIMIT, 0); }, true, false},
+        {"no sync address chosen", [&] { Set(&CSettings::COMCOMP, 0); }, true, false},
+        {"empty sync address", [&] { Set(&CSettings::COMADDR, ""); }, true, false},
+        {"a search still running", [&] { Set(&CSettings::COMFUZZY, 1); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.arrange();
+        GoOnline();
+        // Unanswered: the search without the fuzzy walk is over, with it
+        // still walking the neighbours.
+        scheduler.Fire(kSyncTimer);
+        scheduler.Fire(kSyncTimer);
+        net.Clear();
+        EXPECT_EQ(scheduler.Interval(kResyncTimer) != 0, c.timer);
+        scheduler.Fire(kResyncTimer);
+        EXPECT_EQ(Queries().size(), c.asks ? 1u : 0u);
+        app.GoOffline();
+        EXPECT_EQ(scheduler.Interval(kResyncTimer), 0);
+        EXPECT_EQ(scheduler.Interval(kResyncAnswerTimer), 0);
+        app.ApplySettings(CSettings{});
+        Set(&CSettings::COMLIMIT, 1);
+        Set(&CSettings::COMCOMP, 1);
+        Set(&CSettings::COMADDR, "10.1.2.3");
+        Set(&CSettings::COMSTLINE, 1);
+    }
+}
+
+// The silent-member check, run tick by tick on a clock the test moves: a
+// quarter of a second a tick, as the timer's mean period.
+class SilentMembers : public AppFixture {
+protected:
+    static constexpr int kTickMs = 250;
+
+    struct Run {
+        std::vector<int> questions; // when an information query went out, in ms
+        int droppedAt = -1;
+        int maxPerTick = 0;
+        int total = 0; // questions to anybody
+    };
+
+    // Ticks until `untilMs`; `at` runs at each tick's time before the tick.
+    Run RunUntil(
+        int untilMs, const MemberKey& watched, const std::function<void(int)>& at = [](int) {}) {
+        Run run;
+        const auto start = now;
+        for (int t = 0; t <= untilMs; t += kTickMs) {
+            now = start + std::chrono::milliseconds(t);
+            at(t);
+            net.Clear();
+            if (!scheduler.Fire(kSilentTimer))
+                break;
+            int sent = 0;
+            for (const SentDatagram& d : net.sent)
+                if (IsCommand(d, CMD_INFO_QUERY)) {
+                    ++sent;
+                    EXPECT_EQ(Hex(d.bytes), Hex(BuildControl(CMD_INFO_QUERY, 0, 0, "taro")));
+                    if (d.address == DottedAddress(watched.address) && d.port == watched.port)
+                        run.questions.push_back(t);
+                }
+            run.maxPerTick = std::max(run.maxPerTick, sent);
+            run.total += sent;
+            if (run.droppedAt < 0 && !app.Roster().Find(watched))
+                run.droppedAt = t;
+        }
+        return run;
+    }
+};
+
+TEST_F(SilentMembers, ASilentMemberIsAskedThriceThenDroppedAndAnyDatagramCountsAsHeard) {
+    enum class Answer { None, InfoReply, Foreign, Message };
+    struct Case {
+        const char* label;
+        int silentSeconds;
+        Answer answer;
+        int answerAtMs;
+        std::vector<int> questions;
+        int droppedAt;
+    };
+    const Case cases[] = {
+        {"silent throughout", 600, Answer::None, 0, {600250, 603250, 606250}, 609250},
+        // Heard after the second question: silent again from then on.
+        {"answers",
+         600,
+         Answer::InfoReply,
+         604000,
+         {600250, 603250, 1204250, 1207250, 1210250},
+         1213250},
+        {"of another version",
+         600,
+         Answer::Foreign,
+         604000,
+         {600250, 603250, 1204250, 1207250, 1210250},
+         1213250},
+        {"talked meanwhile", 600, Answer::Message, 300000, {900250, 903250, 906250}, 909250},
+        {"shorter silence", 30, Answer::None, 0, {30250, 33250, 36250}, 39250},
+        {"never", 0, Answer::None, 0, {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Set(&CSettings::COMSILENT, c.silentSeconds);
+        GoOnline();
+        const MemberKey hanako = AddMember("192.168.1.30", 29969, "hanako");
+        ForgetArrangement();
+        const Run run = RunUntil(1300000, hanako, [&](int t) {
+            if (c.answer == Answer::None || t != c.answerAtMs)
+                return;
+            if (c.answer == Answer::InfoReply)
+                Deliver(BuildInfoReply(0, "hanako", 0, false, "hanako"));
+            else if (c.answer == Answer::Foreign)
+                Deliver(BuildLegacyNotice());
+            else
+                Deliver(BuildMessage(0, 0, "hanako", "hi"));
+        });
+        EXPECT_EQ(run.questions, c.questions);
+        EXPECT_EQ(run.droppedAt, c.droppedAt);
+        // The check's answer is not shown as the user's information request.
+        for (const std::string& line : Lines())
+            EXPECT_EQ(line.find("<状態>"), std::string::npos) << line;
+        if (c.droppedAt >= 0) {
+            EXPECT_EQ(Lines().back(), "<支配人> hanakoさんの応答がないため一覧から外しました");
+            EXPECT_EQ(window.memberEvents.back(), "removed 192.168.1.30:29969");
+        }
+        app.GoOffline();
+        EXPECT_EQ(scheduler.Interval(kSilentTimer), 0);
+        app.ReloadMembers();
+        now = {};
+    }
+}
+
+TEST_F(SilentMembers, TheLoveCallPartnerDroppedEndsTheLoveCallAsALeaveWould) {
+    GoOnline();
+    SetPartner("192.168.1.30", 29969, "hanako");
+    ForgetArrangement();
+    const Run run = RunUntil(610000, {inet_addr("192.168.1.30"), 29969});
+    EXPECT_EQ(run.droppedAt, 609250);
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(text::Cp932ToUtf8(window.boxes[0]),
+              "ラブコールの相手の応答がないため、ラブコール状態は解除されます");
+    EXPECT_EQ(text::Cp932ToUtf8(window.title), "ポルカミン - taro - [出会いの広場]");
+    EXPECT_TRUE(window.enabled[Command::RoomMove]);
+}
+
+TEST_F(SilentMembers, TheUsersOwnRequestShowsTheAnswersOfThoseBeingAsked) {
+    GoOnline();
+    AddMember("192.168.1.30", 29969, "hanako");
+    const Run run = RunUntil(601000, {inet_addr("192.168.1.30"), 29969});
+    ASSERT_EQ(run.questions.size(), 1u);
+    app.RequestUserInfo();
+    Deliver(BuildInfoReply(0, "hanako", 0, false, "hanako"));
+    ASSERT_FALSE(Lines().empty());
+    EXPECT_EQ(Lines().back().find("<状態> NAME=hanako(hanako)"), 0u) << Lines().back();
+}
+
+// 250 members fallen silent at once: one question a tick at most, each
+// member's questions a few seconds apart, every one asked three times, and
+// all gone in the end.
+TEST_F(SilentMembers, ARosterFallenSilentIsAskedAFewATick) {
+    GoOnline();
+    Quietly([&] {
+        for (int i = 1; i <= 250; ++i) {
+            const std::string address =
+                "10.0." + std::to_string(i / 200) + "." + std::to_string(i % 200 + 1);
+            Join(net, "m", address.c_str());
+        }
+    });
+    ASSERT_EQ(app.Roster().GetCount(), 250u);
+    const Run run = RunUntil(1200000, {inet_addr("10.0.0.2"), 29969});
+    EXPECT_EQ(run.maxPerTick, 1);
+    // The few being asked at once each get their next question in time.
+    ASSERT_EQ(run.questions.size(), 3u);
+    for (std::size_t i = 1; i < run.questions.size(); ++i) {
+        EXPECT_GE(run.questions[i] - run.questions[i - 1], 3000);
+        EXPECT_LE(run.questions[i] - run.questions[i - 1], 5000);
+    }
+    EXPECT_LE(run.droppedAt - run.questions.back(), 5000);
+    EXPECT_EQ(app.Roster().GetCount(), 0u);
+    EXPECT_EQ(run.total, 750);
+}
+
+} // namespace
