@@ -1,7 +1,7 @@
 // Writes the program's icon, as the window draws it, into a hicolor theme
 // tree (DIR/<size>x<size>/apps/velto.png) for installation: the pictures
 // exist only as drawing code, so the files are made at build time.
-#include "ui/mainwindow/Pictures.h"
+#include "ui/pictures/Pictures.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -53,9 +53,3 @@ private:
     std::string m_pendingAppend;   // cp932, appended at the end
     bool m_pendingReplace = false; // m_pendingAppend is the whole new text
 };
-
-// 0x00BBGGRR to QColor.
-class QColor;
-QColor ColorFromRef(unsigned colorRef);
-// The palette with the display's text and background colours in every group.
-QPalette DisplayPalette(QPalette colors, unsigned textColor, unsigned backgroundColor);
