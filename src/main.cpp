@@ -77,7 +77,7 @@ int main(int argc, char* argv[]) {
     ChooseSessionBus();
     QApplication application(argc, argv);
     const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslation();
-    application.setQuitOnLastWindowClosed(false);
+    QApplication::setQuitOnLastWindowClosed(false);
     // The style the user or the platform chose, with the bars' extension
     // pictures read only when one is drawn.
     QApplication::setStyle(

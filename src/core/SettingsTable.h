@@ -12,9 +12,9 @@
 enum class SettingKind { Int, Text, Font };
 
 struct SettingKey {
-    const char* section;
-    const char* key;
-    SettingKind kind;
+    const char* section = nullptr;
+    const char* key = nullptr;
+    SettingKind kind = SettingKind::Int;
     int CSettings::*intField = nullptr;
     std::string CSettings::*textField = nullptr;
     int intDefault = 0;

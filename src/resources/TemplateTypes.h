@@ -38,10 +38,10 @@ struct DialogControl {
     // A control that the dialog never asks for by id (labels, frames).
     static constexpr int kNoId = -1;
 
-    int id;
-    ControlKind kind;
-    const char* text;        // UTF-8; nullptr for none
-    int x, y, width, height; // dialog units
+    int id = kNoId;
+    ControlKind kind = ControlKind::Label;
+    const char* text = nullptr;              // UTF-8; nullptr for none
+    int x = 0, y = 0, width = 0, height = 0; // dialog units
     std::uint32_t style = None;
 };
 

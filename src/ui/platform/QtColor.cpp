@@ -1,7 +1,8 @@
 #include "ui/platform/QtColor.h"
 
 QColor ColorFromRef(unsigned colorRef) {
-    return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
+    return QColor(static_cast<int>(colorRef & 0xFF), static_cast<int>((colorRef >> 8) & 0xFF),
+                  static_cast<int>((colorRef >> 16) & 0xFF));
 }
 
 QPalette DisplayPalette(QPalette colors, unsigned textColor, unsigned backgroundColor) {
