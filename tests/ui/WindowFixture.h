@@ -13,8 +13,6 @@
 #include "ui/mainwindow/CChatDlg.h"
 #include "wire/Cp932.h"
 
-#include <arpa/inet.h>
-
 #include <QApplication>
 #include <QFileDialog>
 #include <QMenu>
