@@ -49,9 +49,17 @@ echo "clang-tidy over ${#files[@]} files of ${TIDY_FOLDERS[*]}"
 # templates, which lose track of the slot objects that Qt's queued calls and
 # timers own; a real leak shows in the sanitizer build's LeakSanitizer run.
 # A file that does not compile fails whatever the place.
+# The tests are analysed in the analyzer's shallow mode: their bodies are
+# long runs of assertions, whose deep analysis took a minute a file and
+# found nothing that the shallow one misses.
 export TIDY DB_DIR
 if ! (cd "$ROOT" && printf '%s\0' "${files[@]}" | xargs -0 -n 1 -P "$(nproc)" bash -c '
-        if ! out=$("$TIDY" -p "$DB_DIR" --quiet "$1" 2>&1); then
+        depth=()
+        case "$1" in tests/*)
+            depth=(--extra-arg=-Xclang --extra-arg=-analyzer-config
+                   --extra-arg=-Xclang --extra-arg=mode=shallow) ;;
+        esac
+        if ! out=$("$TIDY" -p "$DB_DIR" --quiet "${depth[@]}" "$1" 2>&1); then
             printf "%s\n" "$out"
             exit 1
         fi
