@@ -19,7 +19,7 @@ test: build
 	./scripts/run-tests.sh $(BUILD_DIR)
 
 # The static checks alone, over everything: formatting of src, tests and bench
-# against .clang-format, and clang-tidy over the folders held to it.
+# against .clang-format, and clang-tidy over src and tests.
 check: build
 	./scripts/check-format.sh; f=$$?; ./scripts/check-tidy.sh $(BUILD_DIR) && exit $$f
 

@@ -14,11 +14,23 @@ function(velto_expose target folder)
     if(NOT EXISTS ${root}/${folder})
         file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
     endif()
-    target_include_directories(${target} PUBLIC ${root})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+        target_include_directories(${target} INTERFACE ${root})
+    else()
+        target_include_directories(${target} PUBLIC ${root})
+    endif()
 endfunction()
 
 function(velto_layer target folder)
     add_library(${target} STATIC ${ARGN})
+    velto_expose(${target} ${folder})
+endfunction()
+
+# A layer of data only: headers of tables and nothing compiled, so that
+# whatever links it gets its include root and the layers below it.
+function(velto_data_layer target folder)
+    add_library(${target} INTERFACE ${ARGN})
     velto_expose(${target} ${folder})
 endfunction()
 

@@ -3,7 +3,7 @@
 // installation: the pictures exist only as drawing code, so the files are
 // made at build time, at the sizes of panels (16 to 24) and of the
 // application grids (48 to 256).
-#include "ui/mainwindow/Pictures.h"
+#include "ui/pictures/Pictures.h"
 #include "ui/platform/DesktopNames.h"
 
 #include <QDir>

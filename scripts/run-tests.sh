@@ -18,7 +18,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 export VELTO_BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 
-# The folders held to .clang-format so far; the rest join once formatted.
+# The folders held to .clang-format: all of them.
 FORMAT_FOLDERS=(src tests bench)
 
 tools_check() {

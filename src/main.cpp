@@ -78,7 +78,7 @@ int main(int argc, char* argv[]) {
     ChooseSessionBus();
     QApplication application(argc, argv);
     const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslation();
-    application.setQuitOnLastWindowClosed(false);
+    QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(DesktopEntryId()); // the Wayland application id
     // The style the user or the platform chose, with the bars' extension
     // pictures read only when one is drawn.

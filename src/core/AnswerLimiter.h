@@ -40,7 +40,7 @@ public:
 private:
     using TimePoint = std::chrono::steady_clock::time_point;
     struct Source {
-        std::uint32_t address;
+        std::uint32_t address = 0;
         // When this source's burst is whole again; each answer moves it one
         // interval on. A source whose time has come is forgotten.
         TimePoint whole;

@@ -181,7 +181,7 @@ public:
     // The room move: the others are told, the title and member list follow.
     void MoveToRoom(int room);
     // The love call with a member of the own room; false if it has left.
-    bool SetLoveCall(const MemberKey& member);
+    bool SetLoveCall(const MemberKey& key);
     // The user ends the love call; the partner is told.
     void ReleaseLoveCall();
 

@@ -1,6 +1,5 @@
 #include "core/Residence.h"
 
-#include "core/window/WindowText.h"
 #include "wire/Cp932.h"
 
 NotifyDecision DecideNotification(const CSettings& s, bool away, bool minimizedOrHidden,
@@ -12,6 +11,10 @@ NotifyDecision DecideNotification(const CSettings& s, bool away, bool minimizedO
                    (s.RINGFLAG == SoundTiming::OutOfSight && minimizedOrHidden);
     d.restore = s.FUKUGEN == 1 && (!hiddenInTray || s.EXFUKUGEN == 0);
     return d;
+}
+
+std::string_view TrayTip(std::string_view tip) {
+    return text::CutAtCharacter(tip, kTrayTipBound);
 }
 
 void CResidence::Attach(IMainWindow* window) {
@@ -36,7 +39,7 @@ void CResidence::ShowPicture(TrayPicture picture, const std::string& tip) {
     const bool unread = picture == TrayPicture::Unread;
     const bool markChanged = unread != m_unread;
     m_unread = unread;
-    m_window->Tray().SetIcon(TrayOp::Modify, picture, std::string(window::TrayTip(tip)));
+    m_window->Tray().SetIcon(TrayOp::Modify, picture, std::string(TrayTip(tip)));
     if (markChanged && !TrayAvailable() && m_titleMarkChanged)
         m_titleMarkChanged();
 }
@@ -45,7 +48,7 @@ void CResidence::AddIcon(const std::string& tip) {
     if (!m_window)
         return;
     m_unread = false;
-    m_window->Tray().SetIcon(TrayOp::Add, TrayPicture::Normal, std::string(window::TrayTip(tip)));
+    m_window->Tray().SetIcon(TrayOp::Add, TrayPicture::Normal, std::string(TrayTip(tip)));
 }
 
 void CResidence::RemoveIcon() {

@@ -12,6 +12,7 @@
 #include "core/MainWindow.h"
 #include "core/Settings.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ struct NotifyDecision {
 
 NotifyDecision DecideNotification(const CSettings& settings, bool away, bool minimizedOrHidden,
                                   bool hiddenInTray);
+
+// The most bytes the tray icon's tip holds.
+constexpr std::size_t kTrayTipBound = 63;
+// The tip as the tray icon holds it, cut at a character.
+std::string_view TrayTip(std::string_view tip);
 
 class CResidence {
 public:

@@ -29,7 +29,7 @@ struct FieldCheck {
 
 // An unsigned decimal number (blanks around it allowed, no sign) within
 // lo..hi. A number too large for 32 bits is out of range, not "no number".
-FieldCheck CheckNumberField(const std::string& text, unsigned lo, unsigned hi);
+FieldCheck CheckNumberField(const std::string& field, unsigned lo, unsigned hi);
 // A text of at most maxBytes cp932 bytes; the message names the limit.
 // No text (nullopt) is one that cp932 could not hold as it was typed: it
 // is refused, never stored changed.

@@ -20,9 +20,9 @@ enum class SettingsPage { General = 0, Screen = 1, Communication = 2, Sound = 3,
 constexpr int kSettingsPageCount = 5;
 
 struct SettingKey {
-    const char* section;
-    const char* key;
-    SettingKind kind;
+    const char* section = nullptr;
+    const char* key = nullptr;
+    SettingKind kind = SettingKind::Int;
     // The page that writes the key on OK, in the table's order; none for
     // keys written elsewhere, or by a page's own rule (the font pair).
     std::optional<SettingsPage> page;

@@ -12,12 +12,13 @@ namespace {
 
 constexpr std::uint32_t kBroadcast = 0xFFFFFFFFu;
 
-// Copies what the stored value holds into a zeroed buffer of the layout's
-// size; a longer value gives only the buffer's size.
+// What the stored value holds in a zeroed buffer of the layout's size; a
+// longer value gives only the buffer's size.
 template <std::size_t N>
-void CopyStored(std::span<const std::uint8_t> stored, std::array<std::uint8_t, N>& buffer) {
-    buffer.fill(0);
+std::array<std::uint8_t, N> CopyStored(std::span<const std::uint8_t> stored) {
+    std::array<std::uint8_t, N> buffer{};
     std::copy_n(stored.begin(), std::min(stored.size(), N), buffer.begin());
+    return buffer;
 }
 
 } // namespace
@@ -38,8 +39,7 @@ std::string_view ProvenAddress::Name() const {
 }
 
 CCandidateList CCandidateList::FromStored(std::span<const std::uint8_t> stored) {
-    std::array<std::uint8_t, kCandidatesStoredSize> buffer;
-    CopyStored(stored, buffer);
+    const auto buffer = CopyStored<kCandidatesStoredSize>(stored);
     CCandidateList list;
     for (std::size_t i = 0; i < kSyncListLength; ++i)
         list.m_slots[i] = wire::GetAddress(&buffer[i * 4]);
@@ -65,8 +65,7 @@ std::string CCandidateList::Line(std::size_t index) const {
 }
 
 CProvenList CProvenList::FromStored(std::span<const std::uint8_t> stored) {
-    std::array<std::uint8_t, kProvenStoredSize> buffer;
-    CopyStored(stored, buffer);
+    const auto buffer = CopyStored<kProvenStoredSize>(stored);
     CProvenList list;
     for (std::size_t i = 0; i < kSyncListLength; ++i) {
         const std::uint8_t* slot = &buffer[i * kProvenRecordSize];
@@ -107,11 +106,11 @@ bool LoadSyncLists(IProfileStore& store, SyncListBuffers& buffers) {
     const auto proven = store.GetProfileBinary(kSectionCom, kProvenKey);
     if (!proven)
         return false;
-    CopyStored(*proven, buffers.proven);
+    buffers.proven = CopyStored<kProvenStoredSize>(*proven);
     const auto candidates = store.GetProfileBinary(kSectionCom, kCandidatesKey);
     if (!candidates)
         return false;
-    CopyStored(*candidates, buffers.candidates);
+    buffers.candidates = CopyStored<kCandidatesStoredSize>(*candidates);
     return true;
 }
 

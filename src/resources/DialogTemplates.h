@@ -2,7 +2,7 @@
 // Dialogs 100, 131, 137 and 146 as tables: every control in tab order with
 // its id, kind, text (UTF-8 here) and rectangle in dialog units.
 
-#include "ui/dialogs/DialogTemplate.h"
+#include "resources/TemplateTypes.h"
 
 namespace dialog_ids {
 // Controls the dialogs ask for by id.

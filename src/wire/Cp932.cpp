@@ -289,6 +289,20 @@ std::string_view CutBytes(std::string_view s, std::size_t maxBytes) {
     return s.substr(0, std::min(s.size(), maxBytes));
 }
 
+std::string_view CutAtCharacter(std::string_view s, std::size_t maxBytes) {
+    if (s.size() <= maxBytes)
+        return s;
+    std::size_t end = 0;
+    while (end < s.size()) {
+        const bool pair = IsLeadByte(static_cast<unsigned char>(s[end])) && end + 1 < s.size();
+        const std::size_t next = end + (pair ? 2 : 1);
+        if (next > maxBytes)
+            break;
+        end = next;
+    }
+    return s.substr(0, end);
+}
+
 void CopyBounded(char* dst, std::size_t dstSize, std::string_view src) {
     const std::size_t n = std::min(src.size(), dstSize - 1);
     if (n > 0)

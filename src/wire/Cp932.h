@@ -42,6 +42,11 @@ const std::string& Sjis(const char* utf8Literal);
 // is cut by bytes, as every peer cuts it).
 std::string_view CutBytes(std::string_view s, std::size_t maxBytes);
 
+// The longest start of s of at most maxBytes bytes that ends on a character
+// boundary. A lead byte takes the byte after it as its second byte; one at
+// the very end of s stands alone.
+std::string_view CutAtCharacter(std::string_view s, std::size_t maxBytes);
+
 // Copies at most dstSize - 1 bytes of src into dst and terminates it;
 // the rest of dst is zero-filled. dstSize must be at least 1.
 void CopyBounded(char* dst, std::size_t dstSize, std::string_view src);

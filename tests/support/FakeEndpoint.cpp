@@ -1,7 +1,13 @@
 #include "FakeEndpoint.h"
 
+#include "Arrange.h"
+#include "wire/Cp932.h"
+#include "wire/Packet.h"
+
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cstdio>
+#include <gtest/gtest.h>
 
 bool CFakeEndpoint::Open(ReceiveCallback callback) {
     if (m_open)
@@ -81,15 +87,6 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
     }
     return out;
 }
-
-#include "Arrange.h"
-
-#include "wire/Cp932.h"
-#include <gtest/gtest.h>
-
-#include "wire/Packet.h"
-#include <arpa/inet.h>
-#include <cstdio>
 
 void DeliverTo(FakeNetwork& net, std::vector<std::uint8_t> bytes, const char* address,
                std::uint16_t port) {

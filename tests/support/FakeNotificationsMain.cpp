@@ -51,5 +51,5 @@ int main(int argc, char** argv) {
     });
     std::printf("ready\n");
     std::fflush(stdout);
-    return application.exec();
+    return QCoreApplication::exec();
 }

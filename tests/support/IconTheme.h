@@ -4,7 +4,7 @@
 // run uninstalled), and the only place Qt looks for icons while it lives.
 
 #include "TempDir.h"
-#include "ui/mainwindow/Pictures.h"
+#include "ui/pictures/Pictures.h"
 
 #include <QDir>
 #include <QIcon>

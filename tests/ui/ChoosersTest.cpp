@@ -37,7 +37,7 @@ protected:
     }
 
     QString Existing(const char* name) {
-        const QString path = dir.filePath(QString::fromLatin1(name));
+        QString path = dir.filePath(QString::fromLatin1(name));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("kept\r\n");

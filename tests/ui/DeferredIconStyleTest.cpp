@@ -55,6 +55,8 @@ TEST(DeferredIconStyle, NarrowMenuBarShowsTheExtensionPicture) {
     // The menu bar takes its extension picture from the application's style
     // when it is made, as the program's window does.
     const QString before = QApplication::style()->name();
+    // The application owns the style it is given, and that style its base.
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
     QApplication::setStyle(new CDeferredIconStyle(QStyleFactory::create(QStringLiteral("fusion"))));
     std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("fusion")));
     {

@@ -5,6 +5,7 @@
 #include "ui/mainwindow/CMessageEdit.h"
 #include "ui/mainwindow/CMessagePane.h"
 #include "ui/mainwindow/CMessageView.h"
+#include "ui/platform/QtColor.h"
 #include "ui/platform/QtText.h"
 
 #include <QClipboard>

@@ -2,10 +2,10 @@
 #include "WindowFixture.h"
 #include "core/window/Layout.h"
 #include "resources/MenuTables.h"
+#include "ui/dialogs/DialogUnits.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
 #include "ui/mainwindow/CMessagePane.h"
-#include "ui/mainwindow/DialogUnits.h"
 
 #include <QScreen>
 #include <QToolBar>

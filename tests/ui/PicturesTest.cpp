@@ -1,5 +1,5 @@
 // The drawn pictures must tell their commands and states apart.
-#include "ui/mainwindow/Pictures.h"
+#include "ui/pictures/Pictures.h"
 
 #include <QImage>
 #include <QSet>

@@ -4,7 +4,7 @@
 #include "IconTheme.h"
 #include "core/MainWindow.h"
 #include "ui/mainwindow/CQtTray.h"
-#include "ui/mainwindow/Pictures.h"
+#include "ui/pictures/Pictures.h"
 
 #include <QSystemTrayIcon>
 #include <gtest/gtest.h>

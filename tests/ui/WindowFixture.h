@@ -14,8 +14,6 @@
 #include "ui/mainwindow/CMemberPane.h"
 #include "wire/Cp932.h"
 
-#include <arpa/inet.h>
-
 #include <QApplication>
 #include <QFileDialog>
 #include <QMenu>

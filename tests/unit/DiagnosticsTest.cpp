@@ -174,6 +174,7 @@ TEST_F(DiagnosticsTest, MembersKeepWhenAndWithWhatTheyWereLastHeard) {
 
 std::vector<std::string> Utf8(const std::vector<std::string>& lines) {
     std::vector<std::string> out;
+    out.reserve(lines.size());
     for (const std::string& line : lines)
         out.push_back(text::Cp932ToUtf8(line));
     return out;

@@ -135,6 +135,7 @@ TEST(Packet, RosterReplyOfOneCarriesOnlyItsSender) {
 
 TEST(Packet, RosterReplySendsAtMost502Members) {
     std::vector<std::uint32_t> members;
+    members.reserve(600);
     for (int i = 0; i < 600; ++i)
         members.push_back(
             Addr(10, 1, static_cast<std::uint8_t>(i / 256), static_cast<std::uint8_t>(i % 256)));

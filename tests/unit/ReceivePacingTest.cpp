@@ -10,7 +10,6 @@
 namespace {
 
 using Clock = CReceivePacing::Clock;
-using std::chrono::duration_cast;
 using std::chrono::microseconds;
 using std::chrono::nanoseconds;
 
@@ -90,7 +89,7 @@ TEST(ReceivePacing, AStreamPausesAtItsPaceAndKeepsTheQueueShort) {
         // pauses.
         const double busy = std::chrono::duration<double>(kFrameCost + out.lastPause).count();
         EXPECT_LE(out.mostWaiting,
-                  2 * CReceivePacing::kLinesPerTurn + std::llround(c.perSecond * busy));
+                  2LL * CReceivePacing::kLinesPerTurn + std::llround(c.perSecond * busy));
     }
 }
 

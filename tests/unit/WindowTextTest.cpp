@@ -2,6 +2,8 @@
 // character-boundary cut, line breaks of received text, the lines of a saved
 // file, the form of address after a double click, and the tray tip.
 #include "core/window/WindowText.h"
+#include "core/Residence.h"
+#include "wire/Cp932.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -54,7 +56,7 @@ TEST(WindowText, CutsOnlyAtCharacterBoundaries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.s) + " at " + std::to_string(c.max));
-        EXPECT_EQ(window::CutAtCharacter(c.s, c.max), c.cut);
+        EXPECT_EQ(text::CutAtCharacter(c.s, c.max), c.cut);
     }
 }
 
@@ -150,7 +152,7 @@ TEST(WindowText, TrayTipHoldsAtMost63Bytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.tip));
-        EXPECT_EQ(window::TrayTip(c.tip), c.held);
+        EXPECT_EQ(TrayTip(c.tip), c.held);
     }
 }
 

@@ -16,6 +16,9 @@ namespace window {
 struct FindMatch {
     int column = 0; // characters before the match
     int length = 0; // characters in it
+    // clang-tidy 14 takes the 0 that a defaulted <=> is compared with for a
+    // null pointer.
+    // NOLINTNEXTLINE(modernize-use-nullptr)
     auto operator<=>(const FindMatch&) const = default;
 };
 
@@ -25,6 +28,8 @@ std::vector<FindMatch> FindInLine(std::string_view line, std::string_view needle
 struct FoundAt {
     std::size_t line = 0;
     FindMatch match;
+    // As FindMatch's.
+    // NOLINTNEXTLINE(modernize-use-nullptr)
     auto operator<=>(const FoundAt&) const = default;
 };
 

@@ -4,21 +4,6 @@
 
 namespace window {
 
-std::string_view CutAtCharacter(std::string_view s, std::size_t maxBytes) {
-    if (s.size() <= maxBytes)
-        return s;
-    std::size_t end = 0;
-    while (end < s.size()) {
-        const bool pair =
-            text::IsLeadByte(static_cast<unsigned char>(s[end])) && end + 1 < s.size();
-        const std::size_t next = end + (pair ? 2 : 1);
-        if (next > maxBytes)
-            break;
-        end = next;
-    }
-    return s.substr(0, end);
-}
-
 std::string NormaliseLineBreaks(std::string_view text) {
     // CR and LF are never the second byte of a double-byte character, so
     // the bytes can be looked at one by one.
@@ -39,7 +24,7 @@ std::string SavedFileText(std::string_view display) {
         const std::size_t lineBreak = display.find("\r\n", start);
         if (lineBreak == std::string_view::npos)
             break;
-        saved += CutAtCharacter(display.substr(start, lineBreak - start), kSavedLineBound);
+        saved += text::CutAtCharacter(display.substr(start, lineBreak - start), kSavedLineBound);
         saved += "\r\n";
         start = lineBreak + 2;
     }
@@ -52,10 +37,6 @@ std::string AddressedText(std::string_view input, std::string_view name) {
     text += name;
     text += text::Sjis("さん");
     return text;
-}
-
-std::string_view TrayTip(std::string_view tip) {
-    return CutAtCharacter(tip, kTrayTipBound);
 }
 
 } // namespace window

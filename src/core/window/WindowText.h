@@ -1,7 +1,7 @@
 #pragma once
 // The texts the main window makes from the core's texts before it shows or
 // writes them. All of them are cp932 bytes; every bound counts bytes and
-// never splits a double-byte character.
+// never splits a double-byte character (text::CutAtCharacter).
 
 #include <cstddef>
 #include <string>
@@ -11,13 +11,6 @@ namespace window {
 
 // The longest piece of a display line that goes into a saved file.
 constexpr std::size_t kSavedLineBound = 4094;
-// The most bytes the tray icon's tip holds.
-constexpr std::size_t kTrayTipBound = 63;
-
-// The longest start of s of at most maxBytes bytes that ends on a character
-// boundary. A lead byte takes the byte after it as its second byte; one at
-// the very end of s stands alone.
-std::string_view CutAtCharacter(std::string_view s, std::size_t maxBytes);
 
 // The text as the display shows it: only CR LF breaks a line; a lone CR or
 // LF (as a peer may send one) becomes a blank, so that every shown line is
@@ -34,8 +27,5 @@ std::string SavedFileText(std::string_view display);
 // address appended to what is typed. The input line has no bound of its
 // own; the send step checks the length.
 std::string AddressedText(std::string_view input, std::string_view name);
-
-// The tip as the tray icon holds it.
-std::string_view TrayTip(std::string_view tip);
 
 } // namespace window

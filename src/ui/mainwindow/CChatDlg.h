@@ -63,8 +63,8 @@ public:
     void Quit() override;
 
     // Places tool bar, display, member list and input line for a client
-    // area of the given size.
-    void LayOutControls(int width, int height);
+    // area of cx by cy pixels.
+    void LayOutControls(int cx, int cy);
     // Runs a command by number, as the menu, tool bar, keys and tray do.
     void RunCommand(Command command);
     void ExitProgram();

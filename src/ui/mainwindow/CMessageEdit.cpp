@@ -1,6 +1,7 @@
 #include "ui/mainwindow/CMessageEdit.h"
 
 #include "ui/mainwindow/DisplayText.h"
+#include "ui/platform/QtColor.h"
 #include "ui/platform/QtText.h"
 
 #include <QDragEnterEvent>
@@ -12,18 +13,6 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
-
-QColor ColorFromRef(unsigned colorRef) {
-    return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
-}
-
-QPalette DisplayPalette(QPalette colors, unsigned textColor, unsigned backgroundColor) {
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        colors.setColor(group, QPalette::Text, ColorFromRef(textColor));
-        colors.setColor(group, QPalette::Base, ColorFromRef(backgroundColor));
-    }
-    return colors;
-}
 
 namespace {
 // A block's user state: the program's notice began the line.

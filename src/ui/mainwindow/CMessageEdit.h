@@ -64,9 +64,3 @@ private:
     std::vector<LineOrigin> m_pendingOrigins;
     CNoticeHighlighter* m_notices;
 };
-
-// 0x00BBGGRR to QColor.
-class QColor;
-QColor ColorFromRef(unsigned colorRef);
-// The palette with the display's text and background colours in every group.
-QPalette DisplayPalette(QPalette colors, unsigned textColor, unsigned backgroundColor);

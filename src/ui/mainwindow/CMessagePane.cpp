@@ -4,6 +4,7 @@
 #include "ui/mainwindow/CFindBar.h"
 #include "ui/mainwindow/CMessageEdit.h"
 #include "ui/mainwindow/CMessageView.h"
+#include "ui/platform/QtColor.h"
 #include "ui/platform/QtText.h"
 
 #include <QApplication>

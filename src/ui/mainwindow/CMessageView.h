@@ -92,6 +92,9 @@ private:
     struct Place {
         long long line = 0;
         int column = 0;
+        // clang-tidy 14 takes the 0 that a defaulted <=> is compared with for a
+        // null pointer.
+        // NOLINTNEXTLINE(modernize-use-nullptr)
         auto operator<=>(const Place&) const = default;
     };
 

@@ -1,7 +1,7 @@
 #include "core/ColorTable.h"
 #include "resources/SettingsTemplates.h"
-#include "ui/mainwindow/CMessageEdit.h"
 #include "ui/platform/LogFont.h"
+#include "ui/platform/QtColor.h"
 #include "ui/platform/QtText.h"
 #include "ui/settings/Pages.h"
 

@@ -1,6 +1,6 @@
 #include "core/ChatApp.h"
 #include "resources/SettingsTemplates.h"
-#include "ui/mainwindow/Pictures.h"
+#include "ui/pictures/Pictures.h"
 #include "ui/platform/QtText.h"
 #include "ui/settings/Pages.h"
 

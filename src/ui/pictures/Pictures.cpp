@@ -1,7 +1,7 @@
 // The tool bar images, 16 x 15 pixels each, in the order of the buttons.
-#include "ui/mainwindow/Pictures.h"
+#include "ui/pictures/Pictures.h"
 
-#include "ui/mainwindow/PictureKit.h"
+#include "ui/pictures/PictureKit.h"
 
 using namespace pic;
 

@@ -1,0 +1,3 @@
+#pragma once
+// Includes the circle from above; no circle passes through d.
+#include "a/A.h"
