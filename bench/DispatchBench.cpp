@@ -9,7 +9,6 @@
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstring>
 

@@ -3,7 +3,6 @@
 #include "wire/Packet.h"
 
 #include <benchmark/benchmark.h>
-
 #include <string>
 #include <vector>
 

@@ -32,8 +32,7 @@ CChatApp::CChatApp(IProfileStore& store, IEndpointFactory& endpoints, IScheduler
       m_transcript(m_settings, clock), m_desktopNotices(clock),
       m_residence(m_settings, sound, [this] { UpdateTitle(); }), m_proven(store),
       m_notices(clock, kNoticePace), m_answers(clock, kAnswerPace),
-      m_personal(std::move(clock), kPersonalPace),
-      m_sync(scheduler, [this] { OnSyncTick(); }),
+      m_personal(std::move(clock), kPersonalPace), m_sync(scheduler, [this] { OnSyncTick(); }),
       m_resync(
           scheduler, [this] { OnResyncDue(); },
           [this] {

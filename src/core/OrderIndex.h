@@ -5,11 +5,10 @@
 // many values there are. A red-black tree whose nodes know the size of
 // their subtree (libstdc++'s policy-based tree).
 
-#include <ext/pb_ds/assoc_container.hpp>
-#include <ext/pb_ds/tree_policy.hpp>
-
 #include <cstddef>
 #include <cstdint>
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
 #include <functional>
 
 template <class Value> class COrderIndex {

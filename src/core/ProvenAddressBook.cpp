@@ -1,4 +1,5 @@
 #include "core/ProvenAddressBook.h"
+
 #include "core/Settings.h"
 #include "core/SyncLists.h"
 

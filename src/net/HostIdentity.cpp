@@ -4,6 +4,7 @@
 #include "net/InterfaceChoice.h"
 #include "wire/Cp932.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -12,8 +13,6 @@
 #include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <algorithm>
 
 // Connecting a UDP socket only selects a route and a source address;
 // nothing is sent.

@@ -1,12 +1,11 @@
 #include "net/InstanceLock.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 CInstanceLock::~CInstanceLock() {
     if (m_fd >= 0) {

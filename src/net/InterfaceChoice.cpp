@@ -1,11 +1,10 @@
 #include "net/InterfaceChoice.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-
-#include <algorithm>
 
 std::vector<Ipv4Interface> ListIpv4Interfaces() {
     std::vector<Ipv4Interface> interfaces;

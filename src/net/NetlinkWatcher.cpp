@@ -1,13 +1,12 @@
 #include "net/NetlinkWatcher.h"
 
+#include <array>
+#include <cerrno>
+#include <cstdint>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <array>
-#include <cerrno>
-#include <cstdint>
 
 CNetlinkWatcher::~CNetlinkWatcher() {
     if (m_fd >= 0)

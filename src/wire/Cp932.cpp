@@ -1,4 +1,5 @@
 #include "wire/Cp932.h"
+
 #include "wire/Format.h"
 
 #include <algorithm>

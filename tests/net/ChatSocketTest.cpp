@@ -3,30 +3,29 @@
 // tests/net/run-endpoint.sh makes; anywhere else every test skips.
 
 #include "net/ChatSocket.h"
+
 #include "NetnsGuard.h"
 #include "net/SocketStatus.h"
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <linux/sock_diag.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <numeric>
 #include <poll.h>
 #include <pwd.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
-#include <numeric>
 #include <string>
 #include <string_view>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {

@@ -3,19 +3,18 @@
 // private network namespace that tests/net/run-endpoint.sh makes.
 
 #include "net/InstanceLock.h"
+
 #include "NetnsGuard.h"
 #include "net/ChatSocket.h"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sched.h>
+#include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <string>
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {

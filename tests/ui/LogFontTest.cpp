@@ -1,5 +1,6 @@
 // The stored 60-byte font description read back as a font.
 #include "ui/platform/LogFont.h"
+
 #include "wire/LittleEndian.h"
 
 #include <QStringList>

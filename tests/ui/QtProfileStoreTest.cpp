@@ -1,14 +1,14 @@
 #include "ui/platform/QtProfileStore.h"
+
 #include "TempDir.h"
 #include "Watchdog.h"
 #include "wire/Cp932.h"
-
-#include <sys/stat.h>
 
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 

@@ -2,9 +2,8 @@
 // remembers.
 #include "core/AnswerLimiter.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "core/CommandStates.h"
+
 #include "CommandPrinting.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,7 @@
 #include "wire/Cp932.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {

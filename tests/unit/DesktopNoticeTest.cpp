@@ -1,7 +1,6 @@
 // Desktop notifications: when a shown message becomes one, what the bubble
 // says, and how a burst is summed up.
 #include "AppFixture.h"
-
 #include "core/DesktopNotices.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Finding text in the display's lines: case folding, whole characters, and
 // the walk forward and back that goes round.
 #include "core/window/Find.h"
+
 #include "wire/Cp932.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Which key, with or without Ctrl, runs which command of the main window.
 #include "core/window/KeyMap.h"
+
 #include "CommandPrinting.h"
 
 #include <gtest/gtest.h>

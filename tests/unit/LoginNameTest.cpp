@@ -4,7 +4,6 @@
 #include "wire/Cp932.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {

@@ -1,9 +1,9 @@
 #include "core/MemberList.h"
+
 #include "core/MemberRows.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <random>
 #include <set>
 #include <string>

@@ -1,14 +1,13 @@
 #include "wire/Packet.h"
+
 #include "wire/Address.h"
-
 #include "wire/Cp932.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstring>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

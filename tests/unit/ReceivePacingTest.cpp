@@ -2,10 +2,9 @@
 // and against senders that wait for each line.
 #include "net/ReceivePacing.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 

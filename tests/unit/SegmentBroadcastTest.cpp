@@ -1,9 +1,8 @@
 // The broadcast address that an interface's address and netmask make.
 #include "net/HostIdentity.h"
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -4,6 +4,7 @@
 // tab order and then makes them take effect, or after Cancel only trims the
 // history.
 #include "core/SettingsPages.h"
+
 #include "AppFixture.h"
 #include "core/SettingsTable.h"
 

@@ -2,6 +2,7 @@
 // store keeps them: reading typed addresses, the refusals, insertion at the
 // front within 50 entries, deletion, and the stored layouts.
 #include "core/SyncLists.h"
+
 #include "core/MemoryProfileStore.h"
 #include "core/Settings.h"
 

@@ -2,6 +2,7 @@
 // character-boundary cut, line breaks of received text, the lines of a saved
 // file, the form of address after a double click, and the tray tip.
 #include "core/window/WindowText.h"
+
 #include "core/Residence.h"
 #include "wire/Cp932.h"
 

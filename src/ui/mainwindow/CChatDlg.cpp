@@ -11,7 +11,6 @@
 #include "ui/mainwindow/CMemberPane.h"
 #include "ui/mainwindow/CMessagePane.h"
 #include "ui/mainwindow/CQtTray.h"
-#include "ui/dialogs/DialogUnits.h"
 #include "ui/mainwindow/WindowPlacement.h"
 #include "ui/pictures/Pictures.h"
 #include "ui/platform/DBusNotifier.h"

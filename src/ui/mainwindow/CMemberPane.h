@@ -10,11 +10,11 @@
 // list, and every read of it, sees it current. Only a change of the own
 // room or an emptied roster rebuilds it.
 
+#include "core/MemberList.h"
+
 #include <QListView>
 #include <functional>
 #include <vector>
-
-#include "core/MemberList.h"
 
 class CMemberModel;
 

@@ -4,7 +4,6 @@
 // handed back to the rules. (Read-only, the painted view shows the lines.)
 
 #include "core/MainWindow.h"
-
 #include "ui/mainwindow/FrameThrottle.h"
 
 #include <QPlainTextEdit>

@@ -11,6 +11,7 @@
 
 #include "core/MainWindow.h"
 #include "ui/mainwindow/FrameThrottle.h"
+
 #include <QAbstractScrollArea>
 
 class QScrollBar;

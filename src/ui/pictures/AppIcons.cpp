@@ -2,9 +2,8 @@
 // two computers in opposite corners; between them the normal icon has a
 // ringed globe, the unread one a speech balloon and an arrow, so that the
 // two differ in colour and shape even at 16 x 16 in a tray.
-#include "ui/pictures/Pictures.h"
-
 #include "ui/pictures/PictureKit.h"
+#include "ui/pictures/Pictures.h"
 
 using namespace pic;
 
