@@ -87,7 +87,7 @@ public:
 // follows each change of the roster as one edit of one row.
 class IMainWindow : public IRosterWatcher {
 public:
-    virtual ~IMainWindow() = default;
+    ~IMainWindow() override = default;
 
     // The caption of the window.
     virtual void SetTitle(const std::string& title) = 0;

@@ -216,19 +216,20 @@ void LoadSettingsFromStore(IProfileStore& store, CSettings& s) {
     RemoveOldLayout(store);
 }
 
-void StoreSettings(IProfileStore& store, const CSettings& s,
+void StoreSettings(IProfileStore& store, const CSettings& settings,
                    std::span<const SettingKey* const> keys) {
     for (const SettingKey* k : keys) {
         switch (k->kind) {
         case SettingKind::Int:
-            store.WriteProfileInt(k->section, k->key, k->getInt(s));
+            store.WriteProfileInt(k->section, k->key, k->getInt(settings));
             break;
         case SettingKind::Text:
-            store.WriteProfileString(k->section, k->key, s.*k->textField);
+            store.WriteProfileString(k->section, k->key, settings.*k->textField);
             break;
         case SettingKind::Font:
-            store.WriteProfileBinary(k->section, k->key,
-                                     std::vector<std::uint8_t>(s.LFLOGF.begin(), s.LFLOGF.end()));
+            store.WriteProfileBinary(
+                k->section, k->key,
+                std::vector<std::uint8_t>(settings.LFLOGF.begin(), settings.LFLOGF.end()));
             break;
         }
     }

@@ -66,5 +66,4 @@ void LoadSettingsFromStore(IProfileStore& store, CSettings& settings);
 void StoreSettings(IProfileStore& store, const CSettings& settings,
                    std::span<const SettingKey* const> keys);
 // The same for keys named; a name the table lacks is skipped.
-void StoreSettings(IProfileStore& store, const CSettings& settings,
-                   std::span<const char* const> keys);
+void StoreSettings(IProfileStore& store, const CSettings& s, std::span<const char* const> names);

@@ -79,7 +79,8 @@ private:
         argument.beginStructure();
         argument >> width >> height >> stride >> alpha >> bits >> channels >> data;
         argument.endStructure();
-        if (!alpha || bits != 8 || channels != 4 || data.size() != stride * height)
+        if (!alpha || bits != 8 || channels != 4 ||
+            data.size() != static_cast<qsizetype>(stride) * height)
             return {};
         return {width, height};
     }

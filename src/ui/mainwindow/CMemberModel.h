@@ -49,7 +49,7 @@ private:
     // A change of the roster not yet made to the rows: the member as the
     // roster had it then, or the key of one who left.
     struct Waiting {
-        bool left;
+        bool left = false;
         MemberRecord member;
     };
     void Wait(const Waiting& change);

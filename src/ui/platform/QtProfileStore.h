@@ -16,7 +16,7 @@
 class CQtProfileStore : public IProfileStore {
 public:
     // Far more than the settings ever take (a few kilobytes).
-    static constexpr long long kMaxFileSize = 1024 * 1024;
+    static constexpr long long kMaxFileSize = 1024LL * 1024;
 
     explicit CQtProfileStore(const QString& applicationName);
     bool Refused() const override { return !m_settings; }

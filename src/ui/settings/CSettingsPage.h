@@ -34,9 +34,9 @@ enum class Bind {
 
 struct Binding {
     template <class T>
-    Binding(int id, T CSettings::*field, Bind how) : control(id), key(KeyOf(field)), kind(how) {}
-    int control;
+    Binding(int id, T CSettings::*field, Bind how) : key(KeyOf(field)), control(id), kind(how) {}
     const SettingKey* key; // nullptr only for a field the table lacks
+    int control;
     Bind kind;
 };
 
