@@ -76,6 +76,11 @@ protected:
         EXPECT_TRUE(QApplication::clipboard()->text() == lines) << "the view copies other lines";
     }
 
+    // A frame drawn now, as a frame's turn comes while lines stream in.
+    void Frame() {
+        Pane()->Flush();
+        QCoreApplication::processEvents();
+    }
     // Every third line a chat line, the rest notices.
     void Print(int i, const std::string& text) {
         if (i % 3 == 0)
@@ -108,7 +113,7 @@ TEST_F(DisplayLines, LineBoundAcrossManyBatches) {
     for (int i = 0; i < 2100; ++i) {
         Print(i, "line");
         if (i % 97 == 0)
-            QCoreApplication::processEvents();
+            Frame();
     }
     ExpectShown();
 }
@@ -120,7 +125,7 @@ TEST_F(DisplayLines, HalvingWithLinesStillWaiting) {
     for (int i = 0; i < 400; ++i) { // about 60,000 bytes: the text is halved twice
         Print(i, wide);
         if (i % 50 == 0)
-            QCoreApplication::processEvents();
+            Frame();
     }
     EXPECT_LE(app->Display().Length(), CDisplayModel::kCapacity);
     ExpectShown();
@@ -147,16 +152,34 @@ TEST_F(DisplayLines, HalvingCutsALineInView) {
     ExpectShown();
 }
 
+// A file's text without its last line break is drawn, then a print
+// continues that line.
+TEST_F(DisplayLines, APrintContinuesALineInView) {
+    Start();
+    PrintDrawnPage();
+    app->Display().AppendText("no line break");
+    Pane()->Flush();
+    Settle();
+    app->Transcript().PrintLine("<支配人> continued");
+    ExpectShown();
+}
+
 TEST_F(DisplayLines, BoundsWhileEditingIsAllowed) {
     Start();
     PrintDrawnPage();
     Dlg().RunCommand(Command::EditPermit);
     ASSERT_FALSE(Pane()->isReadOnly());
-    const std::string wide(150, 'x');
-    for (int i = 0; i < 2400; ++i) { // the line bound, then two halvings
-        Print(i, i < 2100 ? std::string("line") : wide);
+    for (int i = 0; i < 2100; ++i) { // the line bound
+        Print(i, "line");
         if (i % 97 == 0)
-            QCoreApplication::processEvents();
+            Frame();
+    }
+    ExpectShown();
+    const std::string wide(150, 'x');
+    for (int i = 0; i < 300; ++i) { // two halvings
+        Print(i, wide);
+        if (i % 97 == 0)
+            Frame();
     }
     ExpectShown();
     // Back to the painted view, which made its lines before editing.
