@@ -78,9 +78,11 @@ public:
 
 class CNullView : public IDisplayView {
 public:
-    void AppendText(const std::string& text, LineOrigin) override { bytes += text.size(); }
-    void RemoveFirstLine() override {}
-    void ReplaceText(const std::string&, const std::vector<LineOrigin>&) override {}
+    void Appended(const CDisplayModel& display, DisplayPlace from) override {
+        bytes += display.TextFrom(from).size();
+    }
+    void TopRemoved(const CDisplayModel&, bool) override {}
+    void Replaced(const CDisplayModel&) override {}
     std::size_t bytes = 0;
 };
 

@@ -56,21 +56,34 @@ enum class RestoreCause { User, Message };
 // it is padded or wrapped, can pass for one.
 enum class LineOrigin : std::uint8_t { Text, Notice };
 
+// A place in the display's text: a line by its number (see CDisplayModel)
+// and a byte of it.
+struct DisplayPlace {
+    std::int64_t line = 0;
+    std::size_t byte = 0;
+    auto operator<=>(const DisplayPlace&) const = default;
+};
+
+class CDisplayModel;
+
 // The display control as the print path drives it: the core keeps the
-// rules (wrapping, line and byte bounds, each line's origin) and tells the
-// view what changed.
+// text, its one copy, with the rules (wrapping, line and byte bounds, each
+// line's origin) in a CDisplayModel and tells the view what changed; the
+// view reads the lines from there by number, and keeps only what it makes
+// of them (converted, laid out) for the lines that did not change.
 class IDisplayView {
 public:
     virtual ~IDisplayView() = default;
-    // Append at the end (text may hold CR LF) and scroll to it. The line
-    // the text continues has `origin` from now on; the lines it begins after
-    // a line break are Text.
-    virtual void AppendText(const std::string& text, LineOrigin origin) = 0;
-    // Remove the first line and its line break.
-    virtual void RemoveFirstLine() = 0;
-    // Replace the whole text; `origins` holds the first lines' origins, the
-    // lines beyond it are Text.
-    virtual void ReplaceText(const std::string& text, const std::vector<LineOrigin>& origins) = 0;
+    // Text went on at the end, from `from` (where the text ended, on the
+    // line that was last); show the end. That line may have grown and
+    // taken another origin; the lines after it are new.
+    virtual void Appended(const CDisplayModel& display, DisplayPlace from) = 0;
+    // Lines left the top (the line bound, or the older half of the text);
+    // the others keep their numbers. With `firstCut` the line now first
+    // lost its start as well.
+    virtual void TopRemoved(const CDisplayModel& display, bool firstCut) = 0;
+    // A new text: its lines have numbers never used before.
+    virtual void Replaced(const CDisplayModel& display) = 0;
 };
 
 // The input line: the edit field and the history list below it.

@@ -29,10 +29,12 @@ bool StartsDoubleByte(std::string_view s, std::size_t at) {
 // Every C0 byte but TAB, and DEL. None of them is ever the second byte of
 // a double-byte character (those are 0x40-0x7E and 0x80-0xFC), so each
 // stands for itself and can be replaced without looking at its neighbours.
-bool IsControlByte(char c) {
+// An object rather than a function, so that the scans of every printed
+// line take its test inline instead of calling it for each byte.
+constexpr auto IsControlByte = [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return (byte < 0x20 && byte != '\t') || byte == 0x7F;
-}
+};
 } // namespace
 
 void CTranscript::PrintLine(const char* utf8Format, ...) {

@@ -4,7 +4,8 @@
 //   - the roster holds no more members than there are senders;
 //   - one datagram is answered with at most a few datagrams (a roster reply
 //     with joins to at most the addresses it lists);
-//   - the display stays within its line and byte bounds;
+//   - the display stays within its line and byte bounds, and (at the end)
+//     its view was told of every change of a line it may keep;
 //   - every line a datagram shows is one line without control bytes, a
 //     chat line is never drawn as a notice of the program's own, and a
 //     notice is always one the program wrote.
@@ -156,7 +157,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // input stays that of the instance.
         w->window.display.appended.clear();
         w->window.display.appendedOrigins.clear();
+        w->window.display.removals.clear();
+        w->window.display.replaced.clear();
         w->net.sent.clear();
     }
+    // A line the view was not told of stays as the view kept it; once per
+    // input keeps the check from halving the runs.
+    Require(!w->window.display.StaleLine(w->app.Display()),
+            "the view is told of every change of the display's lines");
     return 0;
 }

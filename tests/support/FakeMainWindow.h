@@ -2,13 +2,16 @@
 // A main window that records what the core asks of it.
 
 #include "CommandPrinting.h"
+#include "core/DisplayModel.h"
 #include "core/MainWindow.h"
 #include "core/MemberList.h"
 #include "wire/Address.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,22 +20,78 @@ inline std::ostream& operator<<(std::ostream& out, RestoreCause cause) {
     return out << (cause == RestoreCause::User ? "by the user" : "by a message");
 }
 
+// Records what the display was told, and keeps each line as a view keeps
+// what it makes of one: read from the display once, and again only when
+// told that it changed. StaleLine() finds a kept line the display no longer
+// holds as kept: a change the view was not told of.
 class CFakeDisplayView : public IDisplayView {
 public:
-    void AppendText(const std::string& text, LineOrigin origin) override {
-        appended.push_back(text);
-        appendedOrigins.push_back(origin);
+    struct Kept {
+        std::string bytes;
+        LineOrigin origin = LineOrigin::Text;
+        bool operator==(const Kept&) const = default;
+    };
+    struct Removal {
+        std::int64_t first = 0; // the number of the first line after it
+        bool firstCut = false;
+    };
+
+    void Appended(const CDisplayModel& display, DisplayPlace from) override {
+        appended.emplace_back(display.TextFrom(from));
+        appendedOrigins.push_back(display.Origin(Index(display, from.line)));
+        kept.erase(kept.lower_bound(from.line), kept.end());
+        Keep(display);
     }
-    void RemoveFirstLine() override { ++removedFirstLines; }
-    void ReplaceText(const std::string& text, const std::vector<LineOrigin>& origins) override {
-        replaced.push_back(text);
-        replacedOrigins.push_back(origins);
+    void TopRemoved(const CDisplayModel& display, bool firstCut) override {
+        removals.push_back({display.FirstNumber(), firstCut});
+        if (firstCut)
+            kept.erase(display.FirstNumber());
+        Keep(display);
     }
+    void Replaced(const CDisplayModel& display) override {
+        replaced.push_back(display.Text());
+        kept.clear();
+        Keep(display);
+    }
+
+    // The number of a kept line that is not the display's line of that
+    // number, if there is one.
+    std::optional<std::int64_t> StaleLine(const CDisplayModel& display) const {
+        for (const auto& [number, line] : kept) {
+            if (number < display.FirstNumber() ||
+                number >= display.FirstNumber() + static_cast<std::int64_t>(display.LineCount()))
+                continue; // left the display: never shown again
+            if (line != Read(display, Index(display, number)))
+                return number;
+        }
+        return std::nullopt;
+    }
+
     std::vector<std::string> appended;
     std::vector<LineOrigin> appendedOrigins; // of the line each append continued
     std::vector<std::string> replaced;
-    std::vector<std::vector<LineOrigin>> replacedOrigins;
-    int removedFirstLines = 0;
+    std::vector<Removal> removals;
+    std::map<std::int64_t, Kept> kept; // by number
+
+private:
+    static std::size_t Index(const CDisplayModel& display, std::int64_t number) {
+        return static_cast<std::size_t>(number - display.FirstNumber());
+    }
+    static Kept Read(const CDisplayModel& display, std::size_t index) {
+        return {std::string(display.Line(index)), display.Origin(index)};
+    }
+    // Reads the lines not kept yet, as a view reads a line it shows, and
+    // forgets those that left. The kept lines are one run of numbers.
+    void Keep(const CDisplayModel& display) {
+        const std::int64_t first = display.FirstNumber();
+        const std::int64_t end = first + static_cast<std::int64_t>(display.LineCount());
+        kept.erase(kept.begin(), kept.lower_bound(first));
+        const std::int64_t runStart = kept.empty() ? end : std::min(kept.begin()->first, end);
+        for (std::int64_t n = first; n < runStart; ++n)
+            kept.emplace(n, Read(display, Index(display, n)));
+        for (std::int64_t n = kept.rbegin()->first + 1; n < end; ++n)
+            kept.emplace_hint(kept.end(), n, Read(display, Index(display, n)));
+    }
 };
 
 class CFakeInputLine : public IInputLine {

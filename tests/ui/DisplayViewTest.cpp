@@ -89,7 +89,8 @@ TEST_F(DisplayView, EditingRoundTripKeepsTheText) {
     const std::string before = app->Display().Text();
     Dlg().RunCommand(Command::EditPermit);
     ASSERT_FALSE(Display()->isReadOnly());
-    EXPECT_EQ(Display()->Cp932Text(), before);
+    ASSERT_NE(Display()->EditView(), nullptr);
+    EXPECT_EQ(Display()->EditView()->Cp932Text(), before);
     Display()->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), "epsilon");
@@ -97,9 +98,16 @@ TEST_F(DisplayView, EditingRoundTripKeepsTheText) {
     app->Transcript().PrintLine(" zeta"); // a print while editing
     Dlg().RunCommand(Command::EditPermit);
     ASSERT_TRUE(Display()->isReadOnly());
-    EXPECT_EQ(Display()->Cp932Text(), app->Display().Text());
     EXPECT_EQ(app->Display().Text(), before + "epsilon zeta\r\n");
-    EXPECT_EQ(static_cast<std::size_t>(Display()->LineCount()), app->Display().LineCount());
+    // The painted view shows the text as it is now, not as it drew it.
+    Display()->Flush();
+    modals.menuChoice = QStringLiteral("すべて選択(&A)");
+    QContextMenuEvent event(QContextMenuEvent::Mouse, Row(0),
+                            Display()->viewport()->mapToGlobal(Row(0)));
+    QApplication::sendEvent(Display()->viewport(), &event);
+    Settle();
+    QTest::keyClick(Display()->View(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), QStringLiteral("alpha beta\n日本語の行\ngamma\nepsilon zeta\n"));
 }
 
 // While lines stream in, the scroll bar is spared the values that would not
@@ -146,7 +154,7 @@ TEST_F(DisplayView, ScrollingDuringAStreamStartsFromTheEnd) {
         QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier); // back at the end
         stream(200);
         c.act();
-        const int end = view->LineCount() - bar->pageStep();
+        const int end = static_cast<int>(app->Display().LineCount()) - bar->pageStep();
         EXPECT_EQ(bar->maximum(), end);
         EXPECT_EQ(bar->value(), end - c.linesUp);
     }

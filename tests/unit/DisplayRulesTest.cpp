@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,10 +139,11 @@ TEST_F(Display, LineBoundKeepsTwoThousandLines) {
         app.Transcript().PrintLine("%d", i);
     // 2,000 lines and the empty one after the last line break.
     EXPECT_EQ(app.Display().LineCount(), 2001u);
-    EXPECT_EQ(window.display.removedFirstLines, 0);
+    EXPECT_TRUE(window.display.removals.empty());
     app.Transcript().PrintLine("next");
     EXPECT_EQ(app.Display().LineCount(), 2001u);
-    EXPECT_EQ(window.display.removedFirstLines, 1);
+    ASSERT_EQ(window.display.removals.size(), 1u);
+    EXPECT_FALSE(window.display.removals[0].firstCut);
     const std::string text = app.Display().Text();
     EXPECT_EQ(text.substr(0, 6), "1\r\n2\r\n");
     EXPECT_EQ(text.substr(text.size() - 12), "1999\r\nnext\r\n");
@@ -159,13 +161,17 @@ TEST_F(Display, CapacityHalvesTheTextOnceAndAppends) {
         all += lineOf(i) + "\r\n";
     }
     ASSERT_EQ(app.Display().Length(), 29997u);
-    EXPECT_TRUE(window.display.replaced.empty());
+    EXPECT_TRUE(window.display.removals.empty());
+    const std::int64_t first = app.Display().FirstNumber();
 
     app.Transcript().PrintText(lineOf(303));
-    // The older half goes, the cut inside line 151 leaves its tail first.
+    // The older half goes at once, the cut inside line 151 leaves its tail
+    // first; the lines after it keep their numbers.
     const std::string kept = all.substr(29997 / 2);
-    ASSERT_EQ(window.display.replaced.size(), 1u);
-    EXPECT_EQ(window.display.replaced[0], kept);
+    ASSERT_EQ(window.display.removals.size(), 1u);
+    EXPECT_TRUE(window.display.removals[0].firstCut);
+    EXPECT_EQ(window.display.removals[0].first, first + 151);
+    EXPECT_EQ(window.display.StaleLine(app.Display()), std::nullopt);
     EXPECT_EQ(kept.substr(0, 48), std::string(48, '.'));
     EXPECT_EQ(app.Display().Text(), kept + lineOf(303) + "\r\n");
     EXPECT_EQ(app.Display().Length(), kept.size() + 99);
@@ -176,27 +182,30 @@ TEST_F(Display, CapacityHalvesTheTextOnceAndAppends) {
 // Where the halving's cut falls: inside a line, on either byte of a line
 // break, on either byte of a double-byte character. What stays must be
 // what the widget shows: the same lines (only CR LF breaks a line there,
-// a lone LF does not), the first one starting on a character.
+// a lone LF does not), the first one starting on a character, and the
+// view told whether that line lost its start.
 TEST(DisplayHalving, CutLeavesWholeCharactersAndTheWidgetsLines) {
     struct Case {
         const char* name;
         std::string before; // the text up to the cut
         std::string after;  // from the cut on
         const char* first;  // the first line that stays, UTF-8
+        bool firstCut;
     };
     const std::string hi = S("日"); // 93 FA: its trail byte is in the lead byte range
     const Case cases[] = {
-        {"inside an ascii line", "abc", "def\r\nnext\r\n", "def"},
-        {"on the CR of a line break", "abc", "\r\nnext\r\n", ""},
-        {"on the LF of a line break", "abc\r", "\nnext\r\n", "next"},
-        {"on a trail byte", hi + hi + hi.substr(0, 1), hi.substr(1) + hi + hi + "\r\n", "日日"},
-        {"on a lead byte after a trail byte like a lead", hi + hi, hi + hi + "\r\n", "日日"},
+        {"inside an ascii line", "abc", "def\r\nnext\r\n", "def", true},
+        {"on the CR of a line break", "abc", "\r\nnext\r\n", "", true},
+        {"on the LF of a line break", "abc\r", "\nnext\r\n", "next", false},
+        {"on a trail byte", hi + hi + hi.substr(0, 1), hi.substr(1) + hi + hi + "\r\n", "日日",
+         true},
+        {"on a lead byte after a trail byte like a lead", hi + hi, hi + hi + "\r\n", "日日", true},
         {"on a trail byte after a single-byte kana", S("ｱ") + hi.substr(0, 1),
-         hi.substr(1) + S("本語\r\n"), "本語"},
+         hi.substr(1) + S("本語\r\n"), "本語", true},
         {"on the trail byte opening a line", "x\r\n" + hi.substr(0, 1), hi.substr(1) + hi + "\r\n",
-         "日"},
-        {"on the CR after a stray lead byte", "ab\x82", "\r\nnext\r\n", "next"},
-        {"on the LF after a stray lead byte", "ab\x82\r", "\nnext\r\n", "next"},
+         "日", true},
+        {"on the CR after a stray lead byte", "ab\x82", "\r\nnext\r\n", "next", false},
+        {"on the LF after a stray lead byte", "ab\x82\r", "\nnext\r\n", "next", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,10 +219,10 @@ TEST(DisplayHalving, CutLeavesWholeCharactersAndTheWidgetsLines) {
         ASSERT_EQ(text.size() / 2, before.size());
         ASSERT_TRUE(model.AppendText(std::string(CDisplayModel::kCapacity + 1 - text.size(), 'y')));
 
-        ASSERT_EQ(view.replaced.size(), 2u);
-        const std::string shown = view.replaced.back() + view.appended.back();
-        // Not EXPECT_EQ: a failure would print some 30,000 bytes.
-        EXPECT_TRUE(model.Text() == shown) << Hex({shown.begin(), shown.begin() + 16});
+        ASSERT_EQ(view.removals.size(), 1u);
+        EXPECT_EQ(view.removals[0].firstCut, c.firstCut);
+        EXPECT_EQ(view.StaleLine(model), std::nullopt);
+        const std::string shown = model.Text();
         std::size_t breaks = 0;
         for (std::size_t at = shown.find("\r\n"); at != std::string::npos;
              at = shown.find("\r\n", at + 2))
@@ -224,7 +233,10 @@ TEST(DisplayHalving, CutLeavesWholeCharactersAndTheWidgetsLines) {
         // Dropping the first line drops exactly that line in both.
         model.RemoveFirstLine();
         EXPECT_EQ(model.LineCount(), breaks);
-        EXPECT_TRUE(model.Text() == shown.substr(firstBreak + 2));
+        // Not EXPECT_EQ: a failure would print some 30,000 bytes.
+        EXPECT_TRUE(model.Text() == shown.substr(firstBreak + 2))
+            << Hex({shown.begin(), shown.begin() + 16});
+        EXPECT_EQ(view.StaleLine(model), std::nullopt);
     }
 }
 
@@ -242,6 +254,51 @@ TEST_F(Display, LineBreaksSplitAcrossAppendsStillCount) {
     EXPECT_EQ(app.Display().LineCount(), 2u);
     app.Display().RemoveFirstLine();
     EXPECT_EQ(app.Display().Text(), "b");
+}
+
+// Whatever changes the lines, a view that keeps what it made of each line
+// under the line's number is told of every line it made something of that
+// is no longer what it was: the line bound, halvings, text that continues
+// a line, a new text, the user's own text.
+TEST_F(Display, AViewIsToldOfEveryChangedLine) {
+    auto print = [&](int count, const std::string& text) {
+        for (int i = 0; i < count; ++i)
+            app.Transcript().PrintText(text + std::to_string(i));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"prints past the line bound", [&] { print(2100, "line "); }},
+        {"a text without a last line break", [&] { app.Display().AppendText("no end"); }},
+        {"a notice continuing it", [&] { app.Transcript().PrintLine("<支配人> notice"); }},
+        {"prints past the capacity", [&] { print(400, std::string(150, 'x')); }},
+        {"a file appended past the capacity",
+         [&] { app.Display().AppendText(std::string(20001, 'f') + "\r\n"); }},
+        {"a new text", [&] { app.Display().Replace("a\r\nb"); }},
+        {"its last line continued", [&] { app.Display().AppendText("c\r\nd"); }},
+        {"the user's own text, then a print",
+         [&] {
+             app.Display().Reset("user\r\ntext", {LineOrigin::Notice});
+             print(1, "after");
+         }},
+        {"the only line dropped, then a print",
+         [&] {
+             app.Display().Reset("only");
+             app.Display().RemoveFirstLine();
+             print(1, "next");
+         }},
+        {"cleared, then a print",
+         [&] {
+             app.Display().Clear();
+             print(1, "again");
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(window.display.StaleLine(app.Display()), std::nullopt);
+    }
 }
 
 class Log : public AppFixture {

@@ -2,6 +2,7 @@
 // the walk forward and back that goes round.
 #include "core/window/Find.h"
 
+#include "core/DisplayModel.h"
 #include "wire/Cp932.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,8 @@ TEST(FindInLine, MatchesOverDisplayTexts) {
         {"abc", "", {}},
         {"", "a", {}},
         {"ab", "abc", {}},
+        // A lone CR or LF in a line shows as a blank, and matches as one.
+        {"a\rb\nc", "a b c", {{0, 5}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " / " + c.needle);
@@ -43,8 +46,8 @@ TEST(FindInLine, MatchesOverDisplayTexts) {
 }
 
 TEST(FindNext, WalksForwardAndBackAndGoesRound) {
-    const std::vector<std::string> lines = {"(taro) hi", Utf8ToCp932("<支配人> none"),
-                                            "(hanako) Hi hi", ""};
+    CDisplayModel display;
+    display.Replace("(taro) hi\r\n" + Utf8ToCp932("<支配人> none") + "\r\n(hanako) Hi hi\r\n");
     const std::string needle = "hi";
     const FoundAt a{0, {7, 2}}, b{2, {9, 2}}, c{2, {12, 2}};
     struct Step {
@@ -58,10 +61,13 @@ TEST(FindNext, WalksForwardAndBackAndGoesRound) {
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message()
                      << s.forward << " " << s.found.line << ":" << s.found.match.column);
-        EXPECT_EQ(FindNext(lines, needle, s.from, s.forward), s.found);
+        EXPECT_EQ(FindNext(display, needle, s.from, s.forward), s.found);
     }
-    EXPECT_EQ(FindNext(lines, "absent", a, true), std::nullopt);
-    EXPECT_EQ(FindNext(lines, "", std::nullopt, true), std::nullopt);
+    EXPECT_EQ(FindNext(display, "absent", a, true), std::nullopt);
+    EXPECT_EQ(FindNext(display, "", std::nullopt, true), std::nullopt);
+    // After the first line left, the places are those of the lines now.
+    display.RemoveFirstLine();
+    EXPECT_EQ(FindNext(display, needle, std::nullopt, true), (FoundAt{1, {9, 2}}));
 }
 
 } // namespace

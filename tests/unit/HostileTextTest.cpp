@@ -6,6 +6,7 @@
 #include "TempDir.h"
 #include "core/ColorTable.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace fs = std::filesystem;
@@ -170,19 +171,23 @@ TEST_F(HostileText, OriginsStayWithTheirLinesThroughTheBounds) {
         else
             app.Transcript().PrintText("(h) " + std::to_string(i) + filler);
     }
-    ASSERT_GT(window.display.removedFirstLines, 0);
-    ASSERT_FALSE(window.display.replaced.empty());
+    const std::vector<CFakeDisplayView::Removal>& removals = window.display.removals;
+    ASSERT_TRUE(std::ranges::any_of(removals, [](const auto& r) { return !r.firstCut; }));
+    ASSERT_TRUE(std::ranges::any_of(removals, [](const auto& r) { return r.firstCut; }))
+        << "no halving";
     const std::string prefix = S("<支配人> ");
     const std::vector<ShownLine> lines = ModelLines(app.Display());
     for (std::size_t i = 1; i < lines.size(); ++i)
         ASSERT_EQ(lines[i].origin == LineOrigin::Notice, lines[i].cp932.starts_with(prefix)) << i;
-    // The view took the halved text with the origins of its lines.
-    CDisplayModel halved;
-    halved.Reset(window.display.replaced.back(), window.display.replacedOrigins.back());
-    const std::vector<ShownLine> shown = ModelLines(halved);
-    ASSERT_GT(shown.size(), 100u);
-    for (std::size_t i = 1; i < shown.size(); ++i)
-        ASSERT_EQ(shown[i].origin == LineOrigin::Notice, shown[i].cp932.starts_with(prefix)) << i;
+    // What the view keeps of the lines it read before the halving has the
+    // origins of its lines.
+    EXPECT_EQ(window.display.StaleLine(app.Display()), std::nullopt);
+    ASSERT_GT(window.display.kept.size(), 100u);
+    for (const auto& [number, line] : window.display.kept) {
+        if (number > app.Display().FirstNumber()) {
+            ASSERT_EQ(line.origin == LineOrigin::Notice, line.bytes.starts_with(prefix)) << number;
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/window/Find.h"
 
+#include "core/DisplayModel.h"
 #include "wire/Cp932.h"
 
 namespace window {
@@ -8,7 +9,7 @@ namespace {
 
 // One character of cp932 text, its letters folded to one case: ASCII
 // upper case, and the full-width Ａ-Ｚ (0x8260-0x8279) for ａ-ｚ
-// (0x8281-0x829A).
+// (0x8281-0x829A). A CR or LF inside a line is shown as a blank.
 struct Char {
     unsigned code = 0;
     std::size_t bytes = 1;
@@ -25,6 +26,8 @@ Char CharAt(std::string_view s, std::size_t i) {
     unsigned code = lead;
     if (code >= 'a' && code <= 'z')
         code -= 'a' - 'A';
+    else if (code == '\r' || code == '\n')
+        code = ' ';
     return {code, 1};
 }
 
@@ -57,13 +60,13 @@ std::vector<FindMatch> FindInLine(std::string_view line, std::string_view needle
     return matches;
 }
 
-std::optional<FoundAt> FindNext(const std::vector<std::string>& lines, std::string_view needle,
+std::optional<FoundAt> FindNext(const CDisplayModel& display, std::string_view needle,
                                 std::optional<FoundAt> from, bool forward) {
-    if (needle.empty() || lines.empty())
+    if (needle.empty())
         return std::nullopt;
     std::vector<FoundAt> all;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        for (const FindMatch& m : FindInLine(lines[i], needle))
+    for (std::size_t i = 0; i < display.LineCount(); ++i)
+        for (const FindMatch& m : FindInLine(display.Line(i), needle))
             all.push_back({i, m});
     if (all.empty())
         return std::nullopt;

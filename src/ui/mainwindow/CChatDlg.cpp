@@ -80,12 +80,8 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
 
     BuildMenus();
     BuildToolBar();
-    m_display = new CMessagePane(m_client);
+    m_display = new CMessagePane(m_app.Display(), m_client);
     m_display->onFileDropped = [this](const QString& path) { LoadDroppedFile(path); };
-    m_display->onUserEdit = [this](const std::string& text,
-                                   const std::vector<LineOrigin>& origins) {
-        m_app.Display().Reset(text, origins);
-    };
     m_members = new CMemberPane(m_client);
     m_members->SetSource(
         m_app.Roster(), [this] { return m_app.Presence().Room(); },

@@ -17,12 +17,6 @@
 namespace {
 // A block's user state: the program's notice began the line.
 constexpr int kNoticeState = 1;
-
-void AddPendingOrigins(std::vector<LineOrigin>& origins, std::string_view text) {
-    for (std::size_t at = text.find("\r\n"); at != std::string_view::npos;
-         at = text.find("\r\n", at + 2))
-        origins.push_back(LineOrigin::Text);
-}
 } // namespace
 
 // Draws the lines whose block holds the notice state in the notice colour.
@@ -46,8 +40,8 @@ private:
     QTextCharFormat m_format;
 };
 
-CMessageEdit::CMessageEdit(QWidget* parent)
-    : QPlainTextEdit(parent), m_notices(new CNoticeHighlighter(document())) {
+CMessageEdit::CMessageEdit(CDisplayModel& display, QWidget* parent)
+    : QPlainTextEdit(parent), m_display(display), m_notices(new CNoticeHighlighter(document())) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setUndoRedoEnabled(false);
     setAcceptDrops(true);
@@ -56,87 +50,89 @@ CMessageEdit::CMessageEdit(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!m_applying && !isReadOnly() && onUserEdit)
-            onUserEdit(Cp932Text(), Origins());
+        if (!m_applying && !isReadOnly())
+            UserEdited();
     });
     UpdateCaret();
 }
 
-void CMessageEdit::AppendText(const std::string& text, LineOrigin origin) {
-    if (m_pendingOrigins.empty())
-        m_pendingOrigins.push_back(origin);
-    else
-        m_pendingOrigins.back() = origin;
-    AddPendingOrigins(m_pendingOrigins, text);
-    m_pendingAppend += text;
+void CMessageEdit::UserEdited() {
+    // The rules take the user's text, with what they printed meanwhile
+    // (Cp932Text puts that in first); the document then holds their text.
+    m_display.Reset(Cp932Text(), Origins());
+    Synced();
+}
+
+void CMessageEdit::Synced() {
+    m_first = m_display.FirstNumber();
+    m_end = m_display.End();
+    m_changed = false;
+    m_whole = false;
+}
+
+void CMessageEdit::Appended(const CDisplayModel&, DisplayPlace) {
+    // What went on is read at the flush: the text from m_end on.
+    m_changed = true;
     m_frames.Request();
 }
 
-void CMessageEdit::RemoveFirstLine() {
-    if (m_pendingReplace || !m_pendingAppend.empty()) {
-        // The line may still be waiting: drop it from what waits.
-        const std::size_t lineBreak = m_pendingAppend.find("\r\n");
-        if (m_pendingReplace || m_pendingRemovals >= document()->blockCount() - 1) {
-            m_pendingAppend.erase(0, lineBreak == std::string::npos ? std::string::npos
-                                                                    : lineBreak + 2);
-            if (!m_pendingOrigins.empty())
-                m_pendingOrigins.erase(m_pendingOrigins.begin());
-            m_frames.Request();
-            return;
-        }
-    }
-    ++m_pendingRemovals;
+void CMessageEdit::TopRemoved(const CDisplayModel&, bool firstCut) {
+    m_changed = true;
+    // A line cut at its start is taken anew with all the others.
+    m_whole = m_whole || firstCut;
     m_frames.Request();
 }
 
-void CMessageEdit::ReplaceText(const std::string& text, const std::vector<LineOrigin>& origins) {
-    m_pendingRemovals = 0;
-    m_pendingAppend = text;
-    m_pendingReplace = true;
-    m_pendingOrigins.assign(1, LineOrigin::Text);
-    AddPendingOrigins(m_pendingOrigins, text);
-    std::copy_n(origins.begin(), std::min(origins.size(), m_pendingOrigins.size()),
-                m_pendingOrigins.begin());
+void CMessageEdit::Replaced(const CDisplayModel&) {
+    m_changed = true;
+    m_whole = true;
     m_frames.Request();
+}
+
+void CMessageEdit::Empty() {
+    m_applying = true;
+    clear();
+    m_applying = false;
+    m_changed = false;
+    m_whole = false;
 }
 
 void CMessageEdit::Flush() {
-    if (!m_pendingReplace && m_pendingRemovals == 0 && m_pendingAppend.empty())
+    if (!m_changed)
         return;
     m_frames.Ran();
     m_applying = true;
-    int firstBlock = 0; // the first line the pending origins are for
-    if (m_pendingReplace) {
-        setPlainText(ForDisplay(m_pendingAppend));
+    const std::int64_t first = m_display.FirstNumber();
+    std::size_t changedLine = 0; // the first line whose origin may have changed
+    if (m_whole || m_end.line < first) {
+        // Also when the lines it held have all left.
+        setPlainText(ForDisplay(m_display.Text()));
     } else {
         QTextCursor cursor(document());
-        if (m_pendingRemovals > 0) {
+        const int removals = static_cast<int>(first - m_first);
+        if (removals > 0) {
             cursor.movePosition(QTextCursor::Start);
-            cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, m_pendingRemovals);
+            cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, removals);
             cursor.removeSelectedText();
         }
-        firstBlock = document()->blockCount() - 1;
-        if (!m_pendingAppend.empty()) {
+        changedLine = static_cast<std::size_t>(m_end.line - first);
+        const std::string_view added = m_display.TextFrom(m_end);
+        if (!added.empty()) {
             cursor.movePosition(QTextCursor::End);
-            cursor.insertText(ForDisplay(m_pendingAppend));
+            cursor.insertText(ForDisplay(std::string(added)));
         }
     }
     // The highlighter saw the lines come without their origins.
-    QTextBlock block = document()->findBlockByNumber(firstBlock);
-    for (LineOrigin origin : m_pendingOrigins) {
-        if (!block.isValid())
-            break;
-        const int state = origin == LineOrigin::Notice ? kNoticeState : 0;
+    QTextBlock block = document()->findBlockByNumber(static_cast<int>(changedLine));
+    for (std::size_t line = changedLine; line < m_display.LineCount() && block.isValid();
+         ++line, block = block.next()) {
+        const int state = m_display.Origin(line) == LineOrigin::Notice ? kNoticeState : 0;
         if (block.userState() != state) {
             block.setUserState(state);
             m_notices->rehighlightBlock(block);
         }
-        block = block.next();
     }
-    m_pendingRemovals = 0;
-    m_pendingAppend.clear();
-    m_pendingReplace = false;
-    m_pendingOrigins.clear();
+    Synced();
     // Prints always move the caret to the end and show the newest line.
     moveCursor(QTextCursor::End);
     m_applying = false;

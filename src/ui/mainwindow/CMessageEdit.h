@@ -1,8 +1,10 @@
 #pragma once
 // The message display while the user may edit it: a plain-text widget
-// that shows what the core's display rules decide; what the user edits is
-// handed back to the rules. (Read-only, the painted view shows the lines.)
+// whose document is the user's working copy of the display rules' text;
+// what the user edits is handed back to the rules at once. (Read-only, the
+// painted view shows the lines.)
 
+#include "core/DisplayModel.h"
 #include "core/MainWindow.h"
 #include "ui/mainwindow/FrameThrottle.h"
 
@@ -14,12 +16,14 @@ class CNoticeHighlighter;
 class CMessageEdit : public QPlainTextEdit, public IDisplayView {
     Q_OBJECT
 public:
-    explicit CMessageEdit(QWidget* parent = nullptr);
+    CMessageEdit(CDisplayModel& display, QWidget* parent = nullptr);
 
     // IDisplayView
-    void AppendText(const std::string& text, LineOrigin origin) override;
-    void RemoveFirstLine() override;
-    void ReplaceText(const std::string& text, const std::vector<LineOrigin>& origins) override;
+    void Appended(const CDisplayModel& display, DisplayPlace from) override;
+    void TopRemoved(const CDisplayModel& display, bool firstCut) override;
+    void Replaced(const CDisplayModel& display) override;
+    // The document lets the text go (editing ended).
+    void Empty();
 
     // Colours as 0x00BBGGRR values of the colour table; the program's
     // notices are drawn in the third.
@@ -31,15 +35,11 @@ public:
     // with a line break is Text.
     std::string Cp932Text();
     std::vector<LineOrigin> Origins();
-    // Puts the changes of the display rules on screen. They are collected
-    // and applied together once the event loop runs again (at most once a
+    // Puts the changes of the display rules on screen. They are taken from
+    // the rules together once the event loop runs again (at most once a
     // frame while lines keep coming), so a burst of received lines costs one
     // edit of the document, not one per line.
     void Flush();
-
-    // Called with the new text and its lines' origins after the user edited
-    // the display.
-    std::function<void(const std::string&, const std::vector<LineOrigin>&)> onUserEdit;
     // Called with the path of the first file dropped onto the display.
     std::function<void(const QString&)> onFileDropped;
 
@@ -52,14 +52,19 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void UserEdited();
+    // The document holds the rules' text as it is now.
+    void Synced();
+
+    CDisplayModel& m_display;
     bool m_applying = false; // the change comes from the rules, not the user
     // While lines keep coming, at most one edit of the document a frame.
     CFrameThrottle m_frames{this, 80, [this] { Flush(); }};
-    int m_pendingRemovals = 0;     // first lines to drop, before the appends
-    std::string m_pendingAppend;   // cp932, appended at the end
-    bool m_pendingReplace = false; // m_pendingAppend is the whole new text
-    // The origin of each line of m_pendingAppend; appended, the first is
-    // the origin of the last line it continues.
-    std::vector<LineOrigin> m_pendingOrigins;
+    // What the document holds: the rules' lines from m_first on, up to
+    // m_end, the end of their text when it was last taken.
+    std::int64_t m_first = 0;
+    DisplayPlace m_end;
+    bool m_changed = false; // the rules changed since
+    bool m_whole = false;   // the document takes the whole text anew
     CNoticeHighlighter* m_notices;
 };

@@ -13,7 +13,8 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
-CMessagePane::CMessagePane(QWidget* parent) : QWidget(parent) {
+CMessagePane::CMessagePane(CDisplayModel& display, QWidget* parent)
+    : QWidget(parent), m_display(display) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -22,7 +23,7 @@ CMessagePane::CMessagePane(QWidget* parent) : QWidget(parent) {
     column->addWidget(m_findBar);
     m_modes = new QWidget(this);
     column->addWidget(m_modes, 1);
-    m_view = new CMessageView(m_modes);
+    m_view = new CMessageView(m_display, m_modes);
     m_stack = new QStackedLayout(m_modes);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_view);
@@ -44,15 +45,11 @@ CMessagePane::CMessagePane(QWidget* parent) : QWidget(parent) {
 CMessageEdit* CMessagePane::Edit() {
     if (m_edit)
         return m_edit;
-    m_edit = new CMessageEdit(m_modes);
+    m_edit = new CMessageEdit(m_display, m_modes);
     m_stack->addWidget(m_edit);
     m_edit->setTabChangesFocus(true);
     m_edit->SetColors(m_textColor, m_backgroundColor, m_noticeColor);
     m_edit->SetReadOnlyState(m_readOnly);
-    m_edit->onUserEdit = [this](const std::string& text, const std::vector<LineOrigin>& origins) {
-        if (onUserEdit)
-            onUserEdit(text, origins);
-    };
     m_edit->onFileDropped = [this](const QString& path) {
         if (onFileDropped)
             onFileDropped(path);
@@ -84,12 +81,10 @@ void CMessagePane::Find(bool forward) {
 }
 
 bool CMessagePane::FindInEdit(bool forward) {
-    // While the display may be edited, its text is the edit widget's; the
-    // match becomes the widget's selection.
+    // While the display may be edited, the document holds the rules' lines
+    // once the prints that wait are in; the match becomes its selection.
+    m_edit->Flush();
     QTextDocument* document = m_edit->document();
-    std::vector<std::string> lines;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        lines.push_back(FromQt(block.text()));
     const QTextCursor cursor = m_edit->textCursor();
     std::optional<window::FoundAt> from;
     if (cursor.hasSelection()) {
@@ -99,7 +94,7 @@ bool CMessagePane::FindInEdit(bool forward) {
                                 cursor.selectionEnd() - cursor.selectionStart()}};
     }
     const std::optional<window::FoundAt> found =
-        window::FindNext(lines, FromQt(m_findBar->Edit()->text()), from, forward);
+        window::FindNext(m_display, FromQt(m_findBar->Edit()->text()), from, forward);
     if (!found)
         return false;
     const QTextBlock block = document->findBlockByNumber(static_cast<int>(found->line));
@@ -112,25 +107,25 @@ bool CMessagePane::FindInEdit(bool forward) {
     return true;
 }
 
-void CMessagePane::AppendText(const std::string& text, LineOrigin origin) {
+void CMessagePane::Appended(const CDisplayModel& display, DisplayPlace from) {
     if (m_readOnly)
-        m_view->Append(text, origin);
+        m_view->Appended(from);
     else
-        m_edit->AppendText(text, origin);
+        m_edit->Appended(display, from);
 }
 
-void CMessagePane::RemoveFirstLine() {
+void CMessagePane::TopRemoved(const CDisplayModel& display, bool firstCut) {
     if (m_readOnly)
-        m_view->RemoveFirstLine();
+        m_view->TopRemoved(firstCut);
     else
-        m_edit->RemoveFirstLine();
+        m_edit->TopRemoved(display, firstCut);
 }
 
-void CMessagePane::ReplaceText(const std::string& text, const std::vector<LineOrigin>& origins) {
+void CMessagePane::Replaced(const CDisplayModel& display) {
     if (m_readOnly)
-        m_view->Replace(text, origins);
+        m_view->Replaced();
     else
-        m_edit->ReplaceText(text, origins);
+        m_edit->Replaced(display);
 }
 
 void CMessagePane::SetColors(unsigned textColor, unsigned backgroundColor, unsigned noticeColor) {
@@ -150,20 +145,20 @@ void CMessagePane::SetReadOnlyState(bool readOnly) {
         return;
     }
     const bool hadFocus = hasFocus();
-    // The text moves to the widget of the new mode; the rules hold the same.
+    // The rules hold the text, with every edit the user made; the widget
+    // of the new mode shows it, the other lets go of what it made of it.
     if (readOnly) {
-        m_view->Replace(m_edit->Cp932Text(), m_edit->Origins());
+        m_view->Replaced();
         m_view->Flush();
-        m_edit->ReplaceText({}, {});
-        m_edit->Flush();
+        m_edit->Empty();
         m_edit->SetReadOnlyState(true);
         m_stack->setCurrentWidget(m_view);
         setFocusProxy(m_view);
     } else {
         Edit()->SetReadOnlyState(false);
-        m_edit->ReplaceText(m_view->Cp932Text(), m_view->Origins());
+        m_edit->Replaced(m_display);
         m_edit->Flush();
-        m_view->Replace({}, {});
+        m_view->Replaced();
         m_stack->setCurrentWidget(m_edit);
         setFocusProxy(m_edit);
     }
@@ -175,22 +170,6 @@ void CMessagePane::SetReadOnlyState(bool readOnly) {
 void CMessagePane::UpdateCaret() {
     if (m_edit)
         m_edit->UpdateCaret();
-}
-
-std::string CMessagePane::Cp932Text() {
-    if (!m_readOnly)
-        return m_edit->Cp932Text();
-    return m_view->Cp932Text();
-}
-
-std::vector<LineOrigin> CMessagePane::Origins() {
-    if (!m_readOnly)
-        return m_edit->Origins();
-    return m_view->Origins();
-}
-
-int CMessagePane::LineCount() const {
-    return m_readOnly ? m_view->LineCount() : m_edit->document()->blockCount();
 }
 
 void CMessagePane::Flush() {

@@ -1,14 +1,13 @@
 #pragma once
-// The message display: what the core's display rules decide, shown by the
-// painted view while the display is read-only, and by a text widget while
-// the user may edit it (the text is handed over when the mode changes).
-// What the user edits is handed back to the rules.
+// The message display: the core's display rules and their text, shown by
+// the painted view while the display is read-only, which reads the lines
+// from the rules, and by a text widget while the user may edit it, whose
+// document takes the text when editing begins and hands each edit back.
 
 #include "core/MainWindow.h"
 
 #include <QWidget>
 #include <functional>
-#include <string>
 
 class CFindBar;
 class CMessageEdit;
@@ -18,12 +17,12 @@ class QStackedLayout;
 class CMessagePane : public QWidget, public IDisplayView {
     Q_OBJECT
 public:
-    explicit CMessagePane(QWidget* parent = nullptr);
+    CMessagePane(CDisplayModel& display, QWidget* parent = nullptr);
 
     // IDisplayView
-    void AppendText(const std::string& text, LineOrigin origin) override;
-    void RemoveFirstLine() override;
-    void ReplaceText(const std::string& text, const std::vector<LineOrigin>& origins) override;
+    void Appended(const CDisplayModel& display, DisplayPlace from) override;
+    void TopRemoved(const CDisplayModel& display, bool firstCut) override;
+    void Replaced(const CDisplayModel& display) override;
 
     // Colours as 0x00BBGGRR values of the colour table; the program's
     // notices are drawn in the third.
@@ -31,11 +30,6 @@ public:
     void SetReadOnlyState(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
     void UpdateCaret();
-    // The text as cp932 with CR LF line breaks, its lines' origins, and
-    // its line count.
-    std::string Cp932Text();
-    std::vector<LineOrigin> Origins();
-    int LineCount() const;
     // Puts waiting changes on screen now.
     void Flush();
     // The widget the user reads and clicks in, in the current mode.
@@ -47,10 +41,8 @@ public:
     bool CloseFind();
     CFindBar* FindBar() const { return m_findBar; }
     CMessageView* View() const { return m_view; }
-
-    // Called with the new text and its lines' origins after the user edited
-    // the display.
-    std::function<void(const std::string&, const std::vector<LineOrigin>&)> onUserEdit;
+    // The text widget, once editing was first allowed.
+    CMessageEdit* EditView() const { return m_edit; }
     // Called with the path of the first file dropped onto the display.
     std::function<void(const QString&)> onFileDropped;
 
@@ -59,6 +51,7 @@ private:
     bool FindInEdit(bool forward);
     CMessageEdit* Edit();
 
+    CDisplayModel& m_display;
     CMessageView* m_view = nullptr;
     CMessageEdit* m_edit = nullptr;
     QWidget* m_modes = nullptr;

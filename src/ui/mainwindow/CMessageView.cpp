@@ -12,24 +12,24 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
-#include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // The room around the text, as an edit field leaves it.
 constexpr int kMargin = 4;
-// Lines above and below the view whose layouts are kept for scrolling.
+// Lines above and below the view whose texts and layouts are kept for
+// scrolling.
 constexpr int kKeptRows = 100;
 // Behind every match of the find bar's text; black text reads on it
 // whatever the display's colours.
 const QColor kMatchColor(255, 225, 80);
 } // namespace
 
-CMessageView::CMessageView(QWidget* parent) : QAbstractScrollArea(parent) {
+CMessageView::CMessageView(const CDisplayModel& display, QWidget* parent)
+    : QAbstractScrollArea(parent), m_display(display) {
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -38,10 +38,8 @@ CMessageView::CMessageView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScrollBar()->setSingleStep(20);
-    verticalScrollBar()->installEventFilter(this);
-    horizontalScrollBar()->installEventFilter(this);
     TakeFont();
-    UpdateGeometry();
+    m_scrollBars.Update();
 }
 
 void CMessageView::TakeFont() {
@@ -54,76 +52,49 @@ void CMessageView::TakeFont() {
 
 // ---- the lines ---------------------------------------------------------------
 
-void CMessageView::Append(std::string_view cp932, LineOrigin origin) {
-    m_lines.back().origin = origin;
-    AddLines(cp932);
+void CMessageView::Appended(DisplayPlace from) {
+    // The line that was last may have grown; the lines after it are new.
+    m_made.erase(m_made.lower_bound(from.line), m_made.end());
     Printed();
 }
 
-void CMessageView::AddLines(std::string_view cp932) {
-    const std::string shown = window::NormaliseLineBreaks(cp932);
-    std::string_view rest = shown;
-    for (bool first = true;; first = false) {
-        const std::size_t lineBreak = rest.find("\r\n");
-        const std::string_view part = rest.substr(0, lineBreak);
-        if (first) {
-            if (!part.empty()) {
-                Line& last = m_lines.back();
-                last.bytes += part;
-                last.text.reset();
-                last.layout.reset();
-            }
-        } else {
-            m_lines.push_back(Line{std::string(part), LineOrigin::Text, std::nullopt, nullptr});
-        }
-        if (lineBreak == std::string_view::npos)
-            return;
-        rest.remove_prefix(lineBreak + 2);
-    }
-}
-
-const QString& CMessageView::Text(const Line& line) const {
-    if (!line.text)
-        line.text = ToQt(line.bytes);
-    return *line.text;
-}
-
-void CMessageView::RemoveFirstLine() {
-    if (m_lines.size() > 1) {
-        m_lines.pop_front();
-        ++m_firstLine;
-    } else {
-        m_lines.front() = Line{};
+void CMessageView::TopRemoved(bool firstCut) {
+    m_made.erase(m_made.begin(), m_made.lower_bound(m_display.FirstNumber()));
+    if (firstCut) {
+        m_made.erase(m_display.FirstNumber());
+        // The first line may be on screen: it is not what the screen shows.
+        m_shown.known = false;
     }
     Printed();
 }
 
-void CMessageView::Replace(std::string_view cp932, const std::vector<LineOrigin>& origins) {
-    m_firstLine += static_cast<long long>(m_lines.size());
-    m_lines.assign(1, Line{});
-    AddLines(cp932);
-    for (std::size_t i = 0; i < origins.size() && i < m_lines.size(); ++i)
-        m_lines[i].origin = origins[i];
+void CMessageView::Replaced() {
+    m_made.clear();
     m_widest = 0;
     Printed();
 }
 
-std::string CMessageView::Cp932Text() const {
-    std::string text;
-    for (const Line& line : m_lines) {
-        if (&line != &m_lines.front())
-            text += "\r\n";
-        text += line.bytes;
-    }
-    return text;
+namespace {
+QString ShownText(std::string_view line) {
+    return ToQt(window::NormaliseLineBreaks(line));
+}
+} // namespace
+
+CMessageView::Made& CMessageView::MadeFor(int row) const {
+    auto [made, added] = m_made.try_emplace(Number(row));
+    if (added)
+        made->second.text = ShownText(m_display.Line(static_cast<std::size_t>(row)));
+    return made->second;
 }
 
-std::vector<LineOrigin> CMessageView::Origins() const {
-    std::vector<LineOrigin> origins;
-    origins.reserve(m_lines.size());
-    for (const Line& line : m_lines)
-        origins.push_back(line.origin);
-    return origins;
+const QString& CMessageView::Text(int row) const {
+    return MadeFor(row).text;
+}
+
+QString CMessageView::TextOf(int row) const {
+    if (const auto made = m_made.find(Number(row)); made != m_made.end())
+        return made->second.text;
+    return ShownText(m_display.Line(static_cast<std::size_t>(row)));
 }
 
 void CMessageView::SetNoticeColor(const QColor& color) {
@@ -139,35 +110,31 @@ void CMessageView::SetHighlight(const QString& needle) {
 }
 
 bool CMessageView::FindNext(bool forward) {
-    std::vector<std::string> lines;
-    lines.reserve(m_lines.size());
-    for (const Line& line : m_lines)
-        lines.push_back(line.bytes);
+    const std::int64_t first = m_display.FirstNumber();
     std::optional<window::FoundAt> from;
     if (HasSelection()) {
         const Place start = std::min(m_anchor, m_cursor);
         const Place end = std::max(m_anchor, m_cursor);
-        if (start.line >= m_firstLine)
+        if (start.line >= first)
             from = window::FoundAt{
-                static_cast<std::size_t>(start.line - m_firstLine),
+                static_cast<std::size_t>(start.line - first),
                 {start.column, end.line == start.line ? end.column - start.column : 0}};
     }
-    const std::optional<window::FoundAt> found = window::FindNext(lines, m_needle, from, forward);
+    const std::optional<window::FoundAt> found =
+        window::FindNext(m_display, m_needle, from, forward);
     if (!found)
         return false;
-    const long long number = m_firstLine + static_cast<long long>(found->line);
-    m_anchor = {number, found->match.column};
-    m_cursor = {number, found->match.column + found->match.length};
+    const int row = static_cast<int>(found->line);
+    m_anchor = {Number(row), found->match.column};
+    m_cursor = {Number(row), found->match.column + found->match.length};
     // The match a few rows from the top rather than at the very edge, and
     // its start inside the width.
-    const int row = static_cast<int>(found->line);
-    UpdateScrollBars();
+    m_scrollBars.Update();
     QScrollBar* vertical = verticalScrollBar();
     if (row < TopRow() || row >= TopRow() + VisibleRows())
         vertical->setValue(std::max(0, row - VisibleRows() / 3));
-    const Line& line = m_lines[found->line];
-    const int x = ColumnX(line, found->match.column);
-    const int toX = ColumnX(line, found->match.column + found->match.length);
+    const int x = ColumnX(row, found->match.column);
+    const int toX = ColumnX(row, found->match.column + found->match.length);
     QScrollBar* horizontal = horizontalScrollBar();
     if (toX + 2 * kMargin > horizontal->value() + viewport()->width() || x < horizontal->value()) {
         horizontal->setMaximum(std::max(horizontal->maximum(), toX + 2 * kMargin));
@@ -197,18 +164,16 @@ void CMessageView::Flush() {
     m_printedSinceFrame = false;
     m_frames.Ran();
     ShowPrintedLines();
-    // The bars follow later; until then they hold older values.
-    m_scrollBarsBehind = true;
-    m_scrollBars.Request();
+    m_scrollBars.Follow();
 }
 
 void CMessageView::ShowPrintedLines() {
-    const long long top = m_firstLine + TopRow();
-    const long long last = m_firstLine + LineCount() - 1;
+    const std::int64_t top = Number(TopRow());
+    const std::int64_t last = Number(LineCount() - 1);
     const int rows = VisibleRows();
     // What the screen shows moves by whole rows; only the rows from the line
     // that was last then (it may have grown) to the end are new.
-    const long long shift = top - m_shown.top;
+    const std::int64_t shift = top - m_shown.top;
     if (!m_shown.known || shift < 0 || shift >= rows || m_shown.last < top) {
         viewport()->update();
     } else {
@@ -218,77 +183,18 @@ void CMessageView::ShowPrintedLines() {
             viewport()->scroll(0, static_cast<int>(-shift) * height, rowsArea);
         // Rows below the last line are empty, before and after.
         const int changedRow = static_cast<int>(m_shown.last - top);
-        const int lastRow = static_cast<int>(std::min<long long>(last - top, rows - 1));
+        const int lastRow = static_cast<int>(std::min<std::int64_t>(last - top, rows - 1));
         viewport()->update(QRect(0, kMargin + changedRow * height, viewport()->width(),
                                  (lastRow - changedRow + 1) * height));
     }
     m_shown = {true, top, last};
 }
 
-void CMessageView::UpdateGeometry() {
-    m_scrollBars.Ran();
-    UpdateScrollBars();
-}
-
-void CMessageView::UpdateScrollBars() {
-    m_scrollBarsBehind = false;
-    SetScrollBars(false);
-}
-
-void CMessageView::FollowScrollBars() {
-    SetScrollBars(true);
-}
-
-void CMessageView::SetScrollBars(bool onlyIfSeen) {
+CLazyScrollBars::Ranges CMessageView::ScrollRanges() const {
     const int rows = VisibleRows();
     const int width = viewport()->width();
-    SetScrollBar(verticalScrollBar(), std::max(0, LineCount() - rows), std::max(1, rows),
-                 m_followEnd, onlyIfSeen);
-    SetScrollBar(horizontalScrollBar(), std::max(0, m_widest + 2 * kMargin - width),
-                 std::max(1, width), false, onlyIfSeen);
-}
-
-namespace {
-// Where the bar would draw its handle with these values, as its style
-// computes it.
-QRect HandleRect(const QScrollBar& bar, int maximum, int page, int position) {
-    QStyleOptionSlider option;
-    option.initFrom(&bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = bar.orientation();
-    option.minimum = bar.minimum();
-    option.maximum = maximum;
-    option.sliderPosition = option.sliderValue = position;
-    option.singleStep = bar.singleStep();
-    option.pageStep = page;
-    option.upsideDown = bar.invertedAppearance();
-    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
-                                       &bar);
-}
-} // namespace
-
-void CMessageView::SetScrollBar(QScrollBar* bar, int maximum, int page, bool toEnd,
-                                bool onlyIfSeen) {
-    const int value = toEnd ? maximum : std::min(bar->value(), maximum);
-    if (bar->maximum() == maximum && bar->pageStep() == page && bar->value() == value)
-        return;
-    if (onlyIfSeen && (bar->maximum() > bar->minimum()) == (maximum > bar->minimum()) &&
-        HandleRect(*bar, bar->maximum(), bar->pageStep(), bar->sliderPosition()) ==
-            HandleRect(*bar, maximum, page, value)) {
-        m_scrollBarsBehind = true;
-        return;
-    }
-    const bool followEnd = m_followEnd;
-    bar->setRange(bar->minimum(), maximum);
-    bar->setPageStep(page);
-    if (toEnd)
-        bar->setValue(maximum);
-    m_followEnd = followEnd;
-}
-
-void CMessageView::CatchUpScrollBars() {
-    if (m_scrollBarsBehind)
-        UpdateScrollBars();
+    return {std::max(0, LineCount() - rows), std::max(1, rows), m_followEnd,
+            std::max(0, m_widest + 2 * kMargin - width), std::max(1, width)};
 }
 
 int CMessageView::TopRow() const {
@@ -305,18 +211,19 @@ int CMessageView::VisibleRows() const {
     return std::max(1, (viewport()->height() - kMargin) / LineHeight());
 }
 
-QTextLayout& CMessageView::Layout(const Line& line) const {
-    if (!line.layout) {
-        line.layout = std::make_shared<QTextLayout>(Text(line), m_layoutFont);
+QTextLayout& CMessageView::Layout(int row) const {
+    Made& made = MadeFor(row);
+    if (!made.layout) {
+        made.layout = std::make_unique<QTextLayout>(made.text, m_layoutFont);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
-        line.layout->setTextOption(option);
-        line.layout->setCacheEnabled(true);
-        line.layout->beginLayout();
-        line.layout->createLine();
-        line.layout->endLayout();
+        made.layout->setTextOption(option);
+        made.layout->setCacheEnabled(true);
+        made.layout->beginLayout();
+        made.layout->createLine();
+        made.layout->endLayout();
     }
-    return *line.layout;
+    return *made.layout;
 }
 
 void CMessageView::paintEvent(QPaintEvent* event) {
@@ -325,7 +232,7 @@ void CMessageView::paintEvent(QPaintEvent* event) {
     const int height = LineHeight();
     const int top = TopRow();
     if (event->rect().contains(viewport()->rect()))
-        m_shown = {true, m_firstLine + top, m_firstLine + LineCount() - 1};
+        m_shown = {true, Number(top), Number(LineCount() - 1)};
     else if (m_printedSinceFrame)
         // Part of the view drawn with lines the rest does not show yet: the
         // next frame cannot move what is there.
@@ -339,31 +246,32 @@ void CMessageView::paintEvent(QPaintEvent* event) {
     const int last = std::min(LineCount() - 1, top + (event->rect().bottom() - kMargin) / height);
     int widest = m_widest;
     for (int row = first; row <= last; ++row) {
-        const Line& line = m_lines[static_cast<std::size_t>(row)];
         const int y = kMargin + (row - top) * height;
-        QTextLayout& layout = Layout(line);
+        QTextLayout& layout = Layout(row);
         const int width = static_cast<int>(std::ceil(layout.lineAt(0).naturalTextWidth()));
         widest = std::max(widest, width);
-        const long long number = m_firstLine + row;
+        const std::int64_t number = Number(row);
         QRegion matches;
         if (!m_needle.empty())
-            for (const window::FindMatch& m : window::FindInLine(line.bytes, m_needle)) {
-                const int from = ColumnX(line, m.column);
-                const int to = ColumnX(line, m.column + m.length);
+            for (const window::FindMatch& m :
+                 window::FindInLine(m_display.Line(static_cast<std::size_t>(row)), m_needle)) {
+                const int from = ColumnX(row, m.column);
+                const int to = ColumnX(row, m.column + m.length);
                 matches += QRect(left + from, y, to - from, height);
             }
         for (const QRect& match : matches)
             painter.fillRect(match, kMatchColor);
         QRect selected;
         if (HasSelection() && number >= start.line && number <= end.line) {
-            const int from = number == start.line ? ColumnX(line, start.column) : 0;
+            const int from = number == start.line ? ColumnX(row, start.column) : 0;
             // A selected line break shows as a little room after the line.
-            const int to = number == end.line ? ColumnX(line, end.column)
+            const int to = number == end.line ? ColumnX(row, end.column)
                                               : width + fontMetrics().averageCharWidth();
             selected = QRect(left + from, y, to - from, height);
             painter.fillRect(selected, palette().brush(QPalette::Highlight));
         }
-        painter.setPen(line.origin == LineOrigin::Notice ? m_noticeColor : text);
+        const bool notice = m_display.Origin(static_cast<std::size_t>(row)) == LineOrigin::Notice;
+        painter.setPen(notice ? m_noticeColor : text);
         layout.draw(&painter, QPointF(left, y));
         if (!matches.isEmpty()) {
             painter.save();
@@ -380,34 +288,30 @@ void CMessageView::paintEvent(QPaintEvent* event) {
             painter.restore();
         }
     }
-    // Lines far out of view give their layouts back; the view stays cheap
-    // to keep however long the display grows.
-    auto release = [this](int from, int to) {
-        for (int row = std::max(0, from); row < std::min(to, LineCount()); ++row)
-            m_lines[static_cast<std::size_t>(row)].layout.reset();
-    };
-    release(0, first - kKeptRows);
-    release(last + kKeptRows + 1, LineCount());
+    // Lines far out of view give back what was made of them; the view stays
+    // cheap to keep however long the display grows.
+    m_made.erase(m_made.begin(), m_made.lower_bound(Number(first - kKeptRows)));
+    m_made.erase(m_made.upper_bound(Number(last + kKeptRows)), m_made.end());
     if (widest > m_widest) {
         // The scroll range grows once the wider line has been drawn.
         m_widest = widest;
-        QMetaObject::invokeMethod(this, &CMessageView::FollowScrollBars, Qt::QueuedConnection);
+        m_scrollBars.FollowSoon();
     }
 }
 
 void CMessageView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    UpdateGeometry();
+    m_scrollBars.Update();
 }
 
 void CMessageView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         TakeFont();
-        for (Line& line : m_lines)
-            line.layout.reset();
+        for (auto& [number, made] : m_made)
+            made.layout.reset();
         m_widest = 0;
-        UpdateGeometry();
+        m_scrollBars.Update();
         viewport()->update();
     }
 }
@@ -415,11 +319,15 @@ void CMessageView::changeEvent(QEvent* event) {
 void CMessageView::scrollContentsBy(int dx, int) {
     const QScrollBar* vertical = verticalScrollBar();
     const bool followed = m_followEnd;
-    m_followEnd = vertical->value() == vertical->maximum();
+    const bool atEnd = vertical->value() == vertical->maximum();
+    // Bars taking new ranges leave the view where it is; only the user's
+    // moves decide whether it follows the end.
+    if (!m_scrollBars.Applying())
+        m_followEnd = atEnd;
     // While the view follows the end, its rows come from the line count, not
     // from the bar: the bar catching up with lines already on screen changes
     // nothing there.
-    if (dx != 0 || !followed || !m_followEnd)
+    if (dx != 0 || !followed || !atEnd)
         viewport()->update();
 }
 
@@ -427,19 +335,18 @@ void CMessageView::scrollContentsBy(int dx, int) {
 
 CMessageView::Place CMessageView::PlaceAt(QPoint point) const {
     const int row = std::clamp(TopRow() + (point.y() - kMargin) / LineHeight(), 0, LineCount() - 1);
-    const Line& line = m_lines[static_cast<std::size_t>(row)];
     int column = 0;
-    if (!line.bytes.empty())
+    if (!m_display.Line(static_cast<std::size_t>(row)).empty())
         column =
-            Layout(line).lineAt(0).xToCursor(point.x() - kMargin + horizontalScrollBar()->value());
-    return {m_firstLine + row, column};
+            Layout(row).lineAt(0).xToCursor(point.x() - kMargin + horizontalScrollBar()->value());
+    return {Number(row), column};
 }
 
-int CMessageView::ColumnX(const Line& line, int column) const {
-    if (column <= 0 || line.bytes.empty())
+int CMessageView::ColumnX(int row, int column) const {
+    if (column <= 0 || m_display.Line(static_cast<std::size_t>(row)).empty())
         return 0;
     return static_cast<int>(
-        Layout(line).lineAt(0).cursorToX(std::min(column, static_cast<int>(Text(line).size()))));
+        Layout(row).lineAt(0).cursorToX(std::min(column, static_cast<int>(Text(row).size()))));
 }
 
 void CMessageView::ClearSelection() {
@@ -454,10 +361,11 @@ QString CMessageView::SelectedText() const {
         return {};
     const Place start = std::min(m_anchor, m_cursor);
     const Place end = std::max(m_anchor, m_cursor);
+    const std::int64_t first = m_display.FirstNumber();
     QStringList parts;
-    for (long long number = std::max(start.line, m_firstLine);
-         number <= end.line && number - m_firstLine < LineCount(); ++number) {
-        const QString& text = Text(m_lines[static_cast<std::size_t>(number - m_firstLine)]);
+    for (std::int64_t number = std::max(start.line, first);
+         number <= end.line && number - first < LineCount(); ++number) {
+        const QString text = TextOf(static_cast<int>(number - first));
         const int from = number == start.line ? start.column : 0;
         const int to = number == end.line ? end.column : static_cast<int>(text.size());
         parts << text.mid(from, to - from);
@@ -466,8 +374,8 @@ QString CMessageView::SelectedText() const {
 }
 
 void CMessageView::SelectAll() {
-    m_anchor = {m_firstLine, 0};
-    m_cursor = {m_firstLine + LineCount() - 1, static_cast<int>(Text(m_lines.back()).size())};
+    m_anchor = {Number(0), 0};
+    m_cursor = {Number(LineCount() - 1), static_cast<int>(TextOf(LineCount() - 1).size())};
     viewport()->update();
 }
 
@@ -481,7 +389,7 @@ void CMessageView::mousePressEvent(QMouseEvent* event) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    CatchUpScrollBars(); // dragging past an edge scrolls with the bar
+    m_scrollBars.CatchUp(); // dragging past an edge scrolls with the bar
     const Place place = PlaceAt(event->position().toPoint());
     m_cursor = place;
     if (!(event->modifiers() & Qt::ShiftModifier))
@@ -518,7 +426,7 @@ void CMessageView::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     // A double click selects the word under the pointer.
     const Place place = PlaceAt(event->position().toPoint());
-    const QString& text = Text(m_lines[static_cast<std::size_t>(place.line - m_firstLine)]);
+    const QString& text = Text(static_cast<int>(place.line - m_display.FirstNumber()));
     QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
     words.setPosition(place.column);
     const int end = words.isAtBoundary() && place.column < text.size()
@@ -531,29 +439,13 @@ void CMessageView::mouseDoubleClickEvent(QMouseEvent* event) {
     viewport()->update();
 }
 
-bool CMessageView::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::ContextMenu:
-        if (watched == verticalScrollBar() || watched == horizontalScrollBar())
-            CatchUpScrollBars();
-        break;
-    default:
-        break;
-    }
-    return QAbstractScrollArea::eventFilter(watched, event);
-}
-
 void CMessageView::wheelEvent(QWheelEvent* event) {
-    CatchUpScrollBars();
+    m_scrollBars.CatchUp();
     QAbstractScrollArea::wheelEvent(event);
 }
 
 void CMessageView::keyPressEvent(QKeyEvent* event) {
-    CatchUpScrollBars();
+    m_scrollBars.CatchUp();
     QScrollBar* vertical = verticalScrollBar();
     QScrollBar* horizontal = horizontalScrollBar();
     if (event->matches(QKeySequence::Copy)) {

@@ -1,47 +1,44 @@
 #pragma once
 // The message display while it is read-only: the lines of the display
-// rules, painted by this widget itself, only those in view.
+// rules, read from them by number and painted by this widget itself, only
+// those in view.
 //
 // A text widget lays out and shapes its whole document again and again as
 // lines stream in, and repaints through its own machinery; here a received
-// line costs its cp932 bytes in a list, and a frame costs the lines in view,
-// each converted and laid out once (QTextLayout) and then only drawn. In a
-// flood most lines scroll past unseen and are never converted at all. The mouse selects, the
-// keyboard scrolls and copies, as in a read-only edit field.
+// line costs nothing but the rules' own bytes, and a frame costs the lines
+// in view, each converted and laid out once (QTextLayout), kept under the
+// line's number while it is near the view, and then only drawn. In a flood
+// most lines scroll past unseen and are never converted at all. The mouse
+// selects, the keyboard scrolls and copies, as in a read-only edit field.
 
-#include "core/MainWindow.h"
+#include "core/DisplayModel.h"
 #include "ui/mainwindow/FrameThrottle.h"
+#include "ui/mainwindow/LazyScrollBars.h"
 
 #include <QAbstractScrollArea>
-
-class QScrollBar;
-
 #include <QColor>
 #include <QFont>
+#include <QString>
 #include <QTextLayout>
-#include <deque>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 class CMessageView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    explicit CMessageView(QWidget* parent = nullptr);
+    CMessageView(const CDisplayModel& display, QWidget* parent = nullptr);
 
-    // cp932 texts with CR LF line breaks, shown as the display rules keep
-    // them; a lone CR or LF shows as a space. Appending continues the last
-    // line, which takes `origin`; the origins are those of IDisplayView.
-    void Append(std::string_view cp932, LineOrigin origin);
-    void RemoveFirstLine();
-    void Replace(std::string_view cp932, const std::vector<LineOrigin>& origins);
-    // The lines joined with CR LF, and each line's origin.
-    std::string Cp932Text() const;
-    std::vector<LineOrigin> Origins() const;
-    int LineCount() const { return static_cast<int>(m_lines.size()); }
+    // What changed in the display, as IDisplayView tells it. A lone CR or
+    // LF in a line shows as a space.
+    void Appended(DisplayPlace from);
+    void TopRemoved(bool firstCut);
+    // Also while the text widget shows the display: what was made of the
+    // lines goes.
+    void Replaced();
+    int LineCount() const { return static_cast<int>(m_display.LineCount()); }
 
     // The program's notices are drawn in this colour, every other line in
     // the palette's text colour.
@@ -73,25 +70,21 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    struct Line {
-        std::string bytes; // cp932, without its line break
-        LineOrigin origin = LineOrigin::Text;
-        // Both made when the line is first drawn or read.
-        mutable std::optional<QString> text;
-        mutable std::shared_ptr<QTextLayout> layout;
+    // What the view makes of a line when it first draws or reads it.
+    struct Made {
+        QString text;
+        std::unique_ptr<QTextLayout> layout;
     };
-    // A place in the text: a line counted from the first line ever shown
-    // (so that dropping lines at the top leaves it on its text) and a
-    // character offset in it.
+    // A place in the text: a line by its number (so that dropping lines at
+    // the top leaves it on its text) and a character offset in it.
     struct Place {
-        long long line = 0;
+        std::int64_t line = 0;
         int column = 0;
         // clang-tidy 14 takes the 0 that a defaulted <=> is compared with for a
         // null pointer.
@@ -99,38 +92,31 @@ private:
         auto operator<=>(const Place&) const = default;
     };
 
-    void AddLines(std::string_view cp932);
     void TakeFont();
-    const QString& Text(const Line& line) const;
+    std::int64_t Number(int row) const { return m_display.FirstNumber() + row; }
+    Made& MadeFor(int row) const;
+    const QString& Text(int row) const;
+    // The text of a line without keeping it, unless it is kept already.
+    QString TextOf(int row) const;
     void Printed();
     // The frame after lines were printed: what is on screen is moved up by
     // the rows that scrolled out (a blit, as Qt's own views do), and only
     // the rows that are new are painted. One line more costs one row's
     // painting, not a page's.
     void ShowPrintedLines();
-    void UpdateGeometry();
-    void UpdateScrollBars();
-    // The throttle's update: a scroll bar is only touched where it would
-    // look different. In a flood the handle sits at its least length at the
-    // end and does not move, yet a repaint of the bar costs more than the
-    // lines in view.
-    void FollowScrollBars();
-    void SetScrollBars(bool onlyIfSeen);
-    void SetScrollBar(QScrollBar* bar, int maximum, int page, bool toEnd, bool onlyIfSeen);
-    // Before the user acts on a scroll bar (click, wheel, keys), it takes
-    // the values it was spared.
-    void CatchUpScrollBars();
+    CLazyScrollBars::Ranges ScrollRanges() const;
     int TopRow() const;
-    QTextLayout& Layout(const Line& line) const;
+    QTextLayout& Layout(int row) const;
     int LineHeight() const;
     int VisibleRows() const;
     Place PlaceAt(QPoint point) const;
-    int ColumnX(const Line& line, int column) const;
+    int ColumnX(int row, int column) const;
     bool HasSelection() const { return m_anchor != m_cursor; }
     void ClearSelection();
 
-    std::deque<Line> m_lines{Line{}};
-    long long m_firstLine = 0; // the number of the first line in m_lines
+    const CDisplayModel& m_display;
+    // By line number; only for lines near the view.
+    mutable std::map<std::int64_t, Made> m_made;
     Place m_anchor;
     Place m_cursor;
     bool m_selecting = false;
@@ -141,19 +127,17 @@ private:
     QColor m_noticeColor{0, 128, 0};
 
     // While lines keep coming, at most one frame in 80 ms, and the scroll
-    // bars (whose drawing costs several times what a new line's rows do)
-    // follow at most once a second; the lines in view never wait for them,
-    // and a bar the user reaches for is brought up to date first.
+    // bars follow at most once a second; the lines in view never wait for
+    // them.
     bool m_printedSinceFrame = false;
     // What the screen shows (or will, once the updates asked for are
     // painted): the top row and the last line, counted as Place counts
     // lines; unknown until a whole view has been painted.
     struct Shown {
         bool known = false;
-        long long top = 0;
-        long long last = 0;
+        std::int64_t top = 0;
+        std::int64_t last = 0;
     } m_shown;
     CFrameThrottle m_frames{this, 80, [this] { Flush(); }};
-    CFrameThrottle m_scrollBars{this, 1000, [this] { FollowScrollBars(); }};
-    bool m_scrollBarsBehind = false; // a bar holds older values than it shows
+    CLazyScrollBars m_scrollBars{this, 1000, [this] { return ScrollRanges(); }};
 };
