@@ -26,6 +26,11 @@ constexpr int kKeptRows = 100;
 // Behind every match of the find bar's text; black text reads on it
 // whatever the display's colours.
 const QColor kMatchColor(255, 225, 80);
+
+// A line as the view shows it.
+QString ShownText(std::string_view line) {
+    return ToQt(window::NormaliseLineBreaks(line));
+}
 } // namespace
 
 CMessageView::CMessageView(const CDisplayModel& display, QWidget* parent)
@@ -71,14 +76,10 @@ void CMessageView::TopRemoved(bool firstCut) {
 void CMessageView::Replaced() {
     m_made.clear();
     m_widest = 0;
+    // Nothing on screen is a line of the new text.
+    m_shown.known = false;
     Printed();
 }
-
-namespace {
-QString ShownText(std::string_view line) {
-    return ToQt(window::NormaliseLineBreaks(line));
-}
-} // namespace
 
 CMessageView::Made& CMessageView::MadeFor(int row) const {
     auto [made, added] = m_made.try_emplace(Number(row));
