@@ -36,21 +36,7 @@ launch() {
 }
 
 # await_line HOST LINE: waits until that host's log holds the line.
-await_line() {
-    "$PY" - "$WORK/h$1/chat.log" "$2" "$GIVE_UP" <<'PYEOF'
-import sys, time
-path, line, give_up = sys.argv[1], sys.argv[2].encode("cp932") + b"\r\n", float(sys.argv[3])
-end = time.time() + give_up
-while time.time() < end:
-    try:
-        if line in open(path, "rb").read():
-            sys.exit(0)
-    except FileNotFoundError:
-        pass
-    time.sleep(0.02)
-sys.exit(1)
-PYEOF
-}
+await_line() { await_log_line "$WORK/h$1/chat.log" "$2"; }
 
 # find_window HOST TITLE_REGEX: prints the id of the visible window.
 find_window() {
