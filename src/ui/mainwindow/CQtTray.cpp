@@ -1,6 +1,7 @@
 #include "ui/mainwindow/CQtTray.h"
 
 #include "resources/MenuTables.h"
+#include "ui/mainwindow/Pictures.h"
 #include "ui/platform/QtText.h"
 
 #include <QMenu>
@@ -15,9 +16,21 @@ constexpr int kWatchIntervalMs = 2000;
 
 } // namespace
 
-CQtTray::CQtTray(const QIcon& normal, const QIcon& unread, QObject* parent)
-    : QObject(parent), m_normal(normal), m_unread(unread) {
+CQtTray::CQtTray(const QIcon& normal, QObject* parent) : QObject(parent), m_normal(normal) {
     m_icon = new QSystemTrayIcon(m_normal, this);
+    connect(m_icon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick && onDoubleClick)
+                    onDoubleClick();
+            });
+    m_available = QSystemTrayIcon::isSystemTrayAvailable();
+    connect(&m_watch, &QTimer::timeout, this, [this] { Watch(); });
+    m_watch.start(kWatchIntervalMs);
+}
+
+// The menu is made when the icon is first shown: without a notification
+// area, or with the icon unused, nobody can open it.
+void CQtTray::MakeMenu() {
     // No parent: the menu is a window of its own, so that a dialog that
     // blocks the main window leaves it usable.
     m_menu = new QMenu;
@@ -33,14 +46,6 @@ CQtTray::CQtTray(const QIcon& normal, const QIcon& unread, QObject* parent)
         });
     }
     m_icon->setContextMenu(m_menu);
-    connect(m_icon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick && onDoubleClick)
-                    onDoubleClick();
-            });
-    m_available = QSystemTrayIcon::isSystemTrayAvailable();
-    connect(&m_watch, &QTimer::timeout, this, [this] { Watch(); });
-    m_watch.start(kWatchIntervalMs);
 }
 
 CQtTray::~CQtTray() {
@@ -71,6 +76,9 @@ void CQtTray::SetIcon(TrayOp op, TrayPicture picture, const std::string& tip) {
     const QString shownTip = ToQt(tip);
     m_picture = picture;
     m_tip = tip;
+    // The unread picture is painted the first time it is shown.
+    if (picture == TrayPicture::Unread && m_unread.isNull())
+        m_unread = UnreadIcon();
     m_icon->setIcon(picture == TrayPicture::Unread ? m_unread : m_normal);
     m_icon->setToolTip(shownTip);
     m_shown = true;
@@ -80,5 +88,8 @@ void CQtTray::SetIcon(TrayOp op, TrayPicture picture, const std::string& tip) {
 void CQtTray::UpdateVisibility() {
     // Shown only into an area that is there: Qt would otherwise wait for
     // one on its own, which only some platforms can.
-    m_icon->setVisible(m_shown && m_available);
+    const bool visible = m_shown && m_available;
+    if (visible && !m_menu)
+        MakeMenu();
+    m_icon->setVisible(visible);
 }
