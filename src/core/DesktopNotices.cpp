@@ -44,11 +44,19 @@ DesktopNotice CNoticeBurst::Add(TimePoint now, std::string_view sender, std::str
             std::string(sender) + text::Sjis(": ") + start};
 }
 
-void CDesktopNotices::OnMessage(bool enabled, bool visible, bool minimized, bool active,
-                                std::string_view sender, std::string_view text) {
-    if (!ShouldNotifyDesktop(enabled, ServiceAvailable(), visible, minimized, active)) {
+void CDesktopNotices::OnMessage(bool enabled, bool visible, bool minimized,
+                                const std::function<bool()>& isActive, std::string_view sender,
+                                std::string_view text) {
+    const bool available = ServiceAvailable();
+    const bool inSight = visible && !minimized;
+    // In sight with nothing to show: only a burst to end would need the answer.
+    if (inSight && !(enabled && available) && m_burst.Count() == 0)
+        return;
+    // Out of sight, the answer changes nothing.
+    const bool active = inSight && isActive();
+    if (!ShouldNotifyDesktop(enabled, available, visible, minimized, active)) {
         // Seen as it arrived: whatever came before has been seen too.
-        if (visible && !minimized && active)
+        if (inSight && active)
             m_burst.Reset();
         return;
     }

@@ -61,9 +61,10 @@ public:
     void SetNotifier(IDesktopNotifier* notifier) { m_notifier = notifier; }
     bool ServiceAvailable() const { return m_notifier && m_notifier->Available(); }
     // A chat message was shown; the window state is the one after any
-    // automatic restore.
-    void OnMessage(bool enabled, bool visible, bool minimized, bool active, std::string_view sender,
-                   std::string_view text);
+    // automatic restore. Whether the window is the active one is asked only
+    // where the answer decides something: the window system answers it.
+    void OnMessage(bool enabled, bool visible, bool minimized, const std::function<bool()>& active,
+                   std::string_view sender, std::string_view text);
     void OnWindowSeen() { m_burst.Reset(); }
 
 private:

@@ -94,8 +94,9 @@ void CResidence::OnMessageShown(bool away, const std::string& tip) {
 void CResidence::OfferDesktopNotice(std::string_view sender, std::string_view text) {
     if (!m_window || !m_desktop)
         return;
-    m_desktop->OnMessage(m_settings.DESKTOPNOTIFY == 1, m_window->IsVisible(),
-                         m_window->IsMinimized(), m_window->IsActive(), sender, text);
+    m_desktop->OnMessage(
+        m_settings.DESKTOPNOTIFY == 1, m_window->IsVisible(), m_window->IsMinimized(),
+        [this] { return m_window->IsActive(); }, sender, text);
 }
 
 void CResidence::OnWindowSized(const std::string& tip) {

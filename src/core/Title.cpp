@@ -4,7 +4,10 @@
 #include "wire/Format.h"
 
 const std::string& ProgramTitle(int titleMode) {
-    return titleMode == 1 ? text::Sjis("Velto for Win32") : text::Sjis("ポルカミン");
+    // Asked for every shown message: looked up once.
+    static const std::string& english = text::Sjis("Velto for Win32");
+    static const std::string& japanese = text::Sjis("ポルカミン");
+    return titleMode == 1 ? english : japanese;
 }
 
 const std::array<std::string, kRoomCount>& RoomNames(int titleMode) {

@@ -76,19 +76,21 @@ int main(int argc, char** argv) {
 }
 """
 
-# The floor of a window: what Qt itself costs for a main window of velto's
-# default size with a menu bar and one Japanese label.
+# The floor of a window: what Qt itself costs for a main window with a menu
+# bar and one Japanese label, as large as velto's window (its arguments: the
+# width and height; the window's pixels are a good share of the memory).
 BARE_WINDOW_SOURCE = r"""
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <cstdlib>
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QMainWindow window;
     window.menuBar()->addMenu(QString::fromUtf8("\u30d5\u30a1\u30a4\u30eb"));
     window.setCentralWidget(new QLabel(QString::fromUtf8("\u3088\u3046\u3053\u305d")));
-    window.resize(600, 300);
+    window.resize(argc > 2 ? std::atoi(argv[1]) : 600, argc > 2 ? std::atoi(argv[2]) : 300);
     window.show();
     return app.exec();
 }
@@ -120,6 +122,37 @@ class Config:
                             f"{self.name}-{name}-{time.monotonic_ns()}", PORT, log=log,
                             platform=self.platform, display=self.x.display if self.x else None,
                             extra_env=self.args.env)
+
+
+def resident_mappings(pid):
+    """Resident KiB of each mapped file of a process, the program itself
+    under one name; anonymous memory under [heap], [stack], [anon] and the
+    like."""
+    program = os.readlink(f"/proc/{pid}/exe")
+    resident = {}
+    name = None
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            fields = line.split()
+            if not fields[0].endswith(":"):
+                name = fields[5] if len(fields) > 5 else "[anon]"
+                if name == program:
+                    name = "(the program)"
+            elif fields[0] == "Rss:":
+                resident[name] = resident.get(name, 0) + int(fields[1])
+    return resident
+
+
+def print_mapping_difference(config, velto, bare, count):
+    """The mappings in which velto holds the most more (or less) than the
+    bare window."""
+    rows = sorted(((velto.get(n, 0) - bare.get(n, 0), n) for n in set(velto) | set(bare)),
+                  key=lambda row: -abs(row[0]))
+    print(f"   {config}: velto {sum(velto.values())} KiB, bare window {sum(bare.values())} KiB;"
+          " largest differences (KiB, velto - bare):")
+    for difference, name in rows[:count]:
+        if difference:
+            print(f"   {difference:+7d}  {velto.get(name, 0):6d} {bare.get(name, 0):6d}  {name}")
 
 
 def await_command(sock, command, source, limit):
@@ -179,6 +212,7 @@ class Measure:
         self.group = wire.Peer(PORT).sock
         self.figures = {}  # (figure, config) -> [values of the runs]
         self.notes = {}
+        self.window_size = None  # velto's window, offscreen
         self.floor_binary = self.build_floor()
         self.bare_binary = self.build_bare_window()
 
@@ -243,39 +277,70 @@ class Measure:
                      statistics.median(latencies))
 
     def memory(self, config):
+        size = self.velto_window_size(config) if config.x is None else None
         velto = config.start("memory")
         if not self.online(velto):
             return
         time.sleep(max(0.0, velto.exec_time() + 5 - time.time()))
         self.add("resident memory 5 s after start (MiB)", config, velto.rss_kib() / 1024)
         self.add("  of it file-backed (MiB)", config, velto.status("RssFile") / 1024)
+        self.add("  of it anonymous: heap, stacks (MiB)", config, velto.status("RssAnon") / 1024)
+        mappings = resident_mappings(velto.pid) if self.args.mappings else None
+        if config.x:
+            size = xwatch.window_size(self.args.velto_netns, config.x.display,
+                                      xwatch.find_window(self.args.velto_netns, config.x.display,
+                                                         "ポルカミン"))
         velto.stop()
-        bare = self.bare_window(config)
+        bare = self.bare_window(config, size, mappings)
         if bare is not None:
-            self.add("  floor: a bare Qt window 5 s after start (MiB)", config, bare / 1024)
+            self.add("  floor: a bare Qt window as large, 5 s after start (MiB)", config,
+                     bare["VmRSS"] / 1024)
+            self.add("  floor: of it anonymous (MiB)", config, bare["RssAnon"] / 1024)
 
-    def bare_window(self, config):
-        """Resident KiB of the bare Qt window, started as velto is."""
+    def velto_window_size(self, config):
+        """Offscreen, where nobody can ask the window, the size velto's
+        window takes under a private Xvfb (the same fonts give the same
+        size), found once."""
+        if self.window_size is None:
+            with Config("xcb", self.args) as probe:
+                velto = probe.start("window-size")
+                if self.online(velto):
+                    self.window_size = xwatch.window_size(
+                        self.args.velto_netns, probe.x.display,
+                        xwatch.find_window(self.args.velto_netns, probe.x.display, "ポルカミン"))
+                    velto.stop()
+                    await_command(self.group, wire.CMD_LEAVE, self.args.velto_address, 5)
+        return self.window_size
+
+    def bare_window(self, config, size, velto_mappings=None):
+        """VmRSS and RssAnon (KiB) of the bare Qt window of that size
+        (width, height; None: its own), started as velto is; with the
+        resident KiB of each of velto's mappings, prints where the two differ
+        most."""
         if not self.bare_binary:
             return None
         env = ["env", f"QT_QPA_PLATFORM={config.platform}", "DBUS_SESSION_BUS_ADDRESS=disabled:"]
         if config.x:
             env.append(f"DISPLAY={config.x.display}")
         process = subprocess.Popen(["ip", "netns", "exec", self.args.velto_netns] + env
-                                   + [self.bare_binary], stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+                                   + [self.bare_binary] + [str(n) for n in size or ()],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(5)
-        kib = None
+        figures = {}
         try:
             with open(f"/proc/{process.pid}/status") as f:
                 for line in f:
-                    if line.startswith("VmRSS:"):
-                        kib = int(line.split()[1])
+                    key, _, value = line.partition(":")
+                    if key in ("VmRSS", "RssAnon"):
+                        figures[key] = int(value.split()[0])
+            if velto_mappings is not None:
+                print_mapping_difference(config.name, velto_mappings,
+                                         resident_mappings(process.pid), self.args.mappings)
         except OSError:
             pass
         process.kill()
         process.wait()
-        return kib
+        return figures if len(figures) == 2 else None
 
     def conversation(self, config):
         """A peer that sends each line once the last one is in the log, then
@@ -524,6 +589,9 @@ def main():
                         help="information queries, four a second")
     parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
                         help="more environment for velto, to compare a setting")
+    parser.add_argument("--mappings", type=int, default=0, metavar="N",
+                        help="with the memory figure: print the N mappings in which velto's "
+                        "resident memory differs most from the bare window's")
     parser.add_argument("--figures", default="all",
                         help="starts,memory,queries,conversation,floods,floor,load or all")
     args = parser.parse_args()

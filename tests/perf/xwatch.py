@@ -33,6 +33,19 @@ def find_window(netns, display, title, limit=10):
     return int(out[0]) if out else None
 
 
+def window_size(netns, display, window):
+    """(width, height) of a window, or None."""
+    if window is None:
+        return None
+    out = subprocess.run(
+        ["ip", "netns", "exec", netns, "env", f"DISPLAY={display}", "xdotool",
+         "getwindowgeometry", "--shell", str(window)], capture_output=True, text=True).stdout
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    if "WIDTH" not in values or "HEIGHT" not in values:
+        return None
+    return int(values["WIDTH"]), int(values["HEIGHT"])
+
+
 def _enter_namespace(netns):
     """Moves the calling thread (only it) into the named network namespace."""
     libc = ctypes.CDLL("libc.so.6", use_errno=True)

@@ -18,7 +18,7 @@ QImage Drawn(const QIcon& icon) {
 TEST(TrayIcon, InstalledIconsAreShownByTheirNames) {
     const ScopedIconTheme theme(ScopedIconTheme::Holds::PackageIcons);
     ASSERT_TRUE(theme.installed);
-    CQtTray tray(NormalIcon(), UnreadIcon(), nullptr);
+    CQtTray tray(NormalIcon(), nullptr);
     tray.SetIcon(TrayOp::Add, TrayPicture::Normal, "velto");
     EXPECT_EQ(tray.Icon()->icon().name(), "velto");
     tray.SetIcon(TrayOp::Modify, TrayPicture::Unread, "velto");
@@ -28,7 +28,7 @@ TEST(TrayIcon, InstalledIconsAreShownByTheirNames) {
 
 TEST(TrayIcon, UninstalledTheDrawnPixmapsStandIn) {
     const ScopedIconTheme theme(ScopedIconTheme::Holds::Nothing);
-    CQtTray tray(NormalIcon(), UnreadIcon(), nullptr);
+    CQtTray tray(NormalIcon(), nullptr);
     tray.SetIcon(TrayOp::Add, TrayPicture::Normal, "velto");
     EXPECT_TRUE(tray.Icon()->icon().name().isEmpty());
     EXPECT_EQ(Drawn(tray.Icon()->icon()), Drawn(NormalIcon()));

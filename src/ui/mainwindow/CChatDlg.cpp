@@ -70,7 +70,6 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     InitResources();
     setWindowTitle(Tr("ポルカミン"));
     m_normalIcon = NormalIcon();
-    m_unreadIcon = UnreadIcon();
     setWindowIcon(m_normalIcon);
     setFont(TemplateFont());
 
@@ -187,7 +186,7 @@ void CChatDlg::BuildToolBar() {
 }
 
 void CChatDlg::BuildTray() {
-    m_tray = new CQtTray(m_normalIcon, m_unreadIcon, this);
+    m_tray = new CQtTray(m_normalIcon, this);
     m_tray->onDoubleClick = [this] { m_app.RestoreFromTray(); };
     m_tray->onCommand = [this](Command command) { RunCommand(command); };
     m_tray->onAvailabilityChanged = [this] { m_app.OnTrayAvailabilityChanged(); };

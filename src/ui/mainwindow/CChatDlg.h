@@ -142,7 +142,6 @@ private:
     CWindowPlacement* m_placement = nullptr;
     CDBusNotifier* m_notifier = nullptr;
     QIcon m_normalIcon;
-    QIcon m_unreadIcon;
     QTextBrowser* m_help = nullptr;
     CDiagnosticsWindow* m_diagnostics = nullptr; // made when first asked for
     int m_inputHeight = 0;

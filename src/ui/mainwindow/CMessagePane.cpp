@@ -15,14 +15,11 @@
 
 CMessagePane::CMessagePane(CDisplayModel& display, QWidget* parent)
     : QWidget(parent), m_display(display) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_findBar = new CFindBar(this);
-    m_findBar->hide();
-    column->addWidget(m_findBar);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
     m_modes = new QWidget(this);
-    column->addWidget(m_modes, 1);
+    m_column->addWidget(m_modes, 1);
     m_view = new CMessageView(m_display, m_modes);
     m_stack = new QStackedLayout(m_modes);
     m_stack->setContentsMargins(0, 0, 0, 0);
@@ -34,9 +31,19 @@ CMessagePane::CMessagePane(CDisplayModel& display, QWidget* parent)
         if (onFileDropped)
             onFileDropped(path);
     };
+}
+
+// The find bar is made the first time the user opens it: a line edit and
+// three buttons that most runs never show.
+CFindBar* CMessagePane::MakeFindBar() {
+    if (m_findBar)
+        return m_findBar;
+    m_findBar = new CFindBar(this);
+    m_column->insertWidget(0, m_findBar);
     m_findBar->onTextChanged = [this](const QString& text) { m_view->SetHighlight(text); };
     m_findBar->onFind = [this](bool forward) { Find(forward); };
     m_findBar->onClose = [this] { CloseFind(); };
+    return m_findBar;
 }
 
 // The text widget is made the first time the user may edit the display:
@@ -58,14 +65,14 @@ CMessageEdit* CMessagePane::Edit() {
 }
 
 void CMessagePane::OpenFind() {
-    m_findBar->show();
+    MakeFindBar()->show();
     m_view->SetHighlight(m_findBar->Edit()->text());
     m_findBar->Edit()->setFocus(Qt::ShortcutFocusReason);
     m_findBar->Edit()->selectAll();
 }
 
 bool CMessagePane::CloseFind() {
-    if (m_findBar->isHidden())
+    if (!m_findBar || m_findBar->isHidden())
         return false;
     const bool hadFocus = m_findBar->isAncestorOf(QApplication::focusWidget());
     m_findBar->hide();

@@ -13,6 +13,7 @@ class CFindBar;
 class CMessageEdit;
 class CMessageView;
 class QStackedLayout;
+class QVBoxLayout;
 
 class CMessagePane : public QWidget, public IDisplayView {
     Q_OBJECT
@@ -37,6 +38,7 @@ public:
 
     // The find bar above the display: opened with the focus in it, and
     // closed (false when it was not open) with the focus back in the display.
+    // None until it is first opened.
     void OpenFind();
     bool CloseFind();
     CFindBar* FindBar() const { return m_findBar; }
@@ -50,12 +52,14 @@ private:
     void Find(bool forward);
     bool FindInEdit(bool forward);
     CMessageEdit* Edit();
+    CFindBar* MakeFindBar();
 
     CDisplayModel& m_display;
     CMessageView* m_view = nullptr;
     CMessageEdit* m_edit = nullptr;
     QWidget* m_modes = nullptr;
     QStackedLayout* m_stack = nullptr;
+    QVBoxLayout* m_column = nullptr;
     CFindBar* m_findBar = nullptr;
     bool m_readOnly = true;
     // Kept for the text widget, which is made only when editing is allowed.

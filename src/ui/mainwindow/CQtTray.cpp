@@ -1,6 +1,7 @@
 #include "ui/mainwindow/CQtTray.h"
 
 #include "resources/MenuTables.h"
+#include "ui/pictures/Pictures.h"
 #include "ui/platform/DesktopNames.h"
 #include "ui/platform/QtText.h"
 
@@ -19,10 +20,22 @@ constexpr int kWatchIntervalMs = 2000;
 // The installed icons by name, so that a StatusNotifier host draws them from
 // the theme at its own size (and tells the item apart by its IconName);
 // uninstalled, the drawn pixmaps.
-CQtTray::CQtTray(const QIcon& normal, const QIcon& unread, QObject* parent)
-    : QObject(parent), m_normal(QIcon::fromTheme(IconName(), normal)),
-      m_unread(QIcon::fromTheme(UnreadIconName(), unread)) {
+CQtTray::CQtTray(const QIcon& normal, QObject* parent)
+    : QObject(parent), m_normal(QIcon::fromTheme(IconName(), normal)) {
     m_icon = new QSystemTrayIcon(m_normal, this);
+    connect(m_icon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick && onDoubleClick)
+                    onDoubleClick();
+            });
+    m_available = QSystemTrayIcon::isSystemTrayAvailable();
+    connect(&m_watch, &QTimer::timeout, this, [this] { Watch(); });
+    m_watch.start(kWatchIntervalMs);
+}
+
+// The menu is made when the icon is first shown: without a notification
+// area, or with the icon unused, nobody can open it.
+void CQtTray::MakeMenu() {
     // No parent: the menu is a window of its own, so that a dialog that
     // blocks the main window leaves it usable.
     m_menu = new QMenu;
@@ -38,14 +51,6 @@ CQtTray::CQtTray(const QIcon& normal, const QIcon& unread, QObject* parent)
         });
     }
     m_icon->setContextMenu(m_menu);
-    connect(m_icon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick && onDoubleClick)
-                    onDoubleClick();
-            });
-    m_available = QSystemTrayIcon::isSystemTrayAvailable();
-    connect(&m_watch, &QTimer::timeout, this, [this] { Watch(); });
-    m_watch.start(kWatchIntervalMs);
 }
 
 CQtTray::~CQtTray() {
@@ -76,6 +81,9 @@ void CQtTray::SetIcon(TrayOp op, TrayPicture picture, const std::string& tip) {
     const QString shownTip = ToQt(tip);
     m_picture = picture;
     m_tip = tip;
+    // The unread picture is painted the first time it is shown.
+    if (picture == TrayPicture::Unread && m_unread.isNull())
+        m_unread = QIcon::fromTheme(UnreadIconName(), UnreadIcon());
     m_icon->setIcon(picture == TrayPicture::Unread ? m_unread : m_normal);
     m_icon->setToolTip(shownTip);
     m_shown = true;
@@ -85,5 +93,8 @@ void CQtTray::SetIcon(TrayOp op, TrayPicture picture, const std::string& tip) {
 void CQtTray::UpdateVisibility() {
     // Shown only into an area that is there: Qt would otherwise wait for
     // one on its own, which only some platforms can.
-    m_icon->setVisible(m_shown && m_available);
+    const bool visible = m_shown && m_available;
+    if (visible && !m_menu)
+        MakeMenu();
+    m_icon->setVisible(visible);
 }

@@ -19,7 +19,7 @@ class QSystemTrayIcon;
 class CQtTray : public QObject, public ITray {
     Q_OBJECT
 public:
-    CQtTray(const QIcon& normal, const QIcon& unread, QObject* parent);
+    CQtTray(const QIcon& normal, QObject* parent);
     ~CQtTray() override;
 
     // As last seen by the watch, so that the core sees every change once.
@@ -34,14 +34,16 @@ public:
     std::function<void()> onAvailabilityChanged;
 
     QSystemTrayIcon* Icon() const { return m_icon; }
+    // None until the icon is first shown.
     QMenu* Menu() const { return m_menu; }
 
 private:
     void Watch();
     void UpdateVisibility();
+    void MakeMenu();
 
     QIcon m_normal;
-    QIcon m_unread;
+    QIcon m_unread; // painted when first shown
     QSystemTrayIcon* m_icon = nullptr;
     QMenu* m_menu = nullptr;
     QTimer m_watch;

@@ -95,19 +95,23 @@ void CChatDlg::Restore(RestoreCause cause) {
     // A message: the window comes to the front, the keyboard stays with the
     // application the user types in, and the task bar shows the urgency.
     const bool shownAnew = !isVisible() || windowState() != Qt::WindowNoState;
-    if (isActiveWindow()) {
-        if (shownAnew)
-            showNormal(); // from maximized
-        return;
-    }
     // Every shown message asks for this. A window shown normally was raised
     // by an earlier one, and asks for attention until the user comes to it,
     // unless the user or the window manager did something since: ask once
-    // per change of the window's state, not for every datagram of a busy
-    // room, each of which costs requests and events going to and from the
-    // display server.
+    // per change of the window's state (its activation included), not for
+    // every datagram of a busy room, each of which costs requests and events
+    // going to and from the display server. Asked before whether the window
+    // is active, which takes Qt a walk over windows and the platform's
+    // answer: the common case of a stream costs nothing then.
     if (!shownAnew && m_foregroundAsked)
         return;
+    if (isActiveWindow()) {
+        if (shownAnew)
+            showNormal(); // from maximized
+        // Nothing to ask for either until the state changes again.
+        m_foregroundAsked = true;
+        return;
+    }
     m_placement->ShowWithoutFocus();
     QApplication::alert(this);
     m_foregroundAsked = true; // after the state change of coming back

@@ -36,8 +36,16 @@ void NormalPicture(QPainter& p, int size) {
         Oval(p, 16, 16, 8, 6, kGreen, kGreen);
         p.restore();
         Ring(p, 9, 8, 15, 15, kNavy);
-        p.setPen(QPen(kYellow, 2));
-        p.drawArc(QRect(2, 12, 27, 8), 190 * 16, 160 * 16);
+        // The front of the ring, over the globe.
+        Pattern(p, 1, 15,
+                {
+                    ".Y.........................Y.",
+                    "YY.........................YY",
+                    ".YYY.....................YYY.",
+                    "..YYYYYY.............YYYYYY..",
+                    "....YYYYYYYYYYYYYYYYYYYYY....",
+                    "........YYYYYYYYYYYYY........",
+                });
         Computer(p, 0, 20, 12);
         Computer(p, 20, 0, 12);
     } else {

@@ -96,7 +96,10 @@ namespace pic {
 // Hand-set pixels: one string per row; '.' leaves a pixel as it is, every
 // other character names a colour of the palette (K black, M maroon, G green,
 // O olive, N navy, P purple, T teal, S silver, g gray, R red, L lime,
-// Y yellow, B blue, F fuchsia, A aqua, W white).
+// Y yellow, B blue, F fuchsia, A aqua, W white). Arcs are set this way too,
+// pixel for pixel as Qt's drawArc sets them: drawing an arc takes sines and
+// cosines, whose code and tables would be paged in at every start for a
+// handful of pixels.
 inline void Pattern(QPainter& p, int x, int y, std::initializer_list<const char*> rows) {
     auto colorOf = [](char c) -> const QColor* {
         switch (c) {

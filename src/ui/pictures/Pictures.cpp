@@ -169,16 +169,39 @@ void UserInfo(QPainter& p) {
 void Reload(QPainter& p) {
     // Most of a circle, open at the upper right; the head at the top points
     // on clockwise, into the gap.
-    p.setPen(QPen(kGreen, 2, Qt::SolidLine, Qt::FlatCap));
-    p.drawArc(QRect(2, 3, 11, 11), 90 * 16, 300 * 16);
+    Pattern(p, 1, 2,
+            {
+                "....GGG......",
+                "...GGGG......",
+                "..GG.........",
+                ".GG..........",
+                "GG........GGG",
+                "GG.........GG",
+                "GG.........GG",
+                "GG.........GG",
+                "GG.........GG",
+                ".GG.......GG.",
+                "..GG.....GG..",
+                "...GGGGGGG...",
+                "....GGGGG....",
+            });
     Shape(p, {{7, 0}, {11, 3}, {7, 6}}, kGreen, kGreen);
 }
 
 void RoomMove(QPainter& p) {
     Door(p, 0, 6, 5, 9, kTeal);
     Door(p, 11, 6, 5, 9, kMaroon);
-    p.setPen(QPen(kGreen, 2));
-    p.drawArc(QRect(2, 1, 11, 10), 10 * 16, 170 * 16);
+    // An arch from one door over to the other.
+    Pattern(p, 1, 0,
+            {
+                "....GGGGG....",
+                "..GGGGGGGGG..",
+                ".GGG.....GGG.",
+                ".GG.......GG.",
+                "GG.........GG",
+                "GG.........GG",
+                "GG...........",
+            });
     Shape(p, {{10, 5}, {15, 5}, {12, 8}}, kGreen, kGreen);
 }
 
@@ -290,8 +313,13 @@ void SyncSettings(QPainter& p) {
     Globe(p, 0, 7);
     Globe(p, 9, 7);
     // A double arrow between the two: both ways.
-    p.setPen(QPen(kRed, 1));
-    p.drawArc(QRect(3, 1, 10, 10), 20 * 16, 140 * 16);
+    Pattern(p, 3, 1,
+            {
+                "..RRRRRR..",
+                "..R.....R.",
+                ".R.......R",
+                "R........R",
+            });
     Shape(p, {{0, 5}, {5, 5}, {3, 8}}, kRed, kRed);
     Shape(p, {{10, 5}, {15, 5}, {12, 8}}, kRed, kRed);
 }
