@@ -19,7 +19,7 @@ declare -A PACKAGE=(
     [python3]=python3 [ip]=iproute2 [sysctl]=procps [ps]=procps [bc]=bc
     [Xvfb]=xvfb [xdotool]=xdotool [import]=imagemagick [trayer]=trayer
     [xwininfo]=x11-utils [xprop]=x11-utils [xev]=x11-utils [xmessage]=x11-utils [openbox]=openbox
-    [dbus-daemon]=dbus-daemon [dbus-run-session]=dbus-daemon [dbus-launch]=dbus-x11
+    [dbus-daemon]=dbus-daemon [dbus-run-session]=dbus-daemon [dbus-launch]=dbus-x11 [gdbus]=libglib2.0-bin
     [weston]=weston [weston-screenshooter]=weston
     [desktop-file-validate]=desktop-file-utils [dpkg-deb]=dpkg
     [lintian]=lintian [appstreamcli]=appstream [man]=man-db [gzip]=gzip
