@@ -71,6 +71,8 @@ TEST_F(ChatService, RefusalsNameWhatWasRefused) {
 }
 
 TEST_F(ChatService, SignalsAndMembersCarryUtf8) {
+    Join(net, "三郎", "10.0.0.3", 5000); // heard before the service listened
+    service.Listen();
     QSignalSpy lines(&service, &CChatService::LineDisplayed);
     QSignalSpy joined(&service, &CChatService::MemberJoined);
     QSignalSpy left(&service, &CChatService::MemberLeft);
@@ -87,14 +89,18 @@ TEST_F(ChatService, SignalsAndMembersCarryUtf8) {
     EXPECT_EQ(member.value(QStringLiteral("nickname")).toString(), QString::fromUtf8("次郎"));
     EXPECT_EQ(member.value(QStringLiteral("address")).toString(), QStringLiteral("10.0.0.2"));
     EXPECT_EQ(member.value(QStringLiteral("port")).toUInt(), 5000u);
-    ASSERT_EQ(service.Members().size(), 1);
-    EXPECT_EQ(service.Members()[0], member);
+    ASSERT_EQ(service.Members().size(), 2);
+    EXPECT_EQ(service.Members()[1], member);
 
     // A leave: the roster has forgotten the nickname, the signal has not.
     Deliver(ExpectedControl(CMD_LEAVE, 0, 0, text::Utf8ToCp932("次郎")), "10.0.0.2", 5000);
     ASSERT_EQ(left.count(), 1);
     EXPECT_EQ(left[0][0].toMap().value(QStringLiteral("nickname")).toString(),
               QString::fromUtf8("次郎"));
+    Deliver(ExpectedControl(CMD_LEAVE, 0, 0, text::Utf8ToCp932("三郎")), "10.0.0.3", 5000);
+    ASSERT_EQ(left.count(), 2);
+    EXPECT_EQ(left[1][0].toMap().value(QStringLiteral("nickname")).toString(),
+              QString::fromUtf8("三郎"));
     EXPECT_TRUE(service.Members().isEmpty());
 }
 

@@ -30,9 +30,7 @@ std::optional<BusRefusal> FromBus(const QString& text, std::string& cp932) {
 
 } // namespace
 
-CChatService::CChatService(CChatApp& app, QObject* parent) : QObject(parent), m_app(app) {
-    m_app.Observe(&m_listener);
-}
+CChatService::CChatService(CChatApp& app, QObject* parent) : QObject(parent), m_app(app) {}
 
 CChatService::~CChatService() {
     m_app.Observe(nullptr);
@@ -46,10 +44,21 @@ bool CChatService::Offer(QDBusConnection bus) {
     if (!bus.registerObject(bus::kPath, this,
                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals))
         return false;
-    if (bus.registerService(bus::kService))
-        return true;
-    bus.unregisterObject(bus::kPath);
-    return false;
+    if (!bus.registerService(bus::kService)) {
+        bus.unregisterObject(bus::kPath);
+        return false;
+    }
+    Listen();
+    return true;
+}
+
+void CChatService::Listen() {
+    // The members heard of so far, so that their leaves name them too.
+    const CMemberList& roster = m_app.Roster();
+    for (std::size_t i = 0; i < roster.GetCount(); ++i)
+        if (const MemberRecord* member = roster.GetAt(i))
+            m_names[member->Key()] = std::string(member->Name());
+    m_app.Observe(&m_listener);
 }
 
 std::optional<BusRefusal> CChatService::TrySend(const QString& text, const QStringList& to) {

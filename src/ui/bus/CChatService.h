@@ -32,16 +32,19 @@ class CChatService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.nubelic.Velto")
 public:
-    // Listens to the application from now on, until destroyed.
     explicit CChatService(CChatApp& app, QObject* parent = nullptr);
     ~CChatService() override;
     CChatService(const CChatService&) = delete;
     CChatService& operator=(const CChatService&) = delete;
 
-    // Takes the name and puts the object on this bus. False where the bus
-    // is not connected or another instance holds the name; the run goes on
-    // without.
+    // Takes the name and puts the object on this bus, and listens to the
+    // application from then on until destroyed. False where the bus is not
+    // connected or another instance holds the name; the run goes on without,
+    // and its datagrams cost nothing here.
     bool Offer(QDBusConnection bus);
+    // Listens without a bus (Offer does it after taking the name): the
+    // signals then go to the connections made in the program.
+    void Listen();
 
     // What the methods do, with the refusal they would answer, for the
     // methods and the tests alike.
