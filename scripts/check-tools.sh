@@ -31,7 +31,7 @@ declare -A PACKAGE=(
     [cut]=coreutils [date]=coreutils [dirname]=coreutils [env]=coreutils
     [head]=coreutils [id]=coreutils [ls]=coreutils [mkdir]=coreutils
     [mkfifo]=coreutils [mktemp]=coreutils [nproc]=coreutils [paste]=coreutils
-    [rm]=coreutils [seq]=coreutils [sleep]=coreutils [sort]=coreutils
+    [readlink]=coreutils [rm]=coreutils [seq]=coreutils [sleep]=coreutils [sort]=coreutils
     [tail]=coreutils [timeout]=coreutils [tr]=coreutils [uname]=coreutils
     [bash]=bash [sh]=dash [cmp]=diffutils [stat]=coreutils [iconv]=libc-bin
     # Asked for only where the suite runs without root, whose user brings it.

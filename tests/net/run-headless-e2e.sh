@@ -18,6 +18,8 @@
 #     nickname nobody has.
 #  4. SIGTERM ends the run with the leave; then --send finds no instance,
 #     and without a bus it says so too.
+#  5. the windowed velto (offscreen) offers the same service: --send
+#     through it reaches the peer.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD_DIR=${VELTO_BUILD_DIR:-$ROOT/build}
@@ -182,7 +184,7 @@ netns_exec 2 "$PY" "$PEER" send --to group --port "$PORT" --source-port "$PORT" 
 if until_true log_has "($PEER_NICK) $PEER_TEXT"; then
     pass "the peer's line in the log, byte for byte"
 else
-    fail "the peer's line is not in the log: $(od -c "$LOG" 2>/dev/null | tail -5)"
+    fail "the peer's line is not in the log: $(tail -c 300 "$LOG" 2>/dev/null | cat -v)"
 fi
 if until_true grep -qF "org.nubelic.Velto.LineDisplayed ('$PEER_NICK', '$PEER_TEXT', 0, int64 " "$WORK/monitor.log"; then
     pass "LineDisplayed carried the peer's line"
@@ -272,6 +274,24 @@ if [ "$STATUS" -eq 1 ] && grep -q . "$WORK/nobus.err"; then
 else
     fail "no bus: status $STATUS, \"$(cat "$WORK/nobus.err")\""
 fi
+
+echo "== the windowed run offers the same (offscreen)"
+netns_spawn 1 "${HOME_ENV[@]}" DBUS_SESSION_BUS_ADDRESS="$BUS" QT_QPA_PLATFORM=offscreen \
+    "$VELTO" "-p$PORT" >"$RUN/window.log" 2>&1
+WINDOW_PID=$NETNS_PID
+STARTED+=("$WINDOW_PID")
+await_datagram "$CMD_JOIN" "$HOST_A" || fail "the windowed run did not join: $(cat "$RUN/window.log")"
+until_true on_bus gdbus introspect --session --dest org.nubelic.Velto \
+    --object-path /org/nubelic/Velto >/dev/null 2>&1 || fail "the windowed run is not on the bus"
+velto_request windowed --send "$SENT_TEXT"
+if [ "$STATUS" -eq 0 ] && await_datagram "$CMD_MESSAGE" "$HOST_A" &&
+    why=$(check_message "$FOUND" 0 "$SENT_TEXT"); then
+    pass "--send through the windowed run"
+else
+    fail "--send through the windowed run: status $STATUS, ${why-no CMD_MESSAGE} $(cat "$WORK/windowed.err")"
+fi
+stop "$WINDOW_PID"
+await_datagram "$CMD_LEAVE" "$HOST_A" || fail "the windowed run sent no CMD_LEAVE"
 
 if [ "$FAILURES" -ne 0 ]; then
     echo "$E2E_NAME: $FAILURES failure(s)"
