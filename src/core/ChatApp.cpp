@@ -58,10 +58,12 @@ CChatApp::CChatApp(IProfileStore& store, IEndpointFactory& endpoints, IScheduler
       m_sheet(SettingsSheetParts{m_settings, store, m_presence, m_link, m_sync, m_residence,
                                  m_history, *this}) {
     m_residence.AttachDesktopNotices(&m_desktopNotices);
+    m_roster.Watch(&m_rosterWatchers);
 }
 
 CChatApp::~CChatApp() {
     DetachWindow();
+    Observe(nullptr);
     m_link.Close();
     m_roster.RemoveAll();
 }
@@ -111,7 +113,7 @@ std::vector<std::string> CChatApp::DiagnosticReport(const EndpointStatus* probe)
 
 void CChatApp::AttachWindow(IMainWindow* window) {
     m_window = window;
-    m_roster.Watch(window);
+    m_rosterWatchers.SetWindow(window);
     m_residence.Attach(window);
     m_sender.Attach(window);
     m_members.Attach(window);
@@ -124,6 +126,16 @@ void CChatApp::DetachWindow() {
     m_members.Detach();
     m_desktopNotices.SetNotifier(nullptr);
     AttachWindow(nullptr);
+}
+
+void CChatApp::Observe(IChatObserver* observer) {
+    m_observer = observer;
+    m_rosterWatchers.SetObserver(observer);
+}
+
+void CChatApp::LineShown(const ShownLine& line) {
+    if (m_observer)
+        m_observer->LineShown(line);
 }
 
 bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost& host) {

@@ -5,6 +5,7 @@
 // collaborator could own.
 
 #include "core/AnswerLimiter.h"
+#include "core/ChatObserver.h"
 #include "core/CommandLine.h"
 #include "core/CommandStates.h"
 #include "core/Commands.h"
@@ -188,12 +189,23 @@ public:
     // ---- display ------------------------------------------------------
     CTranscript& Transcript() { return m_transcript; }
 
+    // ---- beside the window ----------------------------------------------
+    // The listener told of every chat line shown and every roster change
+    // from now on, or none.
+    void Observe(IChatObserver* observer);
+    // A line handed over from outside the window, checked as the input
+    // line's (see CSender::SendLine).
+    LineOutcome SendLine(const std::string& message, const std::vector<std::string>& to) {
+        return m_sender.SendLine(message, to);
+    }
+
 private:
     // IReceiveActions, ISendActions, IMemberActions
     void EndLoveCall(const std::string& reason) override;
     void ResyncHealed() override;
     void EndAway() override { SetAway(false); }
     bool Reinitialise() override;
+    void LineShown(const ShownLine& line) override;
     void StateChanged() override { PublishCommandStates(); }
     bool OtherInstanceRuns() const override { return m_link.OtherInstanceRuns(); }
     void AwaitJoin() override;
@@ -249,6 +261,8 @@ private:
     CMemberCommands m_members;
     CSettingsSheet m_sheet;
     IMainWindow* m_window = nullptr;
+    CRosterTee m_rosterWatchers;
+    IChatObserver* m_observer = nullptr;
     std::string m_fileArgument;
     CoreCommandState m_shownState;
     bool m_stateShown = false;

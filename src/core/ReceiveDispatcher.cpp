@@ -198,6 +198,8 @@ void CReceiveDispatcher::ShowMessage(const Received& r) {
     put(TextAt(r.buffer, r.length, kTextOffset));
     m.transcript.PrintText(std::string_view(line, used));
     m.residence.OfferDesktopNotice(r.header.Name(), TextAt(r.buffer, r.length, kTextOffset));
+    m.actions.LineShown(
+        {r.header.Name(), TextAt(r.buffer, r.length, kTextOffset), m.presence.Room()});
 }
 
 void CReceiveDispatcher::OnInfoQuery(const Received& r) {

@@ -4,6 +4,7 @@
 // decides and then acts.
 
 #include "core/AnswerLimiter.h"
+#include "core/ChatObserver.h"
 #include "core/Link.h"
 #include "core/LoveCall.h"
 #include "core/MemberList.h"
@@ -36,6 +37,8 @@ public:
     virtual const std::array<std::string, kRoomCount>& RoomNames() const = 0;
     // The sync address answered the quiet re-sync again after it had not.
     virtual void ResyncHealed() = 0;
+    // A peer's chat line was shown.
+    virtual void LineShown(const ShownLine& line) { static_cast<void>(line); }
 };
 
 struct ReceiveParts {

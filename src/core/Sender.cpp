@@ -2,6 +2,8 @@
 
 #include "wire/Cp932.h"
 
+#include <algorithm>
+
 std::optional<std::string> CSender::TakeInputText() {
     std::string message = m_window->Input().EditText();
     if (message.empty())
@@ -44,6 +46,7 @@ void CSender::SendText(const std::string& message, const Addressee& to) {
     } else {
         t.PrintChatLine("[%s->%s] %s", nickname.c_str(), to->name.c_str(), message.c_str());
     }
+    m.actions.LineShown({nickname, message, m.presence.Room()});
 }
 
 void CSender::SendToAll() {
@@ -88,4 +91,42 @@ void CSender::EnterAction() {
     default:
         break;
     }
+}
+
+LineOutcome CSender::SendLine(const std::string& message, const std::vector<std::string>& to) {
+    if (message.empty())
+        return {LineRefusal::Empty, {}};
+    if (message.size() > kMessageLimit)
+        return {LineRefusal::TooLong, {}};
+    if (!m_window || !m.link.IsOnline())
+        return {LineRefusal::Offline, {}};
+    if (to.empty()) {
+        SendText(message, m.loveCall.Partner());
+        return {};
+    }
+    std::vector<LoveCallPartner> addressees;
+    const std::vector<const MemberRecord*> room = m.roster.InRoom(m.presence.Room());
+    for (const std::string& name : to) {
+        // A nickname goes on the wire cut to 15 bytes, and is compared so.
+        const std::string_view wanted =
+            std::string_view(name).substr(0, sizeof MemberRecord::name - 1);
+        bool found = false;
+        for (const MemberRecord* member : room) {
+            if (member->Name() != wanted)
+                continue;
+            found = true;
+            // As many as a selection holds; a nickname many peers share
+            // cannot make it more.
+            const bool listed =
+                std::any_of(addressees.begin(), addressees.end(),
+                            [&](const LoveCallPartner& a) { return a.key == member->Key(); });
+            if (!listed && addressees.size() < kMaxSelected)
+                addressees.push_back({member->Key(), std::string(member->Name())});
+        }
+        if (!found)
+            return {LineRefusal::UnknownMember, name};
+    }
+    for (const LoveCallPartner& addressee : addressees)
+        SendText(message, addressee);
+    return {};
 }

@@ -3,6 +3,7 @@
 // while one is set), or to each selected member in turn, with the history
 // and the echo line.
 
+#include "core/ChatObserver.h"
 #include "core/InputHistory.h"
 #include "core/Link.h"
 #include "core/LoveCall.h"
@@ -14,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // What sending makes the application do beyond the parts it holds.
 class ISendActions {
@@ -22,6 +24,22 @@ public:
     virtual void EndAway() = 0;
     virtual SendOutcome SendToEveryone(const Datagram& datagram, bool ownRoomOnly) = 0;
     virtual const std::string& ProgramTitle() const = 0;
+    // The user's own line was sent and shown.
+    virtual void LineShown(const ShownLine& line) { static_cast<void>(line); }
+};
+
+// Why a line handed over from outside the window was not sent.
+enum class LineRefusal {
+    None,          // sent
+    Empty,         // nothing to send
+    TooLong,       // more than CSender::kMessageLimit bytes
+    Offline,       // nobody could hear it
+    UnknownMember, // no member of that nickname in the own room
+};
+
+struct LineOutcome {
+    LineRefusal refusal = LineRefusal::None;
+    std::string member; // the nickname not found (UnknownMember)
 };
 
 struct SendParts {
@@ -50,6 +68,12 @@ public:
     void SendToSelected();
     // Enter, by NOENTER.
     void EnterAction();
+    // A line from outside the window (a script): to the room (or the
+    // love-call partner) when `to` is empty, else to every member of the
+    // own room that bears one of the nicknames, at most 30. The checks, the
+    // history and the echo line are the input line's; the edit field is
+    // left alone. Nothing is sent unless every nickname names a member.
+    LineOutcome SendLine(const std::string& message, const std::vector<std::string>& to);
 
 private:
     // One person, or everybody when empty.
