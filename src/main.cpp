@@ -2,6 +2,7 @@
 #include "core/ChatApp.h"
 #include "net/InstanceLock.h"
 #include "net/SocketStatus.h"
+#include "ui/mainwindow/Accessibility.h"
 #include "ui/mainwindow/CChatDlg.h"
 #include "ui/platform/DeferredIconStyle.h"
 #include "ui/platform/DesktopNames.h"
@@ -79,6 +80,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslation();
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallAccessibility();
     QGuiApplication::setDesktopFileName(DesktopEntryId()); // the Wayland application id
     // The style the user or the platform chose, with the bars' extension
     // pictures read only when one is drawn.
