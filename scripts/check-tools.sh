@@ -20,6 +20,7 @@ declare -A PACKAGE=(
     [Xvfb]=xvfb [xdotool]=xdotool [import]=imagemagick [trayer]=trayer
     [xwininfo]=x11-utils [xprop]=x11-utils [xev]=x11-utils [xmessage]=x11-utils [openbox]=openbox
     [dbus-daemon]=dbus-daemon [dbus-run-session]=dbus-daemon [dbus-launch]=dbus-x11
+    [at-spi-bus-launcher]=at-spi2-core
     [weston]=weston [weston-screenshooter]=weston
     [desktop-file-validate]=desktop-file-utils [dpkg-deb]=dpkg
     [lintian]=lintian [appstreamcli]=appstream [man]=man-db [gzip]=gzip

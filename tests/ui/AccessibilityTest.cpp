@@ -112,7 +112,9 @@ TEST_F(Accessibility, TheTextFollowsTheDisplay) {
 TEST_F(Accessibility, EveryControlOfTheWindowHasAName) {
     int buttons = 0;
     for (QToolButton* button : Dlg().ToolBarWidget()->findChildren<QToolButton*>()) {
-        if (!button->defaultAction() || button->defaultAction()->isSeparator())
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_FALSE(NameOf(button).isEmpty()); // the bar's extension button too
+        if (!button->defaultAction())
             continue;
         ++buttons;
         EXPECT_EQ(NameOf(button), button->defaultAction()->toolTip());

@@ -2,6 +2,7 @@
 
 #include "ui/mainwindow/CMessageView.h"
 #include "ui/mainwindow/CMessageViewAccessible.h"
+#include "ui/platform/QtText.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -35,6 +36,13 @@ protected:
 private:
     static void Name(QAbstractButton* button) {
         static const char* const kFromTip = "veltoNamedFromToolTip";
+        // The button a tool bar shows at its end when the window is too
+        // narrow for all of its buttons has neither text nor tip of its own.
+        if (button->objectName() == QLatin1String("qt_toolbar_ext_button") &&
+            button->accessibleName().isEmpty()) {
+            button->setAccessibleName(Tr("ツールバーの残りのボタン"));
+            return;
+        }
         if (!button->text().isEmpty() || button->toolTip().isEmpty())
             return;
         if (!button->accessibleName().isEmpty() && !button->property(kFromTip).toBool())
