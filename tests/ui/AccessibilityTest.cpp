@@ -127,6 +127,23 @@ TEST_F(Accessibility, EveryControlOfTheWindowHasAName) {
     EXPECT_FALSE(NameOf(Dlg().DisplayWidget()->EditView()).isEmpty());
 }
 
+// While editing is allowed the text widget shows the display: the tool reads
+// the same text there, and the caret where the keys put it.
+TEST_F(Accessibility, WhileEditingTheCaretIsTheTextWidgets) {
+    Dlg().RunCommand(Command::EditPermit);
+    CMessageEdit* edit = Dlg().DisplayWidget()->EditView();
+    ASSERT_NE(edit, nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
+    ASSERT_NE(iface, nullptr);
+    QAccessibleTextInterface* text = iface->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("alpha beta\n日本語の行\n"));
+    edit->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(edit, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(text->cursorPosition(), 11);
+}
+
 // A dialog's controls without a text of their own (edit fields, lists,
 // drop-down lists, sliders) take the name of the label before them.
 TEST(AccessibleDialogs, EveryControlOfEveryTemplateHasAName) {

@@ -63,7 +63,7 @@ void NameUnlabelled(const DialogTemplate& dialog, const DialogControl& control, 
     if (!Unlabelled(control.kind))
         return;
     if (auto* label = qobject_cast<QLabel*>(previousWidget);
-        label && previous->kind == ControlKind::Label && !label->text().isEmpty()) {
+        label && previous && previous->kind == ControlKind::Label && !label->text().isEmpty()) {
         // Qt's lists read no buddy: the name is given as well.
         label->setBuddy(widget);
         widget->setAccessibleName(label->text());
