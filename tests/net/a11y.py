@@ -8,8 +8,13 @@ application named "velto" with pyatspi.
   a11y.py enable            turns accessibility on for the session, as a
                             screen reader does at its start
   a11y.py text              prints the conversation display's text
-  a11y.py listen OUT        writes every text inserted into the display to
-                            OUT as a JSON line, until SIGTERM
+  a11y.py listen OUT        writes the display's text, then every text
+                            inserted into it or deleted from it, to OUT as
+                            JSON lines, until SIGTERM
+  a11y.py mirror OUT        prints the text a screen reader that kept the
+                            display's text by those events alone now holds
+  a11y.py select-all        selects the display's whole text, as the tool
+                            counts it, and gives the display the focus
   a11y.py toolbar           prints each tool bar button as ROLE<TAB>NAME
 
 Each command waits up to GIVE_UP seconds for velto's window and its display
@@ -101,17 +106,44 @@ def listen(out):
     _, shown = display()
     sink = open(out, "a", encoding="utf-8")
 
-    def inserted(event):
-        if event.source == shown:
-            sink.write(json.dumps({"offset": event.detail1, "text": event.any_data},
-                                  ensure_ascii=False) + "\n")
-            sink.flush()
+    def record(**what):
+        sink.write(json.dumps(what, ensure_ascii=False) + "\n")
+        sink.flush()
 
-    pyatspi.Registry.registerEventListener(inserted, "object:text-changed:insert")
+    def changed(event):
+        if event.source == shown:
+            kind = "insert" if event.type.endswith("insert") else "delete"
+            record(kind=kind, offset=event.detail1, length=event.detail2, text=event.any_data)
+
+    # Listening first, then reading: a change in between is in both, and the
+    # mirror then differs rather than missing it silently.
+    pyatspi.Registry.registerEventListener(changed, "object:text-changed:insert",
+                                           "object:text-changed:delete")
+    t = shown.queryText()
+    record(kind="start", text=t.getText(0, t.characterCount))
     signal.signal(signal.SIGTERM, lambda *_: pyatspi.Registry.stop())
-    sink.write(json.dumps({"listening": True}) + "\n")
-    sink.flush()
     pyatspi.Registry.start()
+
+
+def mirror(out):
+    text = ""
+    for line in open(out, encoding="utf-8"):
+        change = json.loads(line)
+        if change["kind"] == "start":
+            text = change["text"]
+        elif change["kind"] == "insert":
+            text = text[:change["offset"]] + change["text"] + text[change["offset"]:]
+        else:
+            text = text[:change["offset"]] + text[change["offset"] + change["length"]:]
+    print(text)
+
+
+def select_all():
+    _, shown = display()
+    t = shown.queryText()
+    if not t.setSelection(0, 0, t.characterCount):
+        sys.exit("a11y: the display took no selection")
+    shown.queryComponent().grabFocus()
 
 
 def toolbar():
@@ -136,6 +168,10 @@ def main(argv):
         text()
     elif command == "listen" and len(argv) == 3:
         listen(argv[2])
+    elif command == "mirror" and len(argv) == 3:
+        mirror(argv[2])
+    elif command == "select-all":
+        select_all()
     elif command == "toolbar":
         toolbar()
     else:
