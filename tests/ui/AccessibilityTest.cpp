@@ -5,6 +5,7 @@
 #include "resources/DialogTemplates.h"
 #include "resources/SettingsTemplates.h"
 #include "ui/dialogs/DialogTemplate.h"
+#include "ui/mainwindow/CFindBar.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMessageEdit.h"
 #include "ui/mainwindow/CMessagePane.h"
@@ -108,7 +109,7 @@ TEST_F(Accessibility, TheTextFollowsTheDisplay) {
 
 // Every control has a name a screen reader can speak: the tool bar's
 // picture buttons their tool tips, the display, the member list and the
-// input line names of their own.
+// input line names of their own, the find bar's field its label's.
 TEST_F(Accessibility, EveryControlOfTheWindowHasAName) {
     int buttons = 0;
     for (QToolButton* button : Dlg().ToolBarWidget()->findChildren<QToolButton*>()) {
@@ -123,6 +124,9 @@ TEST_F(Accessibility, EveryControlOfTheWindowHasAName) {
     EXPECT_FALSE(NameOf(Dlg().MemberPane()).isEmpty());
     EXPECT_FALSE(NameOf(Dlg().InputLine()).isEmpty());
     EXPECT_FALSE(NameOf(Dlg().InputLine()->lineEdit()).isEmpty());
+    QTest::keyClick(Dlg().InputLine()->lineEdit(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_NE(Dlg().DisplayWidget()->FindBar(), nullptr);
+    EXPECT_EQ(NameOf(Dlg().DisplayWidget()->FindBar()->Edit()), QStringLiteral("検索:"));
     Dlg().RunCommand(Command::EditPermit);
     EXPECT_FALSE(NameOf(Dlg().DisplayWidget()->EditView()).isEmpty());
 }
