@@ -12,7 +12,7 @@
 namespace {
 
 QAccessibleInterface* MakeInterface(const QString& className, QObject* object) {
-    if (className == QLatin1String("CMessageView"))
+    if (className == QLatin1String(CMessageView::staticMetaObject.className()))
         if (auto* view = qobject_cast<CMessageView*>(object))
             return new CMessageViewAccessible(view);
     return nullptr;
