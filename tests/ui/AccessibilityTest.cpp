@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 #include "resources/DialogTemplates.h"
 #include "resources/SettingsTemplates.h"
+#include "ui/dialogs/CDiagnosticsWindow.h"
 #include "ui/dialogs/DialogTemplate.h"
 #include "ui/mainwindow/CFindBar.h"
 #include "ui/mainwindow/CInputLine.h"
@@ -18,6 +19,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -109,7 +111,8 @@ TEST_F(Accessibility, TheTextFollowsTheDisplay) {
 
 // Every control has a name a screen reader can speak: the tool bar's
 // picture buttons their tool tips, the display, the member list and the
-// input line names of their own, the find bar's field its label's.
+// input line names of their own, the find bar's field its label's, the
+// diagnostics window's report the window's title.
 TEST_F(Accessibility, EveryControlOfTheWindowHasAName) {
     int buttons = 0;
     for (QToolButton* button : Dlg().ToolBarWidget()->findChildren<QToolButton*>()) {
@@ -127,6 +130,12 @@ TEST_F(Accessibility, EveryControlOfTheWindowHasAName) {
     QTest::keyClick(Dlg().InputLine()->lineEdit(), Qt::Key_F, Qt::ControlModifier);
     ASSERT_NE(Dlg().DisplayWidget()->FindBar(), nullptr);
     EXPECT_EQ(NameOf(Dlg().DisplayWidget()->FindBar()->Edit()), QStringLiteral("検索:"));
+    Dlg().MenuAction(Command::Diagnostics)->trigger();
+    const auto diagnostics = Dlg().findChildren<CDiagnosticsWindow*>();
+    ASSERT_EQ(diagnostics.size(), 1);
+    const auto reports = diagnostics.front()->findChildren<QPlainTextEdit*>();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(NameOf(reports.front()), QStringLiteral("通信状態"));
     Dlg().RunCommand(Command::EditPermit);
     EXPECT_FALSE(NameOf(Dlg().DisplayWidget()->EditView()).isEmpty());
 }
