@@ -4,6 +4,7 @@
 #include "net/InstanceLock.h"
 #include "net/SocketStatus.h"
 #include "ui/bus/CChatService.h"
+#include "ui/mainwindow/Accessibility.h"
 #include "ui/mainwindow/CChatDlg.h"
 #include "ui/platform/DeferredIconStyle.h"
 #include "ui/platform/DesktopNames.h"
@@ -107,6 +108,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslation();
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallAccessibility();
     QGuiApplication::setDesktopFileName(DesktopEntryId()); // the Wayland application id
     // The style the user or the platform chose, with the bars' extension
     // pictures read only when one is drawn.

@@ -12,8 +12,10 @@ CFindBar::CFindBar(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(4);
-    layout->addWidget(new QLabel(Tr("検索:"), this));
+    auto* label = new QLabel(Tr("検索:"), this);
+    layout->addWidget(label);
     m_edit = new QLineEdit(this);
+    label->setBuddy(m_edit); // the field's name for a screen reader
     m_edit->installEventFilter(this);
     layout->addWidget(m_edit, 1);
     m_next = new QPushButton(Tr("次へ"), this);

@@ -16,6 +16,9 @@ CInputLine::CInputLine(QWidget* parent) : QComboBox(parent) {
     // ignoring case, and Enter would send the completion: what is sent is
     // only ever what the user typed. The history is chosen from the list.
     setCompleter(nullptr);
+    // A screen reader names the focused field: the line edit, not its box.
+    setAccessibleName(Tr("入力欄"));
+    lineEdit()->setAccessibleName(accessibleName());
     lineEdit()->installEventFilter(this);
     installEventFilter(this);
 }

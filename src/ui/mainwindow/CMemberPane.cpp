@@ -1,6 +1,7 @@
 #include "ui/mainwindow/CMemberPane.h"
 
 #include "ui/mainwindow/CMemberModel.h"
+#include "ui/platform/QtText.h"
 
 #include <QItemSelectionModel>
 #include <QMouseEvent>
@@ -29,6 +30,7 @@ CMemberPane::CMemberPane(QWidget* parent) : QListView(parent), m_model(new CMemb
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Every row is one line of the same font: the view measures one.
     setUniformItemSizes(true);
+    setAccessibleName(Tr("メンバ一覧"));
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_userInput > 0 && onUserSelectionChanged)
             onUserSelectionChanged();

@@ -13,6 +13,11 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+namespace {
+// What a screen reader calls the display, in either mode.
+constexpr const char* kDisplayName = "表示欄";
+} // namespace
+
 CMessagePane::CMessagePane(CDisplayModel& display, QWidget* parent)
     : QWidget(parent), m_display(display) {
     m_column = new QVBoxLayout(this);
@@ -21,6 +26,7 @@ CMessagePane::CMessagePane(CDisplayModel& display, QWidget* parent)
     m_modes = new QWidget(this);
     m_column->addWidget(m_modes, 1);
     m_view = new CMessageView(m_display, m_modes);
+    m_view->setAccessibleName(Tr(kDisplayName));
     m_stack = new QStackedLayout(m_modes);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_view);
@@ -53,6 +59,7 @@ CMessageEdit* CMessagePane::Edit() {
     if (m_edit)
         return m_edit;
     m_edit = new CMessageEdit(m_display, m_modes);
+    m_edit->setAccessibleName(Tr(kDisplayName));
     m_stack->addWidget(m_edit);
     m_edit->setTabChangesFocus(true);
     m_edit->SetColors(m_textColor, m_backgroundColor, m_noticeColor);

@@ -76,6 +76,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Reads the lines, the selection and the places as an assistive tool
+    // asks for them, and is told each change while a tool listens.
+    friend class CMessageViewAccessible;
+
     // What the view makes of a line when it first draws or reads it.
     struct Made {
         QString text;
@@ -111,6 +115,8 @@ private:
     int VisibleRows() const;
     Place PlaceAt(QPoint point) const;
     int ColumnX(int row, int column) const;
+    // Where the character at a column of a row is drawn, in the viewport.
+    QRect CharacterBox(int row, int column) const;
     bool HasSelection() const { return m_anchor != m_cursor; }
     void ClearSelection();
 
