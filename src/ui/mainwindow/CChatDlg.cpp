@@ -80,20 +80,20 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     BuildMenus();
     BuildToolBar();
     m_display = new CMessagePane(m_app.Display(), m_client);
-    m_display->onFileDropped = [this](const QString& path) { LoadDroppedFile(path); };
+    connect(m_display, &CMessagePane::fileDropped, this, &CChatDlg::LoadDroppedFile);
     m_members = new CMemberPane(m_client);
     m_members->SetSource(
         m_app.Roster(), [this] { return m_app.Presence().Room(); },
         [this] { return m_app.ReceivePort(); });
     m_input = new CInputLine(m_client);
-    m_input->onEnter = [this] { m_app.EnterAction(); };
-    m_input->onFocusChanged = [this](bool focused) {
-        SetInputMethodOpen(m_app.Settings().FEPFLAG, focused);
-    };
+    connect(m_input, &CInputLine::textEntered, this, [this] { m_app.EnterAction(); });
+    connect(m_input, &CInputLine::focusChanged, this,
+            [this](bool focused) { SetInputMethodOpen(m_app.Settings().FEPFLAG, focused); });
     // Only the user's own choice of members brings the focus back to the
     // input line: a roster refresh or F9 must leave it where the user is.
-    m_members->onUserSelectionChanged = [this] { m_input->setFocus(Qt::OtherFocusReason); };
-    m_members->onDoubleClicked = [this](const QString& name) { AddressMember(name); };
+    connect(m_members, &CMemberPane::userSelectionChanged, this,
+            [this] { m_input->setFocus(Qt::OtherFocusReason); });
+    connect(m_members, &CMemberPane::memberDoubleClicked, this, &CChatDlg::AddressMember);
     // Right clicks on the list, the tool bar and the background reach the
     // window's popup menu; the edit fields keep their own edit menus.
     m_members->setContextMenuPolicy(Qt::NoContextMenu);
@@ -187,11 +187,12 @@ void CChatDlg::BuildToolBar() {
 
 void CChatDlg::BuildTray() {
     m_tray = new CQtTray(m_normalIcon, this);
-    m_tray->onDoubleClick = [this] { m_app.RestoreFromTray(); };
+    connect(m_tray, &CQtTray::doubleClicked, this, [this] { m_app.RestoreFromTray(); });
     m_tray->onCommand = [this](Command command) { RunCommand(command); };
-    m_tray->onAvailabilityChanged = [this] { m_app.OnTrayAvailabilityChanged(); };
+    connect(m_tray, &CQtTray::availabilityChanged, this,
+            [this] { m_app.OnTrayAvailabilityChanged(); });
     m_notifier = new CDBusNotifier(IconPixmap(false, 32).toImage(), this);
-    m_notifier->onActivated = [this] { m_app.RestoreFromTray(); };
+    connect(m_notifier, &CDBusNotifier::activated, this, [this] { m_app.RestoreFromTray(); });
     m_app.SetDesktopNotifier(m_notifier);
 }
 

@@ -25,8 +25,8 @@ CQtTray::CQtTray(const QIcon& normal, QObject* parent)
     m_icon = new QSystemTrayIcon(m_normal, this);
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick && onDoubleClick)
-                    onDoubleClick();
+                if (reason == QSystemTrayIcon::DoubleClick)
+                    emit doubleClicked();
             });
     m_available = QSystemTrayIcon::isSystemTrayAvailable();
     connect(&m_watch, &QTimer::timeout, this, [this] { Watch(); });
@@ -65,8 +65,7 @@ void CQtTray::Watch() {
     // An area that went away took the icon with it; a new one gets it.
     m_icon->hide();
     UpdateVisibility();
-    if (onAvailabilityChanged)
-        onAvailabilityChanged();
+    emit availabilityChanged();
 }
 
 void CQtTray::SetIcon(TrayOp op, TrayPicture picture, const std::string& tip) {

@@ -26,16 +26,17 @@ public:
     bool Available() const override { return m_available; }
     void SetIcon(TrayOp op, TrayPicture picture, const std::string& tip) override;
 
-    // A double click on the icon.
-    std::function<void()> onDoubleClick;
     // An item of the icon's menu was chosen.
     std::function<void(Command)> onCommand;
-    // The notification area appeared or went away.
-    std::function<void()> onAvailabilityChanged;
 
     QSystemTrayIcon* Icon() const { return m_icon; }
     // None until the icon is first shown.
     QMenu* Menu() const { return m_menu; }
+
+signals:
+    void doubleClicked();
+    // The notification area appeared or went away.
+    void availabilityChanged();
 
 private:
     void Watch();
