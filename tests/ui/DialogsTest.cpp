@@ -79,7 +79,7 @@ protected:
                 dialog->close();
             }
         };
-        Dlg().MenuAction(command)->trigger();
+        Dlg().Menus().MenuAction(command)->trigger();
         modals.dialogAnswer = nullptr;
         EXPECT_EQ(driven, 1);
     }
@@ -184,8 +184,8 @@ TEST_F(Dialogs, LoveCallSetThenReleasedThroughTheDialog) {
     EXPECT_EQ(Hex(net.sent[0].bytes), Hex(ExpectedControl(CMD_LOVE_CALL, 0, 0, "taro")));
     EXPECT_TRUE(Title().contains("shiro"));
     EXPECT_EQ(Shown().back(), "<支配人> shiroさんに対して、ラブコール状態になりました");
-    EXPECT_FALSE(Dlg().MenuAction(Command::RoomMove)->isEnabled());
-    EXPECT_FALSE(Dlg().ToolAction(Command::RoomMove)->isEnabled());
+    EXPECT_FALSE(Dlg().Menus().MenuAction(Command::RoomMove)->isEnabled());
+    EXPECT_FALSE(Dlg().Menus().ToolAction(Command::RoomMove)->isEnabled());
 
     net.Clear();
     Run<CLoveCallDlg>(Command::LoveCall, [&](CLoveCallDlg& dialog) {
@@ -201,8 +201,8 @@ TEST_F(Dialogs, LoveCallSetThenReleasedThroughTheDialog) {
     EXPECT_EQ(Hex(net.sent[0].bytes), Hex(ExpectedControl(CMD_LOVE_CALL, 0, 1, "taro")));
     EXPECT_FALSE(Title().contains("shiro"));
     EXPECT_EQ(Shown().back(), "<支配人> shiroさんに対しての、ラブコールが解除されました");
-    EXPECT_TRUE(Dlg().MenuAction(Command::RoomMove)->isEnabled());
-    EXPECT_TRUE(Dlg().ToolAction(Command::RoomMove)->isEnabled());
+    EXPECT_TRUE(Dlg().Menus().MenuAction(Command::RoomMove)->isEnabled());
+    EXPECT_TRUE(Dlg().Menus().ToolAction(Command::RoomMove)->isEnabled());
 }
 
 TEST_F(Dialogs, LoveCallSetsNothingWithoutAPartner) {
@@ -238,7 +238,7 @@ TEST_F(Dialogs, LoveCallSetsNothingWithoutAPartner) {
         });
         EXPECT_FALSE(app->LoveCall().IsSet());
         EXPECT_TRUE(net.sent.empty());
-        EXPECT_TRUE(Dlg().MenuAction(Command::RoomMove)->isEnabled());
+        EXPECT_TRUE(Dlg().Menus().MenuAction(Command::RoomMove)->isEnabled());
         if (!c.partnerLeaves) {
             EXPECT_EQ(app->Display().Text(), shown);
         }
@@ -516,7 +516,7 @@ bool ShowsSoon(const CDiagnosticsWindow& window, const QString& part) {
 
 TEST_F(Dialogs, DiagnosticsWindowStaysBesideTheMainWindowAndFollowsTheTraffic) {
     Start();
-    Dlg().MenuAction(Command::Diagnostics)->trigger();
+    Dlg().Menus().MenuAction(Command::Diagnostics)->trigger();
     auto windows = Dlg().findChildren<CDiagnosticsWindow*>();
     ASSERT_EQ(windows.size(), 1);
     CDiagnosticsWindow& window = *windows.front();
@@ -536,7 +536,7 @@ TEST_F(Dialogs, DiagnosticsWindowStaysBesideTheMainWindowAndFollowsTheTraffic) {
     // Closed and asked for again: the same window, shown afresh.
     window.close();
     EXPECT_FALSE(window.isVisible());
-    Dlg().MenuAction(Command::Diagnostics)->trigger();
+    Dlg().Menus().MenuAction(Command::Diagnostics)->trigger();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(Dlg().findChildren<CDiagnosticsWindow*>().size(), 1);
 }

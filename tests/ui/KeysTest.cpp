@@ -195,9 +195,10 @@ class Closing : public WindowFixture {
 protected:
     using Trigger = std::function<void(CChatDlg&)>;
     std::vector<std::pair<const char*, Trigger>> Triggers() {
-        return {{"close box", [](CChatDlg& dlg) { dlg.close(); }},
-                {"command 104", [](CChatDlg& dlg) { dlg.RunCommand(Command::Exit); }},
-                {"tool bar", [](CChatDlg& dlg) { dlg.ToolAction(Command::Exit)->trigger(); }}};
+        return {
+            {"close box", [](CChatDlg& dlg) { dlg.close(); }},
+            {"command 104", [](CChatDlg& dlg) { dlg.RunCommand(Command::Exit); }},
+            {"tool bar", [](CChatDlg& dlg) { dlg.Menus().ToolAction(Command::Exit)->trigger(); }}};
     }
 };
 

@@ -40,7 +40,7 @@ TEST_P(Layout, ControlsFollowTheSettingsAtEverySize) {
     Start();
     if (!toolBarShown)
         Dlg().RunCommand(Command::ToolBar);
-    EXPECT_EQ(Dlg().IsCommandChecked(Command::ToolBar), toolBarShown);
+    EXPECT_EQ(Dlg().Menus().IsChecked(Command::ToolBar), toolBarShown);
 
     for (QSize size : {QSize(640, 480), QSize(331, 207), QSize(60, 40)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
@@ -90,13 +90,13 @@ TEST_F(MainWindow, ToolBarToggleMovesEverythingBy28AndBack) {
     Start();
     const QRect display = Dlg().DisplayWidget()->geometry();
     const QRect input = Dlg().InputLine()->geometry();
-    Dlg().MenuAction(Command::ToolBar)->trigger();
-    EXPECT_FALSE(Dlg().IsCommandChecked(Command::ToolBar));
+    Dlg().Menus().MenuAction(Command::ToolBar)->trigger();
+    EXPECT_FALSE(Dlg().Menus().IsChecked(Command::ToolBar));
     EXPECT_FALSE(Dlg().ToolBarShown());
     EXPECT_EQ(Dlg().DisplayWidget()->geometry(), display.adjusted(0, -28, 0, 0));
     EXPECT_EQ(Dlg().InputLine()->geometry(), input.translated(0, -28));
-    Dlg().MenuAction(Command::ToolBar)->trigger();
-    EXPECT_TRUE(Dlg().IsCommandChecked(Command::ToolBar));
+    Dlg().Menus().MenuAction(Command::ToolBar)->trigger();
+    EXPECT_TRUE(Dlg().Menus().IsChecked(Command::ToolBar));
     EXPECT_EQ(Dlg().DisplayWidget()->geometry(), display);
 }
 
@@ -111,7 +111,7 @@ TEST_F(MainWindow, ToolBarHasTheButtonsInOrderWithTheirTooltips) {
             EXPECT_TRUE(action->isSeparator());
             continue;
         }
-        EXPECT_EQ(action, Dlg().ToolAction(kToolBar[i].command));
+        EXPECT_EQ(action, Dlg().Menus().ToolAction(kToolBar[i].command));
         EXPECT_EQ(action->toolTip(), QString::fromUtf8(kToolBar[i].text));
         QWidget* button = Dlg().ToolBarWidget()->widgetForAction(action);
         ASSERT_TRUE(button);
@@ -133,8 +133,8 @@ TEST_F(MainWindow, CommandStatesFollowOnlineAndOffline) {
     auto expectStates = [&](bool online) {
         for (const Row& row : rows) {
             SCOPED_TRACE(row.command);
-            EXPECT_EQ(Dlg().MenuAction(row.command)->isEnabled(), row.online == online);
-            EXPECT_EQ(Dlg().ToolAction(row.command)->isEnabled(), row.online == online);
+            EXPECT_EQ(Dlg().Menus().MenuAction(row.command)->isEnabled(), row.online == online);
+            EXPECT_EQ(Dlg().Menus().ToolAction(row.command)->isEnabled(), row.online == online);
         }
     };
     expectStates(true);
@@ -149,46 +149,46 @@ TEST_F(MainWindow, CommandStatesFollowOnlineAndOffline) {
 
 TEST_F(MainWindow, ReloadGreysBothCommandsForTenSeconds) {
     Start();
-    Dlg().ToolAction(Command::Reload)->trigger();
+    Dlg().Menus().ToolAction(Command::Reload)->trigger();
     for (Command command : {Command::Reload, Command::UserInfo}) {
-        EXPECT_FALSE(Dlg().MenuAction(command)->isEnabled()) << command;
-        EXPECT_FALSE(Dlg().ToolAction(command)->isEnabled()) << command;
+        EXPECT_FALSE(Dlg().Menus().MenuAction(command)->isEnabled()) << command;
+        EXPECT_FALSE(Dlg().Menus().ToolAction(command)->isEnabled()) << command;
     }
     EXPECT_EQ(scheduler.Interval(kCooldownTimer), 10000);
     scheduler.Fire(kCooldownTimer); // what the timer does when it fires
     EXPECT_EQ(scheduler.Interval(kCooldownTimer), 0);
     for (Command command : {Command::Reload, Command::UserInfo})
-        EXPECT_TRUE(Dlg().ToolAction(command)->isEnabled()) << command;
+        EXPECT_TRUE(Dlg().Menus().ToolAction(command)->isEnabled()) << command;
 }
 
 // A click on a checkable item must not flip its mark by itself: the mark
 // shows the state that the command leaves behind.
 TEST_F(MainWindow, PressedButtonsAndMarksFollowTheState) {
     Start();
-    Dlg().ToolAction(Command::Away)->trigger();
+    Dlg().Menus().ToolAction(Command::Away)->trigger();
     EXPECT_EQ(app->Presence().IsAway(), 1);
-    EXPECT_TRUE(Dlg().ToolAction(Command::Away)->isChecked());
-    EXPECT_TRUE(Dlg().MenuAction(Command::Away)->isChecked());
-    Dlg().MenuAction(Command::Away)->trigger();
+    EXPECT_TRUE(Dlg().Menus().ToolAction(Command::Away)->isChecked());
+    EXPECT_TRUE(Dlg().Menus().MenuAction(Command::Away)->isChecked());
+    Dlg().Menus().MenuAction(Command::Away)->trigger();
     EXPECT_EQ(app->Presence().IsAway(), 0);
-    EXPECT_FALSE(Dlg().ToolAction(Command::Away)->isChecked());
-    EXPECT_FALSE(Dlg().MenuAction(Command::Away)->isChecked());
+    EXPECT_FALSE(Dlg().Menus().ToolAction(Command::Away)->isChecked());
+    EXPECT_FALSE(Dlg().Menus().MenuAction(Command::Away)->isChecked());
 
-    Dlg().ToolAction(Command::EditPermit)->trigger();
+    Dlg().Menus().ToolAction(Command::EditPermit)->trigger();
     EXPECT_FALSE(Dlg().DisplayWidget()->isReadOnly());
-    EXPECT_TRUE(Dlg().ToolAction(Command::EditPermit)->isChecked());
-    EXPECT_TRUE(Dlg().MenuAction(Command::EditPermit)->isChecked());
-    Dlg().ToolAction(Command::EditPermit)->trigger();
+    EXPECT_TRUE(Dlg().Menus().ToolAction(Command::EditPermit)->isChecked());
+    EXPECT_TRUE(Dlg().Menus().MenuAction(Command::EditPermit)->isChecked());
+    Dlg().Menus().ToolAction(Command::EditPermit)->trigger();
     EXPECT_TRUE(Dlg().DisplayWidget()->isReadOnly());
-    EXPECT_FALSE(Dlg().ToolAction(Command::EditPermit)->isChecked());
+    EXPECT_FALSE(Dlg().Menus().ToolAction(Command::EditPermit)->isChecked());
 
     // A command that changes nothing leaves its mark as it was: a display
     // this small gets no see-through hole.
     Dlg().resize(60, 40);
     ASSERT_LE(Dlg().DisplayWidget()->height(), 30);
-    Dlg().MenuAction(Command::SeeThrough)->trigger();
-    EXPECT_FALSE(Dlg().MenuAction(Command::SeeThrough)->isChecked());
-    EXPECT_FALSE(Dlg().ToolAction(Command::SeeThrough)->isChecked());
+    Dlg().Menus().MenuAction(Command::SeeThrough)->trigger();
+    EXPECT_FALSE(Dlg().Menus().MenuAction(Command::SeeThrough)->isChecked());
+    EXPECT_FALSE(Dlg().Menus().ToolAction(Command::SeeThrough)->isChecked());
 }
 
 // "[*]" in a window title is Qt's mark for unsaved changes and would vanish
@@ -236,7 +236,7 @@ TEST_F(Placement, StoredPlaceAndToolBarAreRestored) {
     EXPECT_EQ(Dlg().frameGeometry().topLeft(), QPoint(40, 30));
     EXPECT_EQ(Dlg().size(), QSize(500, 400));
     EXPECT_FALSE(Dlg().ToolBarShown());
-    EXPECT_FALSE(Dlg().IsCommandChecked(Command::ToolBar));
+    EXPECT_FALSE(Dlg().Menus().IsChecked(Command::ToolBar));
     EXPECT_EQ(Dlg().DisplayWidget()->y(), Dlg().InputLineHeight());
 }
 

@@ -67,7 +67,7 @@ TEST_F(MemberPane, EditFieldsKeepTheirOwnMenus) {
 
 TEST_F(MemberPane, PopupItemsStayUsableDuringTheCooldown) {
     Dlg().RunCommand(Command::Reload);
-    ASSERT_FALSE(Dlg().IsCommandEnabled(Command::Reload));
+    ASSERT_FALSE(Dlg().Menus().IsEnabled(Command::Reload));
     net.Clear();
     modals.menuChoice = "メンバ情報のリロード(&R)";
     SendContextMenu(Dlg().MemberPane(), QContextMenuEvent::Keyboard, QPoint(0, 0));

@@ -11,6 +11,7 @@
 #include "core/Commands.h"
 #include "core/MemoryProfileStore.h"
 #include "ui/mainwindow/CChatDlg.h"
+#include "ui/mainwindow/CCommandMenus.h"
 #include "ui/mainwindow/CMemberPane.h"
 #include "wire/Cp932.h"
 

@@ -5,8 +5,8 @@
 #include "core/ColorTable.h"
 #include "core/Commands.h"
 #include "core/window/Layout.h"
-#include "resources/MenuTables.h"
 #include "ui/dialogs/DialogUnits.h"
+#include "ui/mainwindow/CCommandMenus.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
 #include "ui/mainwindow/CMessagePane.h"
@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr QSize kButtonSize(23, 22);
 constexpr QSize kImageSize(16, 15);
 
 // The client area of template 102 and the room it leaves above the display
@@ -77,7 +76,9 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     setCentralWidget(m_client);
     m_client->installEventFilter(this);
 
-    BuildMenus();
+    m_menus = new CCommandMenus(this);
+    connect(m_menus, &CCommandMenus::triggered, this, &CChatDlg::RunCommand);
+    m_menus->BuildMenuBar(menuBar());
     BuildToolBar();
     m_display = new CMessagePane(m_app.Display(), m_client);
     connect(m_display, &CMessagePane::fileDropped, this, &CChatDlg::LoadDroppedFile);
@@ -109,7 +110,6 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     resize(units.ToPixelsX(kTemplateWidth),
            units.ToPixelsY(kTemplateHeight) + menuBar()->sizeHint().height());
     RestorePlacement();
-    ApplyCommandStates();
 
     BuildTray();
     m_display->setFont(TemplateFont());
@@ -126,69 +126,21 @@ CChatDlg::~CChatDlg() {
     delete m_help;
 }
 
-void CChatDlg::ConnectCommand(QAction* action, Command command) {
-    connect(action, &QAction::triggered, this, [this, action, command] {
-        // Qt has already flipped the mark; the command sets it from the
-        // state it changes, so the click itself must not count.
-        if (action->isCheckable())
-            action->setChecked(!action->isChecked());
-        RunCommand(command);
-    });
-}
-
-void CChatDlg::BuildMenus() {
-    for (const MenuEntry& entry : kMainMenu) {
-        QMenu* menu = menuBar()->addMenu(Tr(entry.title));
-        for (int i = 0; i < entry.count; ++i) {
-            const MenuItemEntry& item = entry.items[i];
-            if (item.command == Command::None) {
-                menu->addSeparator();
-                continue;
-            }
-            // Qt shows what follows the tab as the shortcut column; the keys
-            // themselves are caught by the window's key filter.
-            QAction* action = menu->addAction(Tr(item.text));
-            ConnectCommand(action, item.command);
-            m_menuActions.insert(item.command, action);
-        }
-    }
-    for (Command command :
-         {Command::ToolBar, Command::Away, Command::EditPermit, Command::SeeThrough})
-        m_menuActions.value(command)->setCheckable(true);
-}
-
 void CChatDlg::BuildToolBar() {
     m_toolBar = new CBorderedToolBar(m_client);
     m_toolBar->setIconSize(kImageSize);
     m_toolBar->setMovable(false);
     m_toolBar->setFloatable(false);
     m_toolBar->setContextMenuPolicy(Qt::NoContextMenu);
-    const int margin = (window::kToolBarHeight - kButtonSize.height()) / 2;
+    const int margin = (window::kToolBarHeight - kToolButtonSize.height()) / 2;
     m_toolBar->layout()->setContentsMargins(margin, margin, margin, margin);
     m_toolBar->layout()->setSpacing(0);
-    int image = 0;
-    for (const MenuItemEntry& item : kToolBar) {
-        if (item.command == Command::None) {
-            m_toolBar->addSeparator();
-            continue;
-        }
-        QAction* action = m_toolBar->addAction(ToolBarImage(image++), QString());
-        action->setToolTip(Tr(item.text));
-        // These are shown pressed while their state is on.
-        if (item.command == Command::Away || item.command == Command::EditPermit ||
-            item.command == Command::SeeThrough)
-            action->setCheckable(true);
-        ConnectCommand(action, item.command);
-        if (QWidget* button = m_toolBar->widgetForAction(action))
-            button->setFixedSize(kButtonSize);
-        m_toolActions.insert(item.command, action);
-    }
+    m_menus->BuildToolBar(m_toolBar);
 }
 
 void CChatDlg::BuildTray() {
-    m_tray = new CQtTray(m_normalIcon, this);
+    m_tray = new CQtTray(m_normalIcon, this, m_menus);
     connect(m_tray, &CQtTray::doubleClicked, this, [this] { m_app.RestoreFromTray(); });
-    m_tray->onCommand = [this](Command command) { RunCommand(command); };
     connect(m_tray, &CQtTray::availabilityChanged, this,
             [this] { m_app.OnTrayAvailabilityChanged(); });
     m_notifier = new CDBusNotifier(IconPixmap(false, 32).toImage(), this);
@@ -218,7 +170,9 @@ void CChatDlg::RestorePlacement() {
     const CSettings& s = m_app.Settings();
     if (s.WINSAVE != 1)
         return;
-    m_windowState.toolBarShown = s.TOOLVIEW != 0;
+    WindowCommandState state = m_menus->WindowState();
+    state.toolBarShown = s.TOOLVIEW != 0;
+    m_menus->SetWindowState(state);
     // The user may make the window as small as he likes while it runs; a
     // stored placement must still give one he can see and reach: room for
     // the menu bar, the tool bar, the input line and a display as wide as
@@ -237,7 +191,7 @@ void CChatDlg::LayOutControls(int cx, int cy) {
     in.memberWidth = m_memberWidth;
     in.EDITPOS = m_app.Settings().EDITPOS;
     in.MEMBERVIEW = m_app.Settings().MEMBERVIEW;
-    in.toolBarShown = m_windowState.toolBarShown;
+    in.toolBarShown = ToolBarShown();
     const window::Layout layout = window::LayOutControls(in);
     m_toolBar->setGeometry(ToQRect(layout.toolBar));
     m_toolBar->setVisible(layout.toolBarVisible);
@@ -251,7 +205,7 @@ void CChatDlg::OnClientResized() {
     LayOutControls(m_client->width(), m_client->height());
     if (isMinimized())
         return;
-    if (m_windowState.seeThrough) {
+    if (m_menus->WindowState().seeThrough) {
         RunCommand(Command::SeeThrough);
         RunCommand(Command::SeeThrough);
     }

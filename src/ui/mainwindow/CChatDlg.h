@@ -7,12 +7,12 @@
 #include "core/MainWindow.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QIcon>
 #include <QMainWindow>
 #include <functional>
 
 class CChatApp;
+class CCommandMenus;
 class CMessagePane;
 class CInputLine;
 class CMemberPane;
@@ -44,7 +44,7 @@ public:
     void Hide() override;
     void Restore(RestoreCause cause) override;
     WindowRect RestoredRect() const override;
-    bool ToolBarShown() const override { return m_windowState.toolBarShown; }
+    bool ToolBarShown() const override;
     ITray& Tray() override;
     void ShowNotice(const std::string& text, const std::string& caption) override;
     void Ask(const std::string& text, const std::string& caption, BoxIcon icon, BoxButtons buttons,
@@ -82,11 +82,7 @@ public:
     QWidget* ClientArea() const { return m_client; }
     QTextBrowser* HelpWindow() const { return m_help; }
     CQtTray* TrayIcon() const { return m_tray; }
-    // The menu item and the tool bar button of a command, or nullptr.
-    QAction* MenuAction(Command command) const { return m_menuActions.value(command); }
-    QAction* ToolAction(Command command) const { return m_toolActions.value(command); }
-    bool IsCommandEnabled(Command command) const;
-    bool IsCommandChecked(Command command) const;
+    CCommandMenus& Menus() const { return *m_menus; }
     int InputLineHeight() const { return m_inputHeight; }
     int MemberListWidth() const { return m_memberWidth; }
 
@@ -98,10 +94,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // Greyed, checked and pressed states from the core's part and the
-    // window's own.
-    void ApplyCommandStates();
-    void BuildMenus();
     void BuildToolBar();
     void BuildTray();
     void ApplyDisplaySettings();
@@ -119,12 +111,10 @@ private:
     void ShowSettings();
     void ShowAbout();
     void ShowDiagnostics();
-    void ConnectCommand(QAction* action, Command command);
     void LoadDroppedFile(const QString& path);
     void OpenFile(bool append);
     void SaveFile();
     void ShowLoadFailure(QWidget* owner);
-    void ShowMemberPopup(const QPoint& globalPosition);
     // Appends the address of the named member to the input line; an empty
     // name (a double click below the entries) only gives it the focus.
     void AddressMember(const QString& name);
@@ -136,8 +126,7 @@ private:
     CMessagePane* m_display = nullptr;
     CMemberPane* m_members = nullptr;
     CInputLine* m_input = nullptr;
-    QHash<Command, QAction*> m_menuActions;
-    QHash<Command, QAction*> m_toolActions;
+    CCommandMenus* m_menus = nullptr;
     CQtTray* m_tray = nullptr;
     CWindowPlacement* m_placement = nullptr;
     CDBusNotifier* m_notifier = nullptr;
@@ -146,8 +135,6 @@ private:
     CDiagnosticsWindow* m_diagnostics = nullptr; // made when first asked for
     int m_inputHeight = 0;
     int m_memberWidth = 0;
-    CoreCommandState m_coreState;
-    WindowCommandState m_windowState;
     bool m_exiting = false;
     bool m_askingToExit = false;
     bool m_aboutOpen = false;

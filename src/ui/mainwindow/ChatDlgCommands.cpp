@@ -11,6 +11,7 @@
 #include "ui/dialogs/CRoomDlg.h"
 #include "ui/dialogs/CSyncDlg.h"
 #include "ui/mainwindow/CChatDlg.h"
+#include "ui/mainwindow/CCommandMenus.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
 #include "ui/mainwindow/CMessagePane.h"
@@ -166,15 +167,17 @@ void CChatDlg::ShowPlaceholder(Command command) {
 }
 
 void CChatDlg::ToggleToolBar() {
-    m_windowState.toolBarShown = !m_windowState.toolBarShown;
-    ApplyCommandStates();
+    WindowCommandState state = m_menus->WindowState();
+    state.toolBarShown = !state.toolBarShown;
+    m_menus->SetWindowState(state);
     LayOutControls(m_client->width(), m_client->height());
 }
 
 void CChatDlg::ToggleEditPermission() {
-    m_windowState.editPermitted = !m_windowState.editPermitted;
-    ApplyCommandStates();
-    m_display->SetReadOnlyState(!m_windowState.editPermitted);
+    WindowCommandState state = m_menus->WindowState();
+    state.editPermitted = !state.editPermitted;
+    m_menus->SetWindowState(state);
+    m_display->SetReadOnlyState(!state.editPermitted);
 }
 
 void CChatDlg::ShowHelp() {
@@ -200,26 +203,11 @@ void CChatDlg::AddressMember(const QString& name) {
     m_input->setFocus(Qt::OtherFocusReason);
 }
 
-void CChatDlg::ShowMemberPopup(const QPoint& globalPosition) {
-    // Built anew each time, so none of its items is ever greyed.
-    QMenu menu(this);
-    for (const MenuItemEntry& item : kMemberPopup) {
-        if (item.command == Command::None) {
-            menu.addSeparator();
-            continue;
-        }
-        const Command command = item.command;
-        connect(menu.addAction(Tr(item.text)), &QAction::triggered, this,
-                [this, command] { RunCommand(command); });
-    }
-    menu.exec(globalPosition);
-}
-
 void CChatDlg::contextMenuEvent(QContextMenuEvent* event) {
     QPoint position = event->globalPos();
     if (event->reason() == QContextMenuEvent::Keyboard)
         position = m_client->mapToGlobal(QPoint(5, 5));
-    ShowMemberPopup(position);
+    m_menus->ExecPopup(position, this);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include "core/ChatApp.h"
 #include "core/window/WindowText.h"
 #include "ui/mainwindow/CChatDlg.h"
+#include "ui/mainwindow/CCommandMenus.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberModel.h"
 #include "ui/mainwindow/CMemberPane.h"
@@ -27,33 +28,11 @@ void CChatDlg::SetTitle(const std::string& title) {
 }
 
 void CChatDlg::ShowCommandStates(const CoreCommandState& state) {
-    m_coreState = state;
-    ApplyCommandStates();
+    m_menus->SetCoreState(state);
 }
 
-void CChatDlg::ApplyCommandStates() {
-    for (const CommandState& state : ComputeCommandStates(m_coreState, m_windowState)) {
-        if (QAction* action = m_menuActions.value(state.command)) {
-            action->setEnabled(state.enabled);
-            if (action->isCheckable())
-                action->setChecked(state.checked);
-        }
-        if (QAction* action = m_toolActions.value(state.command)) {
-            action->setEnabled(state.enabled);
-            if (action->isCheckable())
-                action->setChecked(state.pressed);
-        }
-    }
-}
-
-bool CChatDlg::IsCommandEnabled(Command command) const {
-    QAction* action = m_menuActions.value(command);
-    return action && action->isEnabled();
-}
-
-bool CChatDlg::IsCommandChecked(Command command) const {
-    QAction* action = m_menuActions.value(command);
-    return action && action->isChecked();
+bool CChatDlg::ToolBarShown() const {
+    return m_menus->WindowState().toolBarShown;
 }
 
 bool CChatDlg::IsMinimized() const {

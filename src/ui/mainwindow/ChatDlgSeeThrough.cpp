@@ -2,15 +2,17 @@
 // what lies below the window shows and takes the clicks.
 #include "core/window/SeeThrough.h"
 #include "ui/mainwindow/CChatDlg.h"
+#include "ui/mainwindow/CCommandMenus.h"
 #include "ui/mainwindow/CMessagePane.h"
 
 #include <QRegion>
 
 void CChatDlg::ToggleSeeThrough() {
-    if (m_windowState.seeThrough) {
+    WindowCommandState state = m_menus->WindowState();
+    if (state.seeThrough) {
         clearMask();
-        m_windowState.seeThrough = false;
-        ApplyCommandStates();
+        state.seeThrough = false;
+        m_menus->SetWindowState(state);
         return;
     }
     // The mask applies to this widget, whose origin is the top left corner
@@ -24,6 +26,6 @@ void CChatDlg::ToggleSeeThrough() {
     const QRegion hole(QRect(ellipse->x, ellipse->y, ellipse->width, ellipse->height),
                        QRegion::Ellipse);
     setMask(QRegion(rect()).subtracted(hole));
-    m_windowState.seeThrough = true;
-    ApplyCommandStates();
+    state.seeThrough = true;
+    m_menus->SetWindowState(state);
 }
