@@ -65,6 +65,7 @@ QString U(const char* utf8) {
 
 class Dialogs : public WindowFixture {
 protected:
+    using WindowFixture::Run;
     // Opens the dialog of the command as the menu does and drives it while it
     // runs; the drive must end it.
     template <class T> void Run(Command command, const std::function<void(T&)>& drive) {
@@ -93,7 +94,7 @@ protected:
         net.Clear();
     }
 
-    QString Title() const { return host.window->windowTitle(); }
+    QString Title() const { return host.window->Window().windowTitle(); }
 
     std::vector<std::string> Shown() const {
         std::vector<std::string> lines;
@@ -486,14 +487,14 @@ TEST_F(Dialogs, VersionBoxShowsTheOwnAddressOnlineAndOpensOnce) {
         EXPECT_TRUE(texts.contains(U("ポルカミン　for Win32")));
         EXPECT_TRUE(texts.contains("Version 3.25b"));
         // The tray menu reaches the command while the box is open.
-        Dlg().RunCommand(Command::About);
+        Run(Command::About);
         EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
         Click(Button(dialog, "了解"));
     });
     EXPECT_EQ(modals.seen.size(), 1u);
 
     modals.boxAnswer = QMessageBox::Ok;
-    Dlg().RunCommand(Command::Disconnect);
+    Run(Command::Disconnect);
     Settle();
     ASSERT_FALSE(app->IsOnline());
     modals.seen.clear();

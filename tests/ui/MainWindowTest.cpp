@@ -39,7 +39,7 @@ TEST_P(Layout, ControlsFollowTheSettingsAtEverySize) {
     Set("MEMBERVIEW", memberView);
     Start();
     if (!toolBarShown)
-        Dlg().RunCommand(Command::ToolBar);
+        Run(Command::ToolBar);
     EXPECT_EQ(Dlg().Menus().IsChecked(Command::ToolBar), toolBarShown);
 
     for (QSize size : {QSize(640, 480), QSize(331, 207), QSize(60, 40)}) {
@@ -92,7 +92,7 @@ TEST_F(MainWindow, ToolBarToggleMovesEverythingBy28AndBack) {
     const QRect input = Dlg().InputLine()->geometry();
     Dlg().Menus().MenuAction(Command::ToolBar)->trigger();
     EXPECT_FALSE(Dlg().Menus().IsChecked(Command::ToolBar));
-    EXPECT_FALSE(Dlg().ToolBarShown());
+    EXPECT_FALSE(host.window->ToolBarShown());
     EXPECT_EQ(Dlg().DisplayWidget()->geometry(), display.adjusted(0, -28, 0, 0));
     EXPECT_EQ(Dlg().InputLine()->geometry(), input.translated(0, -28));
     Dlg().Menus().MenuAction(Command::ToolBar)->trigger();
@@ -139,11 +139,11 @@ TEST_F(MainWindow, CommandStatesFollowOnlineAndOffline) {
     };
     expectStates(true);
     modals.boxAnswer = QMessageBox::Ok;
-    Dlg().RunCommand(Command::Disconnect);
+    Run(Command::Disconnect);
     expectStates(true); // nothing changes until the question is answered
     Settle();
     expectStates(false);
-    Dlg().RunCommand(Command::Connect);
+    Run(Command::Connect);
     expectStates(true);
 }
 
@@ -235,7 +235,7 @@ TEST_F(Placement, StoredPlaceAndToolBarAreRestored) {
     // of 2 pixels), the inside of the stored size.
     EXPECT_EQ(Dlg().frameGeometry().topLeft(), QPoint(40, 30));
     EXPECT_EQ(Dlg().size(), QSize(500, 400));
-    EXPECT_FALSE(Dlg().ToolBarShown());
+    EXPECT_FALSE(host.window->ToolBarShown());
     EXPECT_FALSE(Dlg().Menus().IsChecked(Command::ToolBar));
     EXPECT_EQ(Dlg().DisplayWidget()->y(), Dlg().InputLineHeight());
 }
@@ -278,7 +278,7 @@ TEST_F(Placement, StoredPlacementIsKeptUsableAndOnTheScreen) {
 
         // What the exit stores gives the same window at the next start.
         const QRect placed(frame.topLeft(), Dlg().size());
-        Dlg().RunCommand(Command::Exit);
+        Run(Command::Exit);
         EXPECT_EQ(Stored(), placed);
         TearDown();
         Start();
@@ -297,12 +297,12 @@ TEST_F(Placement, TheRestoredRectangleIsSavedWhateverTheState) {
         Start();
         Dlg().move(60, 70); // the frame's corner
         Dlg().resize(520, 410);
-        Dlg().RunCommand(Command::ToolBar);
+        Run(Command::ToolBar);
         if (state == State::Maximized)
             Dlg().showMaximized();
         if (state == State::Minimized)
             Dlg().showMinimized();
-        Dlg().RunCommand(Command::Exit);
+        Run(Command::Exit);
         EXPECT_EQ(Stored(), QRect(60, 70, 520, 410));
         EXPECT_EQ(store.GetProfileInt(kSectionWin, "TOOLVIEW", -1), 0);
         EXPECT_EQ(app->IsOnline(), 0);
@@ -327,7 +327,7 @@ TEST_F(MainWindow, AMessageRaisesWithoutActivatingTheUserRestoreActivates) {
     EXPECT_TRUE(other.isActiveWindow()) << "the message took the keyboard";
     EXPECT_FALSE(Dlg().isActiveWindow());
 
-    Dlg().RunCommand(Command::Restore);
+    Run(Command::Restore);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Dlg()));
 }
 
@@ -335,11 +335,11 @@ TEST_F(Placement, WithoutWinsaveNothingIsReadOrWritten) {
     StoreRect(40, 30, 500, 400, 0);
     Start();
     EXPECT_NE(Dlg().geometry(), QRect(40, 30, 500, 400));
-    EXPECT_TRUE(Dlg().ToolBarShown());
+    EXPECT_TRUE(host.window->ToolBarShown());
     Dlg().setGeometry(60, 70, 520, 410);
     Set("ENDCONFIRM", 0);
     SetSetting(*app, &CSettings::ENDCONFIRM, 0);
-    Dlg().RunCommand(Command::Exit);
+    Run(Command::Exit);
     EXPECT_EQ(Stored(), QRect(40, 30, 500, 400));
 }
 

@@ -1,31 +1,35 @@
-// Building the main window and placing its controls.
+// The main window: its widgets, their layout, and what its events mean.
 #include "ui/mainwindow/CChatDlg.h"
 
 #include "core/ChatApp.h"
 #include "core/ColorTable.h"
 #include "core/Commands.h"
+#include "core/window/KeyMap.h"
 #include "core/window/Layout.h"
+#include "core/window/WindowText.h"
 #include "ui/dialogs/DialogUnits.h"
 #include "ui/mainwindow/CCommandMenus.h"
 #include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMemberPane.h"
 #include "ui/mainwindow/CMessagePane.h"
-#include "ui/mainwindow/CQtTray.h"
 #include "ui/mainwindow/WindowPlacement.h"
 #include "ui/pictures/Pictures.h"
-#include "ui/platform/DBusNotifier.h"
 #include "ui/platform/InputMethod.h"
 #include "ui/platform/LogFont.h"
 #include "ui/platform/QtText.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
-#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 
@@ -77,17 +81,14 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     m_client->installEventFilter(this);
 
     m_menus = new CCommandMenus(this);
-    connect(m_menus, &CCommandMenus::triggered, this, &CChatDlg::RunCommand);
     m_menus->BuildMenuBar(menuBar());
     BuildToolBar();
     m_display = new CMessagePane(m_app.Display(), m_client);
-    connect(m_display, &CMessagePane::fileDropped, this, &CChatDlg::LoadDroppedFile);
     m_members = new CMemberPane(m_client);
     m_members->SetSource(
         m_app.Roster(), [this] { return m_app.Presence().Room(); },
         [this] { return m_app.ReceivePort(); });
     m_input = new CInputLine(m_client);
-    connect(m_input, &CInputLine::textEntered, this, [this] { m_app.EnterAction(); });
     connect(m_input, &CInputLine::focusChanged, this,
             [this](bool focused) { SetInputMethodOpen(m_app.Settings().FEPFLAG, focused); });
     // Only the user's own choice of members brings the focus back to the
@@ -111,7 +112,6 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
            units.ToPixelsY(kTemplateHeight) + menuBar()->sizeHint().height());
     RestorePlacement();
 
-    BuildTray();
     m_display->setFont(TemplateFont());
     ApplyDisplaySettings();
     m_display->SetReadOnlyState(true);
@@ -122,8 +122,6 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
 
 CChatDlg::~CChatDlg() {
     qApp->removeEventFilter(this);
-    m_app.SetDesktopNotifier(nullptr);
-    delete m_help;
 }
 
 void CChatDlg::BuildToolBar() {
@@ -136,16 +134,6 @@ void CChatDlg::BuildToolBar() {
     m_toolBar->layout()->setContentsMargins(margin, margin, margin, margin);
     m_toolBar->layout()->setSpacing(0);
     m_menus->BuildToolBar(m_toolBar);
-}
-
-void CChatDlg::BuildTray() {
-    m_tray = new CQtTray(m_normalIcon, this, m_menus);
-    connect(m_tray, &CQtTray::doubleClicked, this, [this] { m_app.RestoreFromTray(); });
-    connect(m_tray, &CQtTray::availabilityChanged, this,
-            [this] { m_app.OnTrayAvailabilityChanged(); });
-    m_notifier = new CDBusNotifier(IconPixmap(false, 32).toImage(), this);
-    connect(m_notifier, &CDBusNotifier::activated, this, [this] { m_app.RestoreFromTray(); });
-    m_app.SetDesktopNotifier(m_notifier);
 }
 
 void CChatDlg::ApplyDisplaySettings() {
@@ -191,7 +179,7 @@ void CChatDlg::LayOutControls(int cx, int cy) {
     in.memberWidth = m_memberWidth;
     in.EDITPOS = m_app.Settings().EDITPOS;
     in.MEMBERVIEW = m_app.Settings().MEMBERVIEW;
-    in.toolBarShown = ToolBarShown();
+    in.toolBarShown = m_menus->WindowState().toolBarShown;
     const window::Layout layout = window::LayOutControls(in);
     m_toolBar->setGeometry(ToQRect(layout.toolBar));
     m_toolBar->setVisible(layout.toolBarVisible);
@@ -201,13 +189,160 @@ void CChatDlg::LayOutControls(int cx, int cy) {
     m_members->setVisible(layout.membersVisible);
 }
 
-void CChatDlg::OnClientResized() {
+void CChatDlg::LayOut() {
     LayOutControls(m_client->width(), m_client->height());
-    if (isMinimized())
-        return;
-    if (m_menus->WindowState().seeThrough) {
-        RunCommand(Command::SeeThrough);
-        RunCommand(Command::SeeThrough);
+}
+
+void CChatDlg::AddressMember(const QString& name) {
+    if (!name.isEmpty()) {
+        QLineEdit* edit = m_input->lineEdit();
+        edit->setText(ToQt(window::AddressedText(FromQt(edit->text()), FromQt(name))));
     }
-    m_app.OnWindowSized();
+    m_input->setFocus(Qt::OtherFocusReason);
+}
+
+void CChatDlg::BringForward(RestoreCause cause) {
+    if (cause == RestoreCause::User) {
+        m_placement->AcceptFocus();
+        showNormal();
+        raise();
+        activateWindow();
+        // Where the window system keeps the focus where it is (Wayland
+        // compositors, focus-stealing prevention), the window at least asks
+        // for attention: the urgency hint, shown by the task bar.
+        QApplication::alert(this);
+        return;
+    }
+    // A message: the window comes to the front, the keyboard stays with the
+    // application the user types in, and the task bar shows the urgency.
+    const bool shownAnew = !isVisible() || windowState() != Qt::WindowNoState;
+    // Every shown message asks for this. A window shown normally was raised
+    // by an earlier one, and asks for attention until the user comes to it,
+    // unless the user or the window manager did something since: ask once
+    // per change of the window's state (its activation included), not for
+    // every datagram of a busy room, each of which costs requests and events
+    // going to and from the display server. Asked before whether the window
+    // is active, which takes Qt a walk over windows and the platform's
+    // answer: the common case of a stream costs nothing then.
+    if (!shownAnew && m_foregroundAsked)
+        return;
+    if (isActiveWindow()) {
+        if (shownAnew)
+            showNormal(); // from maximized
+        // Nothing to ask for either until the state changes again.
+        m_foregroundAsked = true;
+        return;
+    }
+    m_placement->ShowWithoutFocus();
+    QApplication::alert(this);
+    m_foregroundAsked = true; // after the state change of coming back
+}
+
+WindowRect CChatDlg::RestoredRect() const {
+    return m_placement->Restored();
+}
+
+void CChatDlg::CloseForExit() {
+    m_exiting = true;
+    close();
+}
+
+void CChatDlg::contextMenuEvent(QContextMenuEvent* event) {
+    QPoint position = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        position = m_client->mapToGlobal(QPoint(5, 5));
+    m_menus->ExecPopup(position, this);
+}
+
+namespace {
+
+// Qt's keys that the window's key map knows.
+constexpr std::pair<int, window::WindowKey> kWindowKeys[] = {
+    {Qt::Key_O, window::WindowKey::O},   {Qt::Key_A, window::WindowKey::A},
+    {Qt::Key_S, window::WindowKey::S},   {Qt::Key_F, window::WindowKey::F},
+    {Qt::Key_F1, window::WindowKey::F1}, {Qt::Key_F2, window::WindowKey::F2},
+    {Qt::Key_F5, window::WindowKey::F5}, {Qt::Key_F6, window::WindowKey::F6},
+    {Qt::Key_F9, window::WindowKey::F9},
+};
+
+// The command of a key that the window takes before any control sees it.
+Command InterceptedCommand(const QKeyEvent& key) {
+    window::KeyPress press;
+    press.ctrl = key.modifiers() & Qt::ControlModifier;
+    for (const auto& [qtKey, windowKey] : kWindowKeys)
+        if (key.key() == qtKey)
+            press.key = windowKey;
+    return window::InterceptedCommand(press);
+}
+
+} // namespace
+
+bool CChatDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_client && event->type() == QEvent::Resize) {
+        LayOut();
+        emit clientResized();
+        return false;
+    }
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // Only keys meant for this window's own controls: menus, the open
+    // history list and dialogs keep theirs, and so does the menu bar while
+    // the user walks it with the keyboard.
+    if (!widget || widget->window() != this || widget == menuBar())
+        return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool escape = key->key() == Qt::Key_Escape;
+    const Command command = InterceptedCommand(*key);
+    if (command == Command::None && !escape)
+        return QMainWindow::eventFilter(watched, event);
+    if (type == QEvent::ShortcutOverride) {
+        // Claim the key, so that no control's own shortcut (Ctrl+A selects
+        // all) takes it; the key press then comes here.
+        event->accept();
+        return true;
+    }
+    // An open find bar takes Esc first; Esc's own meaning needs it closed.
+    if (escape) {
+        if (!m_display->CloseFind())
+            emit escapePressed();
+    } else {
+        emit commandRequested(command);
+    }
+    return true;
+}
+
+void CChatDlg::keyPressEvent(QKeyEvent* event) {
+    // An Enter that no control took (the member list passes it on, and so
+    // does a window with no control focused) is the window's Enter action,
+    // as it is in the input line. The display keeps its own.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit enterPressed();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void CChatDlg::closeEvent(QCloseEvent* event) {
+    if (m_exiting) {
+        event->accept();
+        return;
+    }
+    // The window closes only when the run ends, which the close path may
+    // decide now or after asking; the nested close() of an end decided now
+    // is refused while this event is being handled.
+    emit closeRequested();
+    event->setAccepted(m_exiting);
+}
+
+void CChatDlg::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Bringing the window to the front is worth asking again once its
+    // state changed: the user or the window manager did something.
+    if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::ActivationChange)
+        m_foregroundAsked = false;
+    if (event->type() == QEvent::WindowStateChange)
+        emit windowStateChanged();
 }

@@ -1,90 +1,66 @@
 #pragma once
 // The main window: menu bar, and a client area holding the tool bar, the
 // display, the member list and the input line, placed by LayOutControls.
-// It carries out what the core asks (IMainWindow) and turns every user
-// action into a command number.
+// It holds the widgets and their layout, and reports what the user does
+// with it by signals: the commands of its menus, tool bar and keys, Enter,
+// Esc and the close box. CWindowAdapter gives it to the core.
 
 #include "core/MainWindow.h"
 
-#include <QApplication>
 #include <QIcon>
 #include <QMainWindow>
-#include <functional>
 
 class CChatApp;
 class CCommandMenus;
 class CMessagePane;
 class CInputLine;
 class CMemberPane;
-class QAction;
-class QListWidget;
-class QMenu;
-class CQtTray;
-class CDBusNotifier;
-class QTimer;
-class QToolBar;
-class QTextBrowser;
-class CDiagnosticsWindow;
 class CWindowPlacement;
+class QToolBar;
 
-class CChatDlg : public QMainWindow, public IMainWindow {
+class CChatDlg : public QMainWindow {
     Q_OBJECT
 public:
     explicit CChatDlg(CChatApp& app);
     ~CChatDlg() override;
 
-    // IMainWindow
-    void SetTitle(const std::string& title) override;
-    void ShowCommandStates(const CoreCommandState& state) override;
-    bool IsMinimized() const override;
-    bool IsVisible() const override;
-    bool IsActive() const override;
-    void ShowNormal() override;
-    void ShowMinimized() override;
-    void Hide() override;
-    void Restore(RestoreCause cause) override;
-    WindowRect RestoredRect() const override;
-    bool ToolBarShown() const override;
-    ITray& Tray() override;
-    void ShowNotice(const std::string& text, const std::string& caption) override;
-    void Ask(const std::string& text, const std::string& caption, BoxIcon icon, BoxButtons buttons,
-             std::function<void(BoxResult)> answered) override;
-    void RefreshMemberList() override;
-    void MemberAdded(const MemberRecord& member) override;
-    void MemberChanged(const MemberRecord& member) override;
-    void MemberRemoved(const MemberKey& key) override;
-    void RosterCleared() override;
-    void FollowSettings() override;
-    std::vector<MemberKey> SelectedMembers(std::size_t limit) const override;
-    std::size_t SelectedCount() const override;
-    IDisplayView& Display() override;
-    IInputLine& Input() override;
-    void CloseHelp() override;
-    void Quit() override;
-
     // Places tool bar, display, member list and input line for a client
     // area of cx by cy pixels.
     void LayOutControls(int cx, int cy);
-    // Runs a command by number, as the menu, tool bar, keys and tray do.
-    void RunCommand(Command command);
-    void ExitProgram();
-    // The end of the run without asking: signals and the session manager.
-    void ExitWithoutConfirmation();
+    // The same for the client area as it is.
+    void LayOut();
+    // The display's colours, and its font when one is stored.
+    void ApplyDisplaySettings();
+    // Brings the window back for the user or for a message (IMainWindow).
+    void BringForward(RestoreCause cause);
+    WindowRect RestoredRect() const;
+    // Closes the window for the end of the run; the close box asks first.
+    void CloseForExit();
+    bool Exiting() const { return m_exiting; }
 
-    // Ends the main loop with the given code once the run is over; a test
-    // replaces it, as an ended loop would end every later dialog at once.
-    std::function<void(int)> endLoop = [](int code) { QApplication::exit(code); };
-
+    CCommandMenus& Menus() const { return *m_menus; }
     CMessagePane* DisplayWidget() const { return m_display; }
     CInputLine* InputLine() const { return m_input; }
     CMemberPane* MemberPane() const { return m_members; }
     QToolBar* ToolBarWidget() const { return m_toolBar; }
     QWidget* ClientArea() const { return m_client; }
-    QTextBrowser* HelpWindow() const { return m_help; }
-    CQtTray* TrayIcon() const { return m_tray; }
-    CCommandMenus& Menus() const { return *m_menus; }
+    const QIcon& ProgramIcon() const { return m_normalIcon; }
     int InputLineHeight() const { return m_inputHeight; }
     int MemberListWidth() const { return m_memberWidth; }
+
+signals:
+    // A command by one of the keys the window takes before any control.
+    void commandRequested(Command command);
+    // Enter that no control took.
+    void enterPressed();
+    // Esc that no open find bar took.
+    void escapePressed();
+    // The close box, unless the run is ending.
+    void closeRequested();
+    // The client area changed size; the controls are placed anew already.
+    void clientResized();
+    // Minimized, maximized, restored.
+    void windowStateChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -95,48 +71,24 @@ protected:
 
 private:
     void BuildToolBar();
-    void BuildTray();
-    void ApplyDisplaySettings();
     void MeasureTemplate();
     void RestorePlacement();
-    void InstallKeyFilter(QWidget* widget);
-    bool HandleInterceptedKey(int key, Qt::KeyboardModifiers modifiers);
-    void CancelAction();
-    void ClosePath();
-    void ToggleToolBar();
-    void ToggleEditPermission();
-    void ToggleSeeThrough();
-    void ShowHelp();
-    void ShowPlaceholder(Command command);
-    void ShowSettings();
-    void ShowAbout();
-    void ShowDiagnostics();
-    void LoadDroppedFile(const QString& path);
-    void OpenFile(bool append);
-    void SaveFile();
-    void ShowLoadFailure(QWidget* owner);
+    bool FilterKey(QWidget* widget, QKeyEvent* key);
     // Appends the address of the named member to the input line; an empty
     // name (a double click below the entries) only gives it the focus.
     void AddressMember(const QString& name);
-    void OnClientResized();
 
     CChatApp& m_app;
+    CCommandMenus* m_menus = nullptr;
     QWidget* m_client = nullptr;
     QToolBar* m_toolBar = nullptr;
     CMessagePane* m_display = nullptr;
     CMemberPane* m_members = nullptr;
     CInputLine* m_input = nullptr;
-    CCommandMenus* m_menus = nullptr;
-    CQtTray* m_tray = nullptr;
     CWindowPlacement* m_placement = nullptr;
-    CDBusNotifier* m_notifier = nullptr;
     QIcon m_normalIcon;
-    QTextBrowser* m_help = nullptr;
-    CDiagnosticsWindow* m_diagnostics = nullptr; // made when first asked for
     int m_inputHeight = 0;
     int m_memberWidth = 0;
     bool m_exiting = false;
-    bool m_askingToExit = false;
-    bool m_aboutOpen = false;
     bool m_foregroundAsked = false; // since the window's state last changed
 };
