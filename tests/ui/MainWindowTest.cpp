@@ -20,7 +20,7 @@ QRect ToQRect(const window::Rect& r) {
 
 // The controls stand where the layout rules put them for the client area's
 // size, and only the controls with a size are shown.
-void ExpectLayout(CChatDlg& dlg, const window::Layout& e) {
+void ExpectLayout(CMainWindow& dlg, const window::Layout& e) {
     EXPECT_EQ(dlg.ToolBarWidget()->geometry(), ToQRect(e.toolBar));
     EXPECT_EQ(dlg.DisplayWidget()->geometry(), ToQRect(e.display));
     EXPECT_EQ(dlg.MemberPane()->geometry(), ToQRect(e.members));

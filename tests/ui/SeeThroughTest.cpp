@@ -24,7 +24,7 @@ protected:
     }
 
     bool On() const {
-        CChatDlg& dlg = host.window->Window();
+        CMainWindow& dlg = host.window->Window();
         const bool checked = dlg.Menus().IsChecked(Command::SeeThrough);
         EXPECT_EQ(dlg.Menus().ToolAction(Command::SeeThrough)->isChecked(), checked)
             << "menu mark and pressed button disagree";

@@ -10,9 +10,9 @@
 #include "core/ChatApp.h"
 #include "core/Commands.h"
 #include "core/MemoryProfileStore.h"
-#include "ui/mainwindow/CChatDlg.h"
 #include "ui/mainwindow/CCommandMenus.h"
 #include "ui/mainwindow/CCommandRouter.h"
+#include "ui/mainwindow/CMainWindow.h"
 #include "ui/mainwindow/CMemberPane.h"
 #include "ui/mainwindow/CWindowAdapter.h"
 #include "wire/Cp932.h"
@@ -133,7 +133,7 @@ protected:
         app.reset();
     }
 
-    CChatDlg& Dlg() { return host.window->Window(); }
+    CMainWindow& Dlg() { return host.window->Window(); }
     // Runs a command as its menu item, button, key or tray item does.
     void Run(Command command) { host.window->Router().Run(command); }
 

@@ -7,9 +7,9 @@
 #include "ui/dialogs/CLoveCallDlg.h"
 #include "ui/dialogs/CRoomDlg.h"
 #include "ui/dialogs/CSyncDlg.h"
-#include "ui/mainwindow/CChatDlg.h"
 #include "ui/mainwindow/CCommandMenus.h"
 #include "ui/mainwindow/CDisplayFiles.h"
+#include "ui/mainwindow/CMainWindow.h"
 #include "ui/mainwindow/CMemberPane.h"
 #include "ui/mainwindow/CMessagePane.h"
 #include "ui/mainwindow/CNoticeBox.h"
@@ -20,7 +20,7 @@
 
 #include <QTextBrowser>
 
-CCommandRouter::CCommandRouter(CChatApp& app, CChatDlg& window, CDisplayFiles& files,
+CCommandRouter::CCommandRouter(CChatApp& app, CMainWindow& window, CDisplayFiles& files,
                                CSeeThroughMask& mask)
     : m_app(app), m_window(window), m_files(files), m_mask(mask) {}
 

@@ -9,7 +9,7 @@
 #include <QObject>
 
 class CChatApp;
-class CChatDlg;
+class CMainWindow;
 class CDiagnosticsWindow;
 class CDisplayFiles;
 class CSeeThroughMask;
@@ -18,7 +18,7 @@ class QTextBrowser;
 class CCommandRouter : public QObject {
     Q_OBJECT
 public:
-    CCommandRouter(CChatApp& app, CChatDlg& window, CDisplayFiles& files, CSeeThroughMask& mask);
+    CCommandRouter(CChatApp& app, CMainWindow& window, CDisplayFiles& files, CSeeThroughMask& mask);
     ~CCommandRouter() override;
 
     void Run(Command command);
@@ -41,7 +41,7 @@ private:
     void ShowDiagnostics();
 
     CChatApp& m_app;
-    CChatDlg& m_window;
+    CMainWindow& m_window;
     CDisplayFiles& m_files;
     CSeeThroughMask& m_mask;
     QTextBrowser* m_help = nullptr;

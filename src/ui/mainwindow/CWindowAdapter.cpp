@@ -1,11 +1,11 @@
 #include "ui/mainwindow/CWindowAdapter.h"
 
 #include "core/ChatApp.h"
-#include "ui/mainwindow/CChatDlg.h"
 #include "ui/mainwindow/CCommandMenus.h"
 #include "ui/mainwindow/CCommandRouter.h"
 #include "ui/mainwindow/CDisplayFiles.h"
 #include "ui/mainwindow/CInputLine.h"
+#include "ui/mainwindow/CMainWindow.h"
 #include "ui/mainwindow/CMemberModel.h"
 #include "ui/mainwindow/CMemberPane.h"
 #include "ui/mainwindow/CMessagePane.h"
@@ -20,25 +20,25 @@
 #include <utility>
 
 CWindowAdapter::CWindowAdapter(CChatApp& app)
-    : m_app(app), m_window(std::make_unique<CChatDlg>(app)),
+    : m_app(app), m_window(std::make_unique<CMainWindow>(app)),
       m_files(std::make_unique<CDisplayFiles>(app, *m_window)),
       m_mask(std::make_unique<CSeeThroughMask>(*m_window, *m_window->DisplayWidget(),
                                                m_window->Menus())),
       m_router(std::make_unique<CCommandRouter>(app, *m_window, *m_files, *m_mask)) {
-    CChatDlg* window = m_window.get();
+    CMainWindow* window = m_window.get();
     CCommandRouter* router = m_router.get();
     QObject::connect(&window->Menus(), &CCommandMenus::triggered, router, &CCommandRouter::Run);
-    QObject::connect(window, &CChatDlg::commandRequested, router, &CCommandRouter::Run);
-    QObject::connect(window, &CChatDlg::escapePressed, router, &CCommandRouter::Cancel);
-    QObject::connect(window, &CChatDlg::closeRequested, router, &CCommandRouter::ClosePath);
-    QObject::connect(window, &CChatDlg::enterPressed, window, [this] { m_app.EnterAction(); });
+    QObject::connect(window, &CMainWindow::commandRequested, router, &CCommandRouter::Run);
+    QObject::connect(window, &CMainWindow::escapePressed, router, &CCommandRouter::Cancel);
+    QObject::connect(window, &CMainWindow::closeRequested, router, &CCommandRouter::ClosePath);
+    QObject::connect(window, &CMainWindow::enterPressed, window, [this] { m_app.EnterAction(); });
     QObject::connect(window->InputLine(), &CInputLine::textEntered, window,
                      [this] { m_app.EnterAction(); });
     QObject::connect(
         window->DisplayWidget(), &CMessagePane::fileDropped, window,
         [this](const QString& path) { m_files->LoadDropped(path, m_window->DisplayWidget()); });
-    QObject::connect(window, &CChatDlg::clientResized, window, [this] { FollowSize(); });
-    QObject::connect(window, &CChatDlg::windowStateChanged, window,
+    QObject::connect(window, &CMainWindow::clientResized, window, [this] { FollowSize(); });
+    QObject::connect(window, &CMainWindow::windowStateChanged, window,
                      [this] { m_app.OnWindowSized(); });
 
     m_tray = new CQtTray(window->ProgramIcon(), window, &window->Menus());

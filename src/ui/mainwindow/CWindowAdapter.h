@@ -11,7 +11,7 @@
 #include <memory>
 
 class CChatApp;
-class CChatDlg;
+class CMainWindow;
 class CCommandRouter;
 class CDBusNotifier;
 class CDisplayFiles;
@@ -59,7 +59,7 @@ public:
     // replaces it, as an ended loop would end every later dialog at once.
     std::function<void(int)> endLoop = [](int code) { QApplication::exit(code); };
 
-    CChatDlg& Window() const { return *m_window; }
+    CMainWindow& Window() const { return *m_window; }
     CCommandRouter& Router() const { return *m_router; }
     CQtTray* TrayIcon() const { return m_tray; }
 
@@ -68,7 +68,7 @@ private:
     void FollowSize();
 
     CChatApp& m_app;
-    std::unique_ptr<CChatDlg> m_window;
+    std::unique_ptr<CMainWindow> m_window;
     std::unique_ptr<CDisplayFiles> m_files;
     std::unique_ptr<CSeeThroughMask> m_mask;
     std::unique_ptr<CCommandRouter> m_router;

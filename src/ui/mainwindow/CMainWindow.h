@@ -18,11 +18,11 @@ class CMemberPane;
 class CWindowPlacement;
 class QToolBar;
 
-class CChatDlg : public QMainWindow {
+class CMainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CChatDlg(CChatApp& app);
-    ~CChatDlg() override;
+    explicit CMainWindow(CChatApp& app);
+    ~CMainWindow() override;
 
     // Places tool bar, display, member list and input line for a client
     // area of cx by cy pixels.

@@ -1,5 +1,5 @@
 // The main window: its widgets, their layout, and what its events mean.
-#include "ui/mainwindow/CChatDlg.h"
+#include "ui/mainwindow/CMainWindow.h"
 
 #include "core/ChatApp.h"
 #include "core/ColorTable.h"
@@ -69,7 +69,7 @@ static void InitResources() {
     Q_INIT_RESOURCE(velto);
 }
 
-CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
+CMainWindow::CMainWindow(CChatApp& app) : m_app(app) {
     InitResources();
     setWindowTitle(Tr("ポルカミン"));
     m_normalIcon = NormalIcon();
@@ -95,7 +95,7 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     // input line: a roster refresh or F9 must leave it where the user is.
     connect(m_members, &CMemberPane::userSelectionChanged, this,
             [this] { m_input->setFocus(Qt::OtherFocusReason); });
-    connect(m_members, &CMemberPane::memberDoubleClicked, this, &CChatDlg::AddressMember);
+    connect(m_members, &CMemberPane::memberDoubleClicked, this, &CMainWindow::AddressMember);
     // Right clicks on the list, the tool bar and the background reach the
     // window's popup menu; the edit fields keep their own edit menus.
     m_members->setContextMenuPolicy(Qt::NoContextMenu);
@@ -120,11 +120,11 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     m_input->setFocus(Qt::OtherFocusReason);
 }
 
-CChatDlg::~CChatDlg() {
+CMainWindow::~CMainWindow() {
     qApp->removeEventFilter(this);
 }
 
-void CChatDlg::BuildToolBar() {
+void CMainWindow::BuildToolBar() {
     m_toolBar = new CBorderedToolBar(m_client);
     m_toolBar->setIconSize(kImageSize);
     m_toolBar->setMovable(false);
@@ -136,7 +136,7 @@ void CChatDlg::BuildToolBar() {
     m_menus->BuildToolBar(m_toolBar);
 }
 
-void CChatDlg::ApplyDisplaySettings() {
+void CMainWindow::ApplyDisplaySettings() {
     const int fore = m_app.Settings().ForeColorIndex();
     const int back = m_app.Settings().BackColorIndex();
     m_display->SetColors(ColorTable[fore], ColorTable[back],
@@ -146,7 +146,7 @@ void CChatDlg::ApplyDisplaySettings() {
         m_display->setFont(*chosen);
 }
 
-void CChatDlg::MeasureTemplate() {
+void CMainWindow::MeasureTemplate() {
     const DialogUnits units(font());
     m_memberWidth = units.ToPixelsX(kTemplateMemberWidth);
     // A font whose combo box needs more than the template's room gets it.
@@ -154,7 +154,7 @@ void CChatDlg::MeasureTemplate() {
         std::max(units.ToPixelsY(kTemplateInputHeight), m_input->minimumSizeHint().height());
 }
 
-void CChatDlg::RestorePlacement() {
+void CMainWindow::RestorePlacement() {
     const CSettings& s = m_app.Settings();
     if (s.WINSAVE != 1)
         return;
@@ -171,7 +171,7 @@ void CChatDlg::RestorePlacement() {
     m_placement->Place({s.WIN_X, s.WIN_Y, s.WIN_W, s.WIN_H}, least);
 }
 
-void CChatDlg::LayOutControls(int cx, int cy) {
+void CMainWindow::LayOutControls(int cx, int cy) {
     window::LayoutInput in;
     in.clientWidth = cx;
     in.clientHeight = cy;
@@ -189,11 +189,11 @@ void CChatDlg::LayOutControls(int cx, int cy) {
     m_members->setVisible(layout.membersVisible);
 }
 
-void CChatDlg::LayOut() {
+void CMainWindow::LayOut() {
     LayOutControls(m_client->width(), m_client->height());
 }
 
-void CChatDlg::AddressMember(const QString& name) {
+void CMainWindow::AddressMember(const QString& name) {
     if (!name.isEmpty()) {
         QLineEdit* edit = m_input->lineEdit();
         edit->setText(ToQt(window::AddressedText(FromQt(edit->text()), FromQt(name))));
@@ -201,7 +201,7 @@ void CChatDlg::AddressMember(const QString& name) {
     m_input->setFocus(Qt::OtherFocusReason);
 }
 
-void CChatDlg::BringForward(RestoreCause cause) {
+void CMainWindow::BringForward(RestoreCause cause) {
     if (cause == RestoreCause::User) {
         m_placement->AcceptFocus();
         showNormal();
@@ -238,16 +238,16 @@ void CChatDlg::BringForward(RestoreCause cause) {
     m_foregroundAsked = true; // after the state change of coming back
 }
 
-WindowRect CChatDlg::RestoredRect() const {
+WindowRect CMainWindow::RestoredRect() const {
     return m_placement->Restored();
 }
 
-void CChatDlg::CloseForExit() {
+void CMainWindow::CloseForExit() {
     m_exiting = true;
     close();
 }
 
-void CChatDlg::contextMenuEvent(QContextMenuEvent* event) {
+void CMainWindow::contextMenuEvent(QContextMenuEvent* event) {
     QPoint position = event->globalPos();
     if (event->reason() == QContextMenuEvent::Keyboard)
         position = m_client->mapToGlobal(QPoint(5, 5));
@@ -277,7 +277,7 @@ Command InterceptedCommand(const QKeyEvent& key) {
 
 } // namespace
 
-bool CChatDlg::eventFilter(QObject* watched, QEvent* event) {
+bool CMainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_client && event->type() == QEvent::Resize) {
         LayOut();
         emit clientResized();
@@ -313,7 +313,7 @@ bool CChatDlg::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-void CChatDlg::keyPressEvent(QKeyEvent* event) {
+void CMainWindow::keyPressEvent(QKeyEvent* event) {
     // An Enter that no control took (the member list passes it on, and so
     // does a window with no control focused) is the window's Enter action,
     // as it is in the input line. The display keeps its own.
@@ -325,7 +325,7 @@ void CChatDlg::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
-void CChatDlg::closeEvent(QCloseEvent* event) {
+void CMainWindow::closeEvent(QCloseEvent* event) {
     if (m_exiting) {
         event->accept();
         return;
@@ -337,7 +337,7 @@ void CChatDlg::closeEvent(QCloseEvent* event) {
     event->setAccepted(m_exiting);
 }
 
-void CChatDlg::changeEvent(QEvent* event) {
+void CMainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Bringing the window to the front is worth asking again once its
     // state changed: the user or the window manager did something.
