@@ -7,9 +7,12 @@
 #include "ui/mainwindow/CMemberPane.h"
 #include "ui/mainwindow/CMessagePane.h"
 
+#include <QMenu>
 #include <QScreen>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -118,6 +121,35 @@ TEST_F(MainWindow, ToolBarHasTheButtonsInOrderWithTheirTooltips) {
         EXPECT_EQ(button->size(), QSize(23, 22));
         EXPECT_EQ(Dlg().ToolBarWidget()->iconSize(), QSize(16, 15));
     }
+}
+
+// The tray icon's menu comes from the builder of every other menu: its
+// items in order, and a click on one runs its command in the window.
+TEST_F(MainWindow, TrayMenuItemsRunTheirCommands) {
+    Start();
+    const std::unique_ptr<QMenu> menu(Dlg().Menus().MakeTrayMenu());
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(items, QStringList({"ウインドウの復元(&F)", "プロパティ(&P)...", "-",
+                                  "ヘルプ目次(&M)...", "バージョン情報(&A)...", "-", "終了(&E)"}));
+    const auto choose = [&menu](const QString& text) {
+        menu->popup(QPoint(20, 20));
+        QCoreApplication::processEvents();
+        for (QAction* action : menu->actions())
+            if (action->text() == text)
+                QTest::mouseClick(menu.get(), Qt::LeftButton, {},
+                                  menu->actionGeometry(action).center());
+        QCoreApplication::processEvents();
+    };
+    app->HideIntoTray(); // minimized, as there is no notification area
+    ASSERT_TRUE(Dlg().isMinimized());
+    choose("ウインドウの復元(&F)");
+    EXPECT_FALSE(Dlg().isMinimized());
+    choose("ヘルプ目次(&M)...");
+    ASSERT_TRUE(host.window->Router().HelpWindow());
+    EXPECT_TRUE(host.window->Router().HelpWindow()->isVisible());
+    host.window->Router().HelpWindow()->hide();
 }
 
 TEST_F(MainWindow, CommandStatesFollowOnlineAndOffline) {
