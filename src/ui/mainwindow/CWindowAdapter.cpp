@@ -53,6 +53,9 @@ CWindowAdapter::CWindowAdapter(CChatApp& app)
 
 CWindowAdapter::~CWindowAdapter() {
     m_app.SetDesktopNotifier(nullptr);
+    // The window goes first, so that nothing it reports while it goes
+    // reaches a part that is gone.
+    m_window.reset();
 }
 
 void CWindowAdapter::FollowSize() {
