@@ -5,7 +5,7 @@
 #include "net/SocketStatus.h"
 #include "ui/bus/CChatService.h"
 #include "ui/mainwindow/Accessibility.h"
-#include "ui/mainwindow/CChatDlg.h"
+#include "ui/mainwindow/CWindowAdapter.h"
 #include "ui/platform/DeferredIconStyle.h"
 #include "ui/platform/DesktopNames.h"
 #include "ui/platform/QtProfileStore.h"
@@ -40,7 +40,7 @@ bool FileExists(const std::string& path) {
 class CAppHost : public IAppHost {
 public:
     IMainWindow* CreateMainWindow(CChatApp& app) override {
-        window = std::make_unique<CChatDlg>(app);
+        window = std::make_unique<CWindowAdapter>(app);
         return window.get();
     }
     void DestroyMainWindow() override { window.reset(); }
@@ -48,7 +48,7 @@ public:
     bool ClaimInstance(std::uint16_t receivePort) override {
         return lock.Take(receivePort) != CInstanceLock::Claim::HeldElsewhere;
     }
-    std::unique_ptr<CChatDlg> window;
+    std::unique_ptr<CWindowAdapter> window;
     CInstanceLock lock; // for the whole run
 };
 

@@ -34,7 +34,7 @@ class Accessibility : public WindowFixture {
 protected:
     void SetUp() override {
         Start();
-        Dlg().RunCommand(Command::ClearDisplay);
+        Run(Command::ClearDisplay);
         app->Transcript().PrintLine("alpha beta");
         app->Transcript().PrintLine("%s", text::Sjis("日本語の行").c_str());
         View()->Flush();
@@ -130,20 +130,20 @@ TEST_F(Accessibility, EveryControlOfTheWindowHasAName) {
     QTest::keyClick(Dlg().InputLine()->lineEdit(), Qt::Key_F, Qt::ControlModifier);
     ASSERT_NE(Dlg().DisplayWidget()->FindBar(), nullptr);
     EXPECT_EQ(NameOf(Dlg().DisplayWidget()->FindBar()->Edit()), QStringLiteral("検索:"));
-    Dlg().MenuAction(Command::Diagnostics)->trigger();
+    Dlg().Menus().MenuAction(Command::Diagnostics)->trigger();
     const auto diagnostics = Dlg().findChildren<CDiagnosticsWindow*>();
     ASSERT_EQ(diagnostics.size(), 1);
     const auto reports = diagnostics.front()->findChildren<QPlainTextEdit*>();
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(NameOf(reports.front()), QStringLiteral("通信状態"));
-    Dlg().RunCommand(Command::EditPermit);
+    Run(Command::EditPermit);
     EXPECT_FALSE(NameOf(Dlg().DisplayWidget()->EditView()).isEmpty());
 }
 
 // While editing is allowed the text widget shows the display: the tool reads
 // the same text there, and the caret where the keys put it.
 TEST_F(Accessibility, WhileEditingTheCaretIsTheTextWidgets) {
-    Dlg().RunCommand(Command::EditPermit);
+    Run(Command::EditPermit);
     CMessageEdit* edit = Dlg().DisplayWidget()->EditView();
     ASSERT_NE(edit, nullptr);
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);

@@ -30,14 +30,10 @@ CFindBar::CFindBar(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_status);
     connect(m_next, &QPushButton::clicked, this, [this] { Find(true); });
     connect(m_previous, &QPushButton::clicked, this, [this] { Find(false); });
-    connect(m_close, &QPushButton::clicked, this, [this] {
-        if (onClose)
-            onClose();
-    });
+    connect(m_close, &QPushButton::clicked, this, &CFindBar::closeRequested);
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_status->clear();
-        if (onTextChanged)
-            onTextChanged(text);
+        emit textChanged(text);
     });
 }
 
@@ -46,8 +42,7 @@ void CFindBar::ShowFound(bool found) {
 }
 
 void CFindBar::Find(bool forward) {
-    if (onFind)
-        onFind(forward);
+    emit findRequested(forward);
 }
 
 bool CFindBar::eventFilter(QObject* watched, QEvent* event) {

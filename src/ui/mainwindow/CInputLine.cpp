@@ -46,22 +46,21 @@ bool CInputLine::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !view()->isVisible()) {
-            if (onEnter)
-                onEnter();
+            emit textEntered(lineEdit()->text());
             return true;
         }
         break;
     }
     case QEvent::FocusIn:
-        if (watched == lineEdit() && onFocusChanged)
-            onFocusChanged(true);
+        if (watched == lineEdit())
+            emit focusChanged(true);
         break;
     case QEvent::FocusOut:
         // The input method is the desktop's: when the focus leaves because
         // the user went to another window, closing it would close it there.
-        if (watched == lineEdit() && onFocusChanged &&
+        if (watched == lineEdit() &&
             static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
-            onFocusChanged(false);
+            emit focusChanged(false);
         break;
     default:
         break;

@@ -32,8 +32,8 @@ CMemberPane::CMemberPane(QWidget* parent) : QListView(parent), m_model(new CMemb
     setUniformItemSizes(true);
     setAccessibleName(Tr("メンバ一覧"));
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (m_userInput > 0 && onUserSelectionChanged)
-            onUserSelectionChanged();
+        if (m_userInput > 0)
+            emit userSelectionChanged();
     });
 }
 
@@ -101,8 +101,7 @@ void CMemberPane::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex entry = indexAt(event->position().toPoint());
     if (!entry.isValid()) {
         QListView::mouseDoubleClickEvent(event);
-        if (onDoubleClicked)
-            onDoubleClicked(QString());
+        emit memberDoubleClicked(QString());
         return;
     }
     // The second press of the double click has just toggled the entry off
@@ -111,8 +110,7 @@ void CMemberPane::mouseDoubleClickEvent(QMouseEvent* event) {
     // as the user made it.
     selectionModel()->select(entry, QItemSelectionModel::Select);
     event->accept();
-    if (onDoubleClicked)
-        onDoubleClicked(entry.data().toString());
+    emit memberDoubleClicked(entry.data().toString());
 }
 
 void CMemberPane::keyPressEvent(QKeyEvent* event) {

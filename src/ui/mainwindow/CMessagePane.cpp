@@ -33,10 +33,7 @@ CMessagePane::CMessagePane(CDisplayModel& display, QWidget* parent)
     m_stack->setCurrentWidget(m_view);
     setFocusProxy(m_view);
     setFocusPolicy(Qt::StrongFocus);
-    m_view->onFileDropped = [this](const QString& path) {
-        if (onFileDropped)
-            onFileDropped(path);
-    };
+    connect(m_view, &CMessageView::fileDropped, this, &CMessagePane::fileDropped);
 }
 
 // The find bar is made the first time the user opens it: a line edit and
@@ -46,9 +43,10 @@ CFindBar* CMessagePane::MakeFindBar() {
         return m_findBar;
     m_findBar = new CFindBar(this);
     m_column->insertWidget(0, m_findBar);
-    m_findBar->onTextChanged = [this](const QString& text) { m_view->SetHighlight(text); };
-    m_findBar->onFind = [this](bool forward) { Find(forward); };
-    m_findBar->onClose = [this] { CloseFind(); };
+    connect(m_findBar, &CFindBar::textChanged, this,
+            [this](const QString& text) { m_view->SetHighlight(text); });
+    connect(m_findBar, &CFindBar::findRequested, this, &CMessagePane::Find);
+    connect(m_findBar, &CFindBar::closeRequested, this, &CMessagePane::CloseFind);
     return m_findBar;
 }
 
@@ -64,10 +62,7 @@ CMessageEdit* CMessagePane::Edit() {
     m_edit->setTabChangesFocus(true);
     m_edit->SetColors(m_textColor, m_backgroundColor, m_noticeColor);
     m_edit->SetReadOnlyState(m_readOnly);
-    m_edit->onFileDropped = [this](const QString& path) {
-        if (onFileDropped)
-            onFileDropped(path);
-    };
+    connect(m_edit, &CMessageEdit::fileDropped, this, &CMessagePane::fileDropped);
     return m_edit;
 }
 

@@ -514,6 +514,5 @@ void CMessageView::dropEvent(QDropEvent* event) {
     if (urls.isEmpty())
         return;
     event->acceptProposedAction();
-    if (onFileDropped)
-        onFileDropped(urls.first().toLocalFile());
+    emit fileDropped(urls.first().toLocalFile());
 }

@@ -21,7 +21,6 @@
 #include <QString>
 #include <QTextLayout>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,7 +56,9 @@ public:
     // Puts the changes on screen now rather than with the next frame.
     void Flush();
 
-    std::function<void(const QString&)> onFileDropped;
+signals:
+    // The path of the first file dropped onto the view.
+    void fileDropped(const QString& path);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

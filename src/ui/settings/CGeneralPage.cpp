@@ -41,7 +41,7 @@ CGeneralPage::CGeneralPage(CChatApp& app)
     });
 }
 
-void CGeneralPage::OnInitDialog() {
+void CGeneralPage::LoadOwnControls() {
     Enable({kGeneralNoTrayRestore}, m_values.FUKUGEN != 0);
     Enable({kGeneralNickname}, m_values.NAMEFLAG != 0);
 }

@@ -80,7 +80,7 @@ void CScreenPage::LoadControls() {
     Control<QLabel>(kScreenFaceName)->setText(ToQt(m_faceName));
 }
 
-void CScreenPage::OnInitDialog() {
+void CScreenPage::LoadOwnControls() {
     // The description starts from the display's font as it is drawn, so
     // that storing it re-creates the same look.
     QFont drawn = m_displayFont;
