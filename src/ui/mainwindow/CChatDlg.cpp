@@ -87,8 +87,9 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
         [this] { return m_app.ReceivePort(); });
     m_input = new CInputLine(m_client);
     m_input->onEnter = [this] { m_app.EnterAction(); };
-    m_input->onFocusChanged = [this](bool focused) {
-        SetInputMethodOpen(m_app.Settings().FEPFLAG, focused);
+    auto* inputMethod = new CInputMethodSwitch(this);
+    m_input->onFocusChanged = [this, inputMethod](bool focused) {
+        inputMethod->FocusChanged(m_app.Settings().FEPFLAG, focused);
     };
     // Only the user's own choice of members brings the focus back to the
     // input line: a roster refresh or F9 must leave it where the user is.

@@ -15,6 +15,7 @@
 #include "ui/mainwindow/CMemberPane.h"
 #include "ui/mainwindow/CMessagePane.h"
 #include "ui/mainwindow/WindowModal.h"
+#include "ui/platform/InputMethod.h"
 #include "ui/platform/QtText.h"
 #include "ui/settings/CSettingsDialog.h"
 
@@ -134,7 +135,16 @@ void CChatDlg::ShowAbout() {
 
 void CChatDlg::ShowDiagnostics() {
     if (!m_diagnostics)
-        m_diagnostics = new CDiagnosticsWindow([this] { return m_app.DiagnosticReport(); }, this);
+        m_diagnostics = new CDiagnosticsWindow(
+            [this] {
+                std::vector<std::string> lines = m_app.DiagnosticReport();
+                if (const auto* inputMethod = findChild<CInputMethodSwitch*>()) {
+                    lines.emplace_back();
+                    lines.push_back(FromQt(inputMethod->Report()));
+                }
+                return lines;
+            },
+            this);
     m_diagnostics->show();
     m_diagnostics->raise();
     m_diagnostics->activateWindow();
