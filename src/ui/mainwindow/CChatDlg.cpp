@@ -2,7 +2,6 @@
 #include "ui/mainwindow/CChatDlg.h"
 
 #include "core/ChatApp.h"
-#include "core/ColorTable.h"
 #include "core/Commands.h"
 #include "core/window/Layout.h"
 #include "resources/MenuTables.h"
@@ -16,6 +15,7 @@
 #include "ui/platform/DBusNotifier.h"
 #include "ui/platform/InputMethod.h"
 #include "ui/platform/LogFont.h"
+#include "ui/platform/QtColor.h"
 #include "ui/platform/QtText.h"
 
 #include <QAction>
@@ -113,7 +113,6 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     ApplyCommandStates();
 
     BuildTray();
-    m_display->setFont(TemplateFont());
     ApplyDisplaySettings();
     m_display->SetReadOnlyState(true);
     qApp->installEventFilter(this);
@@ -197,13 +196,12 @@ void CChatDlg::BuildTray() {
 }
 
 void CChatDlg::ApplyDisplaySettings() {
-    const int fore = m_app.Settings().ForeColorIndex();
-    const int back = m_app.Settings().BackColorIndex();
-    m_display->SetColors(ColorTable[fore], ColorTable[back],
-                         ColorTable[NoticeColorIndex(fore, back)]);
-    // Without a chosen font the display keeps the one it has.
-    if (auto chosen = FontFromLogFont(m_app.Settings().LFLOGF))
-        m_display->setFont(*chosen);
+    // What the user has not chosen follows the desktop: its palette's text
+    // colours and its font.
+    const DisplayColors colors = DisplayColorsOf(m_app.Settings(), QApplication::palette());
+    m_display->SetColors(colors.text, colors.background, colors.notice);
+    m_display->setFont(FontFromLogFont(m_app.Settings().LFLOGF)
+                           .value_or(DesktopDisplayFont(QApplication::font())));
 }
 
 void CChatDlg::MeasureTemplate() {

@@ -365,4 +365,8 @@ void CChatDlg::changeEvent(QEvent* event) {
         m_foregroundAsked = false;
     if (event->type() == QEvent::WindowStateChange)
         m_app.OnWindowSized();
+    // What the user has not chosen follows the desktop as it changes (the
+    // window's palette is the application's).
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationFontChange)
+        ApplyDisplaySettings();
 }
