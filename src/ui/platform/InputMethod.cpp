@@ -72,8 +72,11 @@ QString EngineName(const QDBusMessage& reply) {
         return {};
     QString type, name;
     QVariantMap attachments;
+    // The fields after the name are left unread; ending the structure
+    // frees what reading it took.
     argument.beginStructure();
     argument >> type >> attachments >> name;
+    argument.endStructure();
     return name;
 }
 
