@@ -36,6 +36,9 @@ constexpr EngineModes kEngineModes[] = {
     {"skk", "InputMode.Hiragana", "InputMode.Latin"},
 };
 constexpr uint kPropertyChecked = 1;
+// An input method that has not answered by then is taken as gone; the
+// answers only ever feed the diagnostics line.
+constexpr int kAnswerMs = 2000;
 
 const EngineModes* ModesOf(const QString& engine) {
     for (const EngineModes& modes : kEngineModes)
@@ -120,7 +123,7 @@ void CInputMethodSwitch::SwitchFcitx(const QDBusConnection& bus, bool open) {
         QStringLiteral("org.fcitx.Fcitx.Controller1"),
         open ? QStringLiteral("Activate") : QStringLiteral("Deactivate"));
     call.setAutoStartService(false);
-    WhenAnswered(this, bus.asyncCall(call), [this, open](const QDBusMessage& reply) {
+    WhenAnswered(this, bus.asyncCall(call, kAnswerMs), [this, open](const QDBusMessage& reply) {
         if (reply.type() == QDBusMessage::ReplyMessage)
             m_report = Tr("入力メソッド: fcitx5 を %1 にしました").arg(OnOff(open));
         else if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
@@ -137,46 +140,50 @@ void CInputMethodSwitch::SwitchIBus(const QDBusConnection& bus, bool open) {
         kIBus, QStringLiteral("/org/freedesktop/IBus"),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     call << kIBus << QStringLiteral("CurrentInputContext");
-    WhenAnswered(this, bus.asyncCall(call), [this, bus, open](const QDBusMessage& reply) {
-        const QString context =
-            reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-                ? reply.arguments()
-                      .first()
-                      .value<QDBusVariant>()
-                      .variant()
-                      .value<QDBusObjectPath>()
-                      .path()
-                : QString();
-        if (context.isEmpty() || context == QLatin1String("/")) {
-            m_report = Tr("入力メソッド: IBus に入力コンテキストがないため、切り替えません");
-            return;
-        }
-        AskIBusEngine(bus, context, open);
-    });
+    WhenAnswered(
+        this, bus.asyncCall(call, kAnswerMs), [this, bus, open](const QDBusMessage& reply) {
+            const QString context =
+                reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+                    ? reply.arguments()
+                          .first()
+                          .value<QDBusVariant>()
+                          .variant()
+                          .value<QDBusObjectPath>()
+                          .path()
+                    : QString();
+            if (context.isEmpty() || context == QLatin1String("/")) {
+                m_report = Tr("入力メソッド: IBus に入力コンテキストがないため、切り替えません");
+                return;
+            }
+            AskIBusEngine(bus, context, open);
+        });
 }
 
 void CInputMethodSwitch::AskIBusEngine(const QDBusConnection& bus, const QString& context,
                                        bool open) {
     const QDBusMessage call =
         QDBusMessage::createMethodCall(kIBus, context, kIBusContext, QStringLiteral("GetEngine"));
-    WhenAnswered(this, bus.asyncCall(call), [this, bus, context, open](const QDBusMessage& reply) {
-        if (reply.type() != QDBusMessage::ReplyMessage) {
-            m_report = Tr("入力メソッド: IBus の入力コンテキストがこのプログラムのものでないため、"
-                          "切り替えません");
-            return;
-        }
-        const QString engine = EngineName(reply);
-        const EngineModes* modes = ModesOf(engine);
-        if (!modes) {
-            m_report = Tr("入力メソッド: IBus のエンジン %1 にはＯＮ／ＯＦＦの手段がないため、"
-                          "そのままにします")
-                           .arg(engine.isEmpty() ? Tr("(不明)") : engine);
-            return;
-        }
-        QDBusMessage activate = QDBusMessage::createMethodCall(kIBus, context, kIBusContext,
-                                                               QStringLiteral("PropertyActivate"));
-        activate << QString::fromLatin1(open ? modes->on : modes->off) << kPropertyChecked;
-        bus.send(activate);
-        m_report = Tr("入力メソッド: IBus (%1) を %2 にしました").arg(engine, OnOff(open));
-    });
+    WhenAnswered(
+        this, bus.asyncCall(call, kAnswerMs),
+        [this, bus, context, open](const QDBusMessage& reply) {
+            if (reply.type() != QDBusMessage::ReplyMessage) {
+                m_report =
+                    Tr("入力メソッド: IBus の入力コンテキストがこのプログラムのものでないため、"
+                       "切り替えません");
+                return;
+            }
+            const QString engine = EngineName(reply);
+            const EngineModes* modes = ModesOf(engine);
+            if (!modes) {
+                m_report = Tr("入力メソッド: IBus のエンジン %1 にはＯＮ／ＯＦＦの手段がないため、"
+                              "そのままにします")
+                               .arg(engine.isEmpty() ? Tr("(不明)") : engine);
+                return;
+            }
+            QDBusMessage activate = QDBusMessage::createMethodCall(
+                kIBus, context, kIBusContext, QStringLiteral("PropertyActivate"));
+            activate << QString::fromLatin1(open ? modes->on : modes->off) << kPropertyChecked;
+            bus.send(activate);
+            m_report = Tr("入力メソッド: IBus (%1) を %2 にしました").arg(engine, OnOff(open));
+        });
 }
