@@ -113,8 +113,12 @@ TEST_F(InputMethodBus, NothingWithTheSettingOff) {
 TEST_F(InputMethodBus, GoesOverTheFrontendsConnectionAndShowsInTheDiagnostics) {
     // fcitx5's Qt frontend reports the focus on a connection of its own by
     // this name; only on it does a call follow that report.
-    const QDBusConnection frontend =
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fcitx"));
+    struct Frontend {
+        QDBusConnection bus =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fcitx"));
+        ~Frontend() { QDBusConnection::disconnectFromBus(QStringLiteral("fcitx")); }
+    } connected;
+    const QDBusConnection& frontend = connected.bus;
     ASSERT_TRUE(frontend.isConnected());
     Start();
     ClickDisplay();
@@ -128,7 +132,6 @@ TEST_F(InputMethodBus, GoesOverTheFrontendsConnectionAndShowsInTheDiagnostics) {
     ASSERT_EQ(windows.size(), 1);
     EXPECT_TRUE(windows.front()->Text().contains(U("\n\n入力メソッド: fcitx5 を ON にしました")))
         << windows.front()->Text().toStdString();
-    QDBusConnection::disconnectFromBus(QStringLiteral("fcitx"));
 }
 
 } // namespace
