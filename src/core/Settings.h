@@ -70,6 +70,10 @@ struct CSettings {
     std::array<std::uint8_t, kLogFontSize> LFLOGF{}; // all zero: no font chosen
     int LFFORE{};
     int LFBACK{};
+    // Whether the display's colours are stored (LFFORE or LFBACK): without
+    // them, a new user's, the display has the desktop's colours until the
+    // Screen page stores its own. Not a key: it comes from the store.
+    bool displayColorsStored = false;
     // Velto_Com
     Reach COMLIMIT{};
     SyncChoice COMCOMP{};

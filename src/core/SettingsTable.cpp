@@ -213,6 +213,8 @@ void LoadSettingsFromStore(IProfileStore& store, CSettings& s) {
         }
         }
     }
+    s.displayColorsStored = store.HasValue(kConf, KeyOf(&S::LFFORE)->key) ||
+                            store.HasValue(kConf, KeyOf(&S::LFBACK)->key);
     RemoveOldLayout(store);
 }
 

@@ -15,6 +15,7 @@
 #include "ui/mainwindow/CNoticeBox.h"
 #include "ui/mainwindow/CSeeThroughMask.h"
 #include "ui/mainwindow/WindowModal.h"
+#include "ui/platform/InputMethod.h"
 #include "ui/platform/QtText.h"
 #include "ui/settings/CSettingsDialog.h"
 
@@ -130,8 +131,16 @@ void CCommandRouter::ShowAbout() {
 
 void CCommandRouter::ShowDiagnostics() {
     if (!m_diagnostics)
-        m_diagnostics =
-            new CDiagnosticsWindow([this] { return m_app.DiagnosticReport(); }, &m_window);
+        m_diagnostics = new CDiagnosticsWindow(
+            [this] {
+                std::vector<std::string> lines = m_app.DiagnosticReport();
+                if (const auto* inputMethod = m_window.findChild<CInputMethodSwitch*>()) {
+                    lines.emplace_back();
+                    lines.push_back(FromQt(inputMethod->Report()));
+                }
+                return lines;
+            },
+            &m_window);
     m_diagnostics->show();
     m_diagnostics->raise();
     m_diagnostics->activateWindow();

@@ -3,6 +3,7 @@
 #include "ui/platform/QtText.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -51,17 +52,21 @@ bool CInputLine::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
+    // The focus is the combo box's (its line edit's focus proxy), which hands
+    // the focus events to the line edit directly, past any event filter.
     case QEvent::FocusIn:
-        if (watched == lineEdit())
-            emit focusChanged(true);
-        break;
-    case QEvent::FocusOut:
+    case QEvent::FocusOut: {
+        const bool in = event->type() == QEvent::FocusIn;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // The input method is the desktop's: when the focus leaves because
         // the user went to another window, closing it would close it there.
-        if (watched == lineEdit() &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
-            emit focusChanged(false);
+        // A menu or the history list over the line takes it only for a while
+        // (the list moves it once more while it opens).
+        const bool popup = reason == Qt::PopupFocusReason || QApplication::activePopupWidget();
+        if (watched == this && !popup && (in || reason != Qt::ActiveWindowFocusReason))
+            emit focusChanged(in);
         break;
+    }
     default:
         break;
     }

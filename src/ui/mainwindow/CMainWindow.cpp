@@ -2,7 +2,6 @@
 #include "ui/mainwindow/CMainWindow.h"
 
 #include "core/ChatApp.h"
-#include "core/ColorTable.h"
 #include "core/Commands.h"
 #include "core/window/KeyMap.h"
 #include "core/window/Layout.h"
@@ -16,6 +15,7 @@
 #include "ui/pictures/Pictures.h"
 #include "ui/platform/InputMethod.h"
 #include "ui/platform/LogFont.h"
+#include "ui/platform/QtColor.h"
 #include "ui/platform/QtText.h"
 
 #include <QAction>
@@ -89,8 +89,10 @@ CMainWindow::CMainWindow(CChatApp& app) : m_app(app) {
         m_app.Roster(), [this] { return m_app.Presence().Room(); },
         [this] { return m_app.ReceivePort(); });
     m_input = new CInputLine(m_client);
-    connect(m_input, &CInputLine::focusChanged, this,
-            [this](bool focused) { SetInputMethodOpen(m_app.Settings().FEPFLAG, focused); });
+    auto* inputMethod = new CInputMethodSwitch(this);
+    connect(m_input, &CInputLine::focusChanged, this, [this, inputMethod](bool focused) {
+        inputMethod->FocusChanged(m_app.Settings().FEPFLAG, focused);
+    });
     // Only the user's own choice of members brings the focus back to the
     // input line: a roster refresh or F9 must leave it where the user is.
     connect(m_members, &CMemberPane::userSelectionChanged, this,
@@ -112,7 +114,6 @@ CMainWindow::CMainWindow(CChatApp& app) : m_app(app) {
            units.ToPixelsY(kTemplateHeight) + menuBar()->sizeHint().height());
     RestorePlacement();
 
-    m_display->setFont(TemplateFont());
     ApplyDisplaySettings();
     m_display->SetReadOnlyState(true);
     qApp->installEventFilter(this);
@@ -137,13 +138,12 @@ void CMainWindow::BuildToolBar() {
 }
 
 void CMainWindow::ApplyDisplaySettings() {
-    const int fore = m_app.Settings().ForeColorIndex();
-    const int back = m_app.Settings().BackColorIndex();
-    m_display->SetColors(ColorTable[fore], ColorTable[back],
-                         ColorTable[NoticeColorIndex(fore, back)]);
-    // Without a chosen font the display keeps the one it has.
-    if (auto chosen = FontFromLogFont(m_app.Settings().LFLOGF))
-        m_display->setFont(*chosen);
+    // What the user has not chosen follows the desktop: its palette's text
+    // colours and its font.
+    const DisplayColors colors = DisplayColorsOf(m_app.Settings(), QApplication::palette());
+    m_display->SetColors(colors.text, colors.background, colors.notice);
+    m_display->setFont(FontFromLogFont(m_app.Settings().LFLOGF)
+                           .value_or(DesktopDisplayFont(QApplication::font())));
 }
 
 void CMainWindow::MeasureTemplate() {
@@ -345,4 +345,8 @@ void CMainWindow::changeEvent(QEvent* event) {
         m_foregroundAsked = false;
     if (event->type() == QEvent::WindowStateChange)
         emit windowStateChanged();
+    // What the user has not chosen follows the desktop as it changes (the
+    // window's palette is the application's).
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationFontChange)
+        ApplyDisplaySettings();
 }

@@ -5,6 +5,7 @@
 #include "ui/platform/QtText.h"
 #include "ui/settings/Pages.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -65,6 +66,13 @@ CScreenPage::CScreenPage(CChatApp& app, const QFont& displayFont)
     // it starts from the index the display uses for it.
     m_values.LFFORE = m_values.ForeColorIndex();
     m_values.LFBACK = m_values.BackColorIndex();
+    // With none stored the display has the desktop's colours; the sliders
+    // start at the entries nearest them, which OK then stores.
+    if (!m_values.displayColorsStored) {
+        const ColorIndices nearest = DesktopColorIndices(QApplication::palette());
+        m_values.LFFORE = nearest.fore;
+        m_values.LFBACK = nearest.back;
+    }
     for (int id : {kScreenTextSlider, kScreenBackSlider}) {
         auto* slider = Control<QSlider>(id);
         slider->setPageStep(1);
