@@ -226,7 +226,10 @@ void CMainWindow::BringForward(RestoreCause cause) {
     // answer: the common case of a stream costs nothing then.
     if (!shownAnew && m_foregroundAsked)
         return;
-    if (isActiveWindow()) {
+    // A hidden or minimized window is not the one the user types in, though
+    // Qt may still call it active for a moment after the focus left it.
+    const bool typedIn = isVisible() && !isMinimized() && isActiveWindow();
+    if (typedIn) {
         if (shownAnew)
             showNormal(); // from maximized
         // Nothing to ask for either until the state changes again.
