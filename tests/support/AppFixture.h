@@ -58,6 +58,14 @@ protected:
         net.Clear();
     }
 
+    // The window's send: the typed text and the selection to the core, and
+    // the input line emptied when the core says so.
+    void SendTyped(SendTo to) {
+        const Recipients recipients{to, window.SelectedMembers(CMessages::kMaxSelected)};
+        if (app.Send(window.input.text, recipients) == AfterSend::ClearInput)
+            window.input.text.clear();
+    }
+
     void Deliver(std::vector<std::uint8_t> bytes, const char* address = "192.168.1.30",
                  std::uint16_t port = 29969) {
         DeliverTo(net, std::move(bytes), address, port);

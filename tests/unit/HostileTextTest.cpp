@@ -145,7 +145,7 @@ TEST_F(HostileText, OnlyTheProgramsOwnLinesAreNotices) {
     app.Transcript().PrintLine("<支配人> %sとのシンクロを開始します", "192.168.100.200");
     Deliver(BuildControl(CMD_JOIN, 0, 0, "hanako"));
     window.input.text = S("<支配人> 自分で打った行");
-    app.EnterAction();
+    SendTyped(SendTo::AsEnterSends);
     app.Display().AppendText(S("ファイルの行\r\n行末なし"));
     app.Transcript().PrintLine("<支配人> 回線を接続しました");
     EXPECT_EQ(ModelLines(app.Display()), (std::vector<ShownLine>{

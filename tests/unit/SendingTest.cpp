@@ -32,7 +32,7 @@ protected:
 TEST_F(Sending, ToEverybodyGoesToTheGroupWithEcho) {
     MoveTo(4);
     Type("hello");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     ASSERT_EQ(net.sent.size(), 1u);
     EXPECT_TRUE(net.sent[0].toGroup);
     EXPECT_EQ(Hex(net.sent[0].bytes), Hex(BuildMessage(4, 0, "taro", "hello")));
@@ -47,7 +47,7 @@ TEST_F(Sending, LengthLimitIs1024Bytes) {
     for (int i = 0; i < 512; ++i)
         exact += S("あ");
     Type(exact);
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     ASSERT_EQ(net.sent.size(), 1u);
     EXPECT_EQ(net.sent[0].bytes.size(), 1024u + 30u);
     EXPECT_TRUE(window.boxes.empty());
@@ -55,7 +55,7 @@ TEST_F(Sending, LengthLimitIs1024Bytes) {
     net.Clear();
     window.display.appended.clear();
     Type(exact + "a");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     EXPECT_TRUE(net.sent.empty());
     EXPECT_TRUE(Lines().empty());
     ASSERT_EQ(window.boxes.size(), 1u);
@@ -66,9 +66,9 @@ TEST_F(Sending, LengthLimitIs1024Bytes) {
 }
 
 TEST_F(Sending, EmptyInputSendsNothing) {
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     Select({AddMember("10.0.0.1", 5000, "a")});
-    app.SendToSelected();
+    SendTyped(SendTo::Selected);
     EXPECT_TRUE(net.sent.empty());
     EXPECT_TRUE(Lines().empty());
     EXPECT_TRUE(window.input.history.empty());
@@ -77,15 +77,15 @@ TEST_F(Sending, EmptyInputSendsNothing) {
 TEST_F(Sending, HistoryKeepsOneEntryRegardlessOfCase) {
     for (const char* text : {"abc", "xyz", "ABC"}) {
         Type(text);
-        app.SendToAll();
+        SendTyped(SendTo::Everybody);
     }
     EXPECT_EQ(window.input.history, (std::vector<std::string>{"ABC", "xyz"}));
     // The trail byte of a double-byte character is not a letter.
     Type(S("ア")); // 83 41: the second byte is 'A'
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     Type("\x83"
          "a");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     EXPECT_EQ(window.input.history.size(), 4u);
 }
 
@@ -104,9 +104,9 @@ TEST_F(Sending, HistoryFoldsFullWidthLettersToo) {
         SetSetting(app, &CSettings::RIREKINUM, 0); // empties the history
         SetSetting(app, &CSettings::RIREKINUM, 10);
         Type(S(c.earlier));
-        app.SendToAll();
+        SendTyped(SendTo::Everybody);
         Type(S(c.later));
-        app.SendToAll();
+        SendTyped(SendTo::Everybody);
         EXPECT_EQ(window.input.history.size(), c.same ? 1u : 2u);
         EXPECT_EQ(window.input.history.front(), S(c.later));
     }
@@ -118,17 +118,17 @@ TEST_F(Sending, HistoryLengthDropsTheOldestOrMovesARepeat) {
         char entry[8];
         std::snprintf(entry, sizeof entry, "m%d", i); // GCC 12 -O3 misreads "m" + to_string
         Type(entry);
-        app.SendToAll();
+        SendTyped(SendTo::Everybody);
     }
     ASSERT_EQ(window.input.history.size(), 10u);
     Type("m10");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     ASSERT_EQ(window.input.history.size(), 10u);
     EXPECT_EQ(window.input.history.front(), "m10");
     EXPECT_EQ(window.input.history.back(), "m1");
 
     Type("m5");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     EXPECT_EQ(window.input.history, (std::vector<std::string>{"m5", "m10", "m9", "m8", "m7", "m6",
                                                               "m4", "m3", "m2", "m1"}));
 }
@@ -136,11 +136,11 @@ TEST_F(Sending, HistoryLengthDropsTheOldestOrMovesARepeat) {
 TEST_F(Sending, HistoryLimitOutsideTheSettingsRange) {
     SetSetting(app, &CSettings::RIREKINUM, 0);
     Type("a");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     EXPECT_TRUE(window.input.history.empty());
     SetSetting(app, &CSettings::RIREKINUM, -5); // taken as it is: no entry stays either
     Type("b");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     EXPECT_TRUE(window.input.history.empty());
     EXPECT_EQ(Lines(), (std::vector<std::string>{"(taro) a", "(taro) b"}));
 }
@@ -166,7 +166,7 @@ TEST_F(Sending, EnterByNoEnterAndSelection) {
         if (c.selection)
             Select({member});
         Type("hi");
-        app.EnterAction();
+        SendTyped(SendTo::AsEnterSends);
         int group = 0, members = 0;
         for (const SentDatagram& d : net.sent)
             (d.toGroup ? group : members)++;
@@ -182,7 +182,7 @@ TEST_F(Sending, ToSelectedIsOneUnicastPerMemberWithItsOwnEcho) {
     const MemberKey b = AddMember("10.0.0.2", 5001, "jiro");
     Select({b, a});
     Type("hi");
-    app.SendToSelected();
+    SendTyped(SendTo::Selected);
     ASSERT_EQ(net.sent.size(), 2u);
     EXPECT_EQ(net.sent[0].address, "10.0.0.2");
     EXPECT_EQ(net.sent[0].port, 5001);
@@ -201,7 +201,7 @@ TEST_F(Sending, AtMostThirtySelectedReceive) {
         members.push_back(AddMember(("10.0.0." + std::to_string(i)).c_str(), 5000, "m"));
     window.selected = members;
     Type("hi");
-    app.SendToSelected();
+    SendTyped(SendTo::Selected);
     ASSERT_EQ(net.sent.size(), 30u);
     EXPECT_EQ(net.sent.front().address, "10.0.0.1");
     EXPECT_EQ(net.sent.back().address, "10.0.0.30");
@@ -214,7 +214,7 @@ TEST_F(Sending, MemberThatLeftStopsTheLoop) {
     Select({a, b, c});
     Quietly([&] { Deliver(BuildControl(CMD_LEAVE, 0, 0, "b"), "10.0.0.2", 5000); });
     Type("hi");
-    app.SendToSelected();
+    SendTyped(SendTo::Selected);
     ASSERT_EQ(net.sent.size(), 1u);
     EXPECT_EQ(net.sent[0].address, "10.0.0.1");
     EXPECT_EQ(window.input.text, "");
@@ -222,7 +222,7 @@ TEST_F(Sending, MemberThatLeftStopsTheLoop) {
 
 TEST_F(Sending, NoSelectionKeepsTheText) {
     Type("hi");
-    app.SendToSelected();
+    SendTyped(SendTo::Selected);
     EXPECT_TRUE(net.sent.empty());
     EXPECT_EQ(window.input.text, "hi");
     EXPECT_TRUE(window.input.history.empty());
@@ -231,7 +231,7 @@ TEST_F(Sending, NoSelectionKeepsTheText) {
 TEST_F(Sending, LoveCallSendsToThePartnerOnly) {
     SetPartner("10.0.0.9", 6000, "hanako");
     Type("hi");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     ASSERT_EQ(net.sent.size(), 1u);
     EXPECT_FALSE(net.sent[0].toGroup);
     EXPECT_EQ(net.sent[0].address, "10.0.0.9");
@@ -244,7 +244,7 @@ TEST_F(Sending, SelectedDuringLoveCallLeavesThePartnerSet) {
     SetPartner("10.0.0.9", 6000, "hanako");
     Select({AddMember("10.0.0.1", 5000, "a"), AddMember("10.0.0.2", 5000, "b")});
     Type("hi");
-    app.SendToSelected();
+    SendTyped(SendTo::Selected);
     ASSERT_EQ(net.sent.size(), 2u);
     EXPECT_EQ(net.sent[0].address, "10.0.0.1");
     EXPECT_EQ(net.sent[1].address, "10.0.0.2");
@@ -261,7 +261,7 @@ TEST_F(Sending, SendingEndsAwayEvenOffline) {
     ASSERT_NE(text::Cp932ToUtf8(window.title).find("離席中"), std::string::npos);
     net.Clear();
     Type("hi");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     EXPECT_EQ(app.Presence().IsAway(), 0);
     EXPECT_FALSE(window.checked[Command::Away]);
     EXPECT_FALSE(window.pressed[Command::Away]);
@@ -273,10 +273,10 @@ TEST_F(Sending, SendingEndsAwayEvenOffline) {
 TEST_F(Sending, TimeStampedEchoes) {
     SetSetting(app, &CSettings::TIMEVIEW, 1);
     Type("hello");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     SetPartner("10.0.0.9", 6000, "hanako");
     Type("hi");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     ASSERT_EQ(Lines().size(), 2u);
     const std::string stamp = R"(([01]\d|2[0-3]):[0-5]\d:[0-5]\d )";
     EXPECT_TRUE(std::regex_match(Lines()[0], std::regex(stamp + R"(\(taro\) hello)")))
@@ -287,7 +287,7 @@ TEST_F(Sending, TimeStampedEchoes) {
 
 TEST_F(Sending, TextIsNeverAFormat) {
     Type("%s%n%x");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     EXPECT_EQ(Lines(), std::vector<std::string>{"(taro) %s%n%x"});
 }
 

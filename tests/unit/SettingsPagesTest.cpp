@@ -55,7 +55,7 @@ protected:
     void TypeHistory(int count) {
         for (int i = 0; i < count; ++i) {
             window.input.text = "line " + std::to_string(i);
-            app.SendToAll();
+            SendTyped(SendTo::Everybody);
         }
     }
 };

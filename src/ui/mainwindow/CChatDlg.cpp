@@ -86,7 +86,7 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
         m_app.Roster(), [this] { return m_app.Presence().Room(); },
         [this] { return m_app.ReceivePort(); });
     m_input = new CInputLine(m_client);
-    m_input->onEnter = [this] { m_app.EnterAction(); };
+    m_input->onEnter = [this] { SendTyped(SendTo::AsEnterSends); };
     m_input->onFocusChanged = [this](bool focused) {
         SetInputMethodOpen(m_app.Settings().FEPFLAG, focused);
     };

@@ -26,6 +26,7 @@ class QToolBar;
 class QTextBrowser;
 class CDiagnosticsWindow;
 class CWindowPlacement;
+enum class SendTo;
 
 class CChatDlg : public QMainWindow, public IMainWindow {
     Q_OBJECT
@@ -55,8 +56,6 @@ public:
     void MemberRemoved(const MemberKey& key) override;
     void RosterCleared() override;
     void FollowSettings() override;
-    std::vector<MemberKey> SelectedMembers(std::size_t limit) const override;
-    std::size_t SelectedCount() const override;
     IDisplayView& Display() override;
     IInputLine& Input() override;
     void CloseHelp() override;
@@ -105,6 +104,8 @@ private:
     void BuildToolBar();
     void BuildTray();
     void ApplyDisplaySettings();
+    // The input line's text to the core, emptied when the core says so.
+    void SendTyped(SendTo to);
     void MeasureTemplate();
     void RestorePlacement();
     void InstallKeyFilter(QWidget* widget);

@@ -13,8 +13,8 @@ class CInputLine : public QComboBox, public IInputLine {
 public:
     explicit CInputLine(QWidget* parent = nullptr);
 
-    std::string EditText() const override;
-    void ClearEdit() override;
+    std::string EditText() const;
+    void ClearEdit();
     void SetHistory(const std::vector<std::string>& entries) override;
 
     std::function<void()> onEnter;

@@ -65,10 +65,10 @@ void CChatDlg::RunCommand(Command command) {
         ToggleSeeThrough();
         return;
     case Command::SendSelected:
-        m_app.SendToSelected();
+        SendTyped(SendTo::Selected);
         return;
     case Command::SendAll:
-        m_app.SendToAll();
+        SendTyped(SendTo::Everybody);
         return;
     case Command::ClearSelection:
         m_members->ClearSelection();
@@ -285,7 +285,7 @@ void CChatDlg::keyPressEvent(QKeyEvent* event) {
     // does a window with no control focused) is the window's Enter action,
     // as it is in the input line. The display keeps its own.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        m_app.EnterAction();
+        SendTyped(SendTo::AsEnterSends);
         event->accept();
         return;
     }

@@ -181,12 +181,12 @@ void CChatDlg::RosterCleared() {
     m_members->Rebuild();
 }
 
-std::vector<MemberKey> CChatDlg::SelectedMembers(std::size_t limit) const {
-    return m_members->SelectedKeys(limit);
-}
-
-std::size_t CChatDlg::SelectedCount() const {
-    return m_members->SelectedCount();
+void CChatDlg::SendTyped(SendTo to) {
+    Recipients recipients{to, {}};
+    if (to != SendTo::Everybody)
+        recipients.selected = m_members->SelectedKeys(CMessages::kMaxSelected);
+    if (m_app.Send(m_input->EditText(), recipients) == AfterSend::ClearInput)
+        m_input->ClearEdit();
 }
 
 IDisplayView& CChatDlg::Display() {
