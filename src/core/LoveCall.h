@@ -16,6 +16,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 struct LoveCallPartner {
     MemberKey key;
@@ -49,6 +50,11 @@ public:
     // partner, else from the partner only.
     bool Hears(const MemberKey& key) const { return !m_partner || m_partner->key == key; }
 
+    // The members the user may choose: those of the own room, in roster
+    // order.
+    std::vector<const MemberRecord*> Candidates() const {
+        return m.roster.InRoom(m.presence.Room());
+    }
     // The user's love call with a member of the own room; false if it has
     // left.
     bool Set(const MemberKey& key);

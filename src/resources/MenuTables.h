@@ -1,6 +1,7 @@
 #pragma once
-// Menus 129, 117 and 145 and tool bar 138 as tables: command number and
-// text (UTF-8 here; shortcut text after a tab). Command 0 is a separator.
+// The main menu, the member list's popup menu, the tray menu and the tool
+// bar as tables: command and text (UTF-8 here; shortcut text after a tab).
+// Command::None is a separator.
 
 #include "core/Commands.h"
 
@@ -63,7 +64,7 @@ inline constexpr MenuEntry kMainMenu[] = {
     {"ヘルプ(&H)", kHelpMenu, static_cast<int>(std::size(kHelpMenu))},
 };
 
-// Popup menu 117, "_ﾎﾟｯﾌﾟｱｯﾌﾟ_".
+// The member list's popup menu, "_ﾎﾟｯﾌﾟｱｯﾌﾟ_".
 inline constexpr MenuItemEntry kMemberPopup[] = {
     {Command::SendSelected, "選択している人に送信(&S)\tF5"},
     {Command::SendAll, "全ての人に送信(&A)\tF6"},
@@ -76,7 +77,7 @@ inline constexpr MenuItemEntry kMemberPopup[] = {
     {Command::Properties, "プロパティ(&P)..."},
 };
 
-// Tray menu 145, "ﾀｽｸﾒﾆｭｰ".
+// The tray icon's menu, "ﾀｽｸﾒﾆｭｰ".
 inline constexpr MenuItemEntry kTrayMenu[] = {
     {Command::Restore, "ウインドウの復元(&F)"},
     {Command::Properties, "プロパティ(&P)..."},
@@ -87,7 +88,7 @@ inline constexpr MenuItemEntry kTrayMenu[] = {
     {Command::Exit, "終了(&E)"},
 };
 
-// Tool bar 138: buttons in order with their tooltips; image i of the strip
+// The tool bar: buttons in order with their tooltips; image i of the strip
 // belongs to the i-th button that is not a separator.
 inline constexpr MenuItemEntry kToolBar[] = {
     {Command::FileOpen, "読み込み"},

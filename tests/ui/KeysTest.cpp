@@ -190,7 +190,7 @@ TEST_P(Escape, DoesWhatEscModeSays) {
 
 INSTANTIATE_TEST_SUITE_P(EscModes, Escape, ::testing::Values(0, 1, 2, 3, 4));
 
-// The close box and command 104 take the same path.
+// The close box and the exit command take the same path.
 class Closing : public WindowFixture {
 protected:
     using Trigger = std::function<void(CChatDlg&)>;

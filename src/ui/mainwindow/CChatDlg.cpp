@@ -32,7 +32,7 @@ namespace {
 constexpr QSize kButtonSize(23, 22);
 constexpr QSize kImageSize(16, 15);
 
-// The client area of template 102 and the room it leaves above the display
+// The client area of the main window's template and the room it leaves above the display
 // for the closed input line, in dialog units.
 constexpr int kTemplateWidth = 330;
 constexpr int kTemplateHeight = 254;

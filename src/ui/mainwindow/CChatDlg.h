@@ -2,7 +2,7 @@
 // The main window: menu bar, and a client area holding the tool bar, the
 // display, the member list and the input line, placed by LayOutControls.
 // It carries out what the core asks (IMainWindow) and turns every user
-// action into a command number.
+// action into a command.
 
 #include "core/MainWindow.h"
 
@@ -116,7 +116,6 @@ private:
     void ToggleEditPermission();
     void ToggleSeeThrough();
     void ShowHelp();
-    void ShowPlaceholder(Command command);
     void ShowSettings();
     void ShowAbout();
     void ShowDiagnostics();

@@ -115,8 +115,7 @@ void CChatDlg::RunCommand(Command command) {
         ExecWindowModal(dialog);
         return;
     }
-    default:
-        ShowPlaceholder(command);
+    case Command::None:
         return;
     }
 }
@@ -152,17 +151,6 @@ void CChatDlg::ShowSettings() {
 void CChatDlg::FollowSettings() {
     OnClientResized();
     ApplyDisplaySettings();
-}
-
-void CChatDlg::ShowPlaceholder(Command command) {
-    QString name;
-    for (const MenuItemEntry& item : kToolBar)
-        if (item.command == command)
-            name = Tr(item.text);
-    QMessageBox::information(
-        this, ToQt(m_app.ProgramTitle()),
-        Tr("「%1」はまだありません。")
-            .arg(name.isEmpty() ? QString::number(CommandNumber(command)) : name));
 }
 
 void CChatDlg::ToggleToolBar() {
