@@ -11,7 +11,6 @@ void CAway::OnPersonalLine(const DatagramSource& from) {
     // Up to 512 bytes for a line of 30.
     if (!IsAway() || !m.dispatcher.MayAnswer(from, WithheldAnswer::AwayReply))
         return;
-    m.dispatcher.ReplyTo(from,
-                         BuildMessage(m.presence.WireRoom(), 0, m.presence.Nickname(),
-                                      text::CutBytes(m.settings.RESMESSAGE, kReplyMaxText)));
+    m.dispatcher.ReplyTo(from, BuildMessage(m.presence.WireRoom(), 0, m.presence.Nickname(),
+                                            text::CutBytes(m.settings.RESMESSAGE, kReplyMaxText)));
 }

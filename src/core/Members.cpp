@@ -11,12 +11,11 @@ CMembers::CMembers(const MembersParts& parts)
                                                        m_cooldown->Stop();
                                                        m.events.StateChanged();
                                                    })),
-      m_silent(m.scheduler,
-               SilentParts{m.settings, m.roster, [this] { return m.traffic.Now(); },
-                           [this](const MemberKey& key) {
-                               m.link.SendToMember(Query(CMD_INFO_QUERY), key);
-                           },
-                           [this](const MemberKey& key) { DropSilent(key); }}) {
+      m_silent(m.scheduler, SilentParts{m.settings, m.roster, [this] { return m.traffic.Now(); },
+                                        [this](const MemberKey& key) {
+                                            m.link.SendToMember(Query(CMD_INFO_QUERY), key);
+                                        },
+                                        [this](const MemberKey& key) { DropSilent(key); }}) {
     CReceiveDispatcher& d = m.dispatcher;
     d.Register(CMD_JOIN, [this](const Received& r) { OnJoinOf(r, false); });
     d.Register(CMD_JOIN_REPLY, [this](const Received& r) { OnJoinOf(r, true); });

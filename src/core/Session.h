@@ -15,8 +15,8 @@
 #include "core/ReceiveDispatcher.h"
 #include "core/Residence.h"
 #include "core/Scheduler.h"
-#include "core/Settings.h"
 #include "core/SessionPart.h"
+#include "core/Settings.h"
 #include "core/Sync.h"
 #include "core/Transcript.h"
 

@@ -18,8 +18,7 @@ CSync::CSync(const SyncParts& parts)
 }
 
 bool CSync::SyncsByAddress() const {
-    return m.settings.COMLIMIT == Reach::BeyondRouters &&
-           m.settings.COMCOMP == SyncChoice::Address;
+    return m.settings.COMLIMIT == Reach::BeyondRouters && m.settings.COMCOMP == SyncChoice::Address;
 }
 
 Datagram CSync::RosterQuery() const {
