@@ -12,5 +12,5 @@ void CAway::OnPersonalLine(const DatagramSource& from) {
     if (!IsAway() || !m.dispatcher.MayAnswer(from, WithheldAnswer::AwayReply))
         return;
     m.dispatcher.ReplyTo(from, BuildMessage(m.presence.WireRoom(), 0, m.presence.Nickname(),
-                                            text::CutBytes(m.settings.RESMESSAGE, kReplyMaxText)));
+                                            text::CutBytes(m.settings.awayMessage, kReplyMaxText)));
 }

@@ -47,11 +47,11 @@ void CChatApp::LoadSettings() {
 }
 
 const std::string& CChatApp::ProgramTitle() const {
-    return ::ProgramTitle(m_settings.TITLEMODE);
+    return ::ProgramTitle(m_settings.titleLanguage);
 }
 
 const std::array<std::string, kRoomCount>& CChatApp::RoomNames() const {
-    return ::RoomNames(m_settings.TITLEMODE);
+    return ::RoomNames(m_settings.titleLanguage);
 }
 
 CoreCommandState CChatApp::CommandState() const {
@@ -62,7 +62,7 @@ std::string CChatApp::Title() const {
     const std::optional<LoveCallPartner>& partner = m_loveCall.Partner();
     std::string title(m_residence.TitleMark());
     title +=
-        ComposeTitle({m_settings.TITLEMODE, m_link.IsOnline(), m_presence.Nickname(),
+        ComposeTitle({m_settings.titleLanguage, m_link.IsOnline(), m_presence.Nickname(),
                       m_presence.Room(), partner ? &partner->name : nullptr, m_presence.IsAway()});
     return title;
 }
@@ -72,7 +72,8 @@ std::vector<std::string> CChatApp::DiagnosticReport(const EndpointStatus* probe)
     const bool online = m_link.IsOnline();
     return FormatDiagnosticReport({online, online ? &status : probe, m_link.SendPort(),
                                    m_link.ReceivePort(), m_traffic, m_roster, RoomNames(),
-                                   m_traffic.Now(), m_settings.COMRESYNC, m_settings.COMSILENT});
+                                   m_traffic.Now(), m_settings.resyncSeconds,
+                                   m_settings.silentSeconds});
 }
 
 void CChatApp::AttachWindow(IMainWindow* window) {
@@ -98,7 +99,7 @@ bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost&
         arguments, [&host](const std::string& path) { return host.PathExists(path); });
     m_link.SetPorts(line.sendPort, line.receivePort);
     // The option chooses for this run; the stored setting is left as it is.
-    m_link.ChooseInterface(line.interfaceArgument.empty() ? m_settings.COMIF
+    m_link.ChooseInterface(line.interfaceArgument.empty() ? m_settings.interfaceChoice
                                                           : line.interfaceArgument);
     // Claimed for the whole run, online or not, so that a later start finds
     // this instance.
@@ -121,7 +122,8 @@ bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost&
         if (auto text = ReadTextForDisplay(file, CDisplayModel::kCapacity))
             m_transcript.Display().Replace(*text);
 
-    const bool wantsOnline = !address.empty() || (m_settings.COMSTLINE == 1 && file.empty());
+    const bool wantsOnline =
+        !address.empty() || (m_settings.startOnline == OnOff::On && file.empty());
     const StartOutcome outcome = m_session.Start(wantsOnline, address);
     if (outcome == StartOutcome::OtherInstance) {
         m_residence.RemoveIcon();
@@ -131,9 +133,9 @@ bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost&
     }
 
     const bool argumentGiven = !file.empty() || !address.empty();
-    if (m_settings.OPENMODE == StartMode::Normal || argumentGiven)
+    if (m_settings.startMode == StartMode::Normal || argumentGiven)
         window->ShowNormal();
-    else if (m_settings.OPENMODE == StartMode::Minimized)
+    else if (m_settings.startMode == StartMode::Minimized)
         window->ShowMinimized();
     else
         m_residence.HideIntoTray();
@@ -146,15 +148,15 @@ bool CChatApp::InitInstance(const std::vector<std::string>& arguments, IAppHost&
 }
 
 void CChatApp::SaveWindowPlacement(IMainWindow& window) {
-    if (m_settings.WINSAVE != 1)
+    if (m_settings.savePlacement != OnOff::On)
         return;
     const WindowRect rect = window.RestoredRect();
     CSettings placed = m_settings;
-    placed.WIN_X = rect.x;
-    placed.WIN_Y = rect.y;
-    placed.WIN_W = rect.width;
-    placed.WIN_H = rect.height;
-    placed.TOOLVIEW = window.ToolBarShown() ? 1 : 0;
+    placed.windowX = rect.x;
+    placed.windowY = rect.y;
+    placed.windowWidth = rect.width;
+    placed.windowHeight = rect.height;
+    placed.toolBarShown = window.ToolBarShown() ? OnOff::On : OnOff::Off;
     static constexpr const char* kPlacementKeys[] = {"WIN_X", "WIN_Y", "WIN_W", "WIN_H",
                                                      "TOOLVIEW"};
     StoreSettings(m_store, placed, kPlacementKeys);

@@ -93,7 +93,7 @@ public:
     // The sheet ended, whatever way (its dialog says so). After OK every
     // page that was shown is confirmed in tab order, the title, the
     // window's layout, font and colours follow and the others learn the
-    // nickname; in every case the history holds no more than RIREKINUM
+    // nickname; in every case the history holds no more than historyLength
     // entries afterwards.
     void CloseSettingsSheet(const SettingsSheetOutcome& outcome) { m_sheet.Close(outcome); }
     // One page that was shown confirmed with the values its controls hold,

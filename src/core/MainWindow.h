@@ -143,8 +143,8 @@ public:
     // datagrams reach the list through the roster's changes.
     virtual void RefreshMemberList() = 0;
 
-    // The settings sheet was confirmed: the layout follows EDITPOS and
-    // MEMBERVIEW (with the see-through shape and the tray tip), the display
+    // The settings sheet was confirmed: the layout follows inputPlace and
+    // memberList (with the see-through shape and the tray tip), the display
     // its font (when one is stored) and its colours.
     virtual void FollowSettings() = 0;
 

@@ -103,7 +103,7 @@ void CMembers::OnLeave(const Received& r) {
     m.roster.Remove(r.from.address, r.from.port);
     if (r.ownRoom || m.presence.Room() == 0) {
         m.transcript.PrintSystemLine("%sの%sさんが参加登録を抹消しました",
-                                     RoomNames(m.settings.TITLEMODE)[r.header.room].c_str(),
+                                     RoomNames(m.settings.titleLanguage)[r.header.room].c_str(),
                                      std::string(r.header.Name()).c_str());
         m.loveCall.EndIfPartner(r.Key(), PartnerGone::Left);
     }
@@ -150,7 +150,7 @@ void CMembers::SendVersionNotice(const DatagramSource& to) {
         text::Sjis("バージョンが古くなっています。この版では動作に問題はありませんが、"),
         text::Sjis("最新版を入手することを強く推奨します"),
         text::Format(kHandoverBufferSize, "尚、最新版は %s で入手できます",
-                     m.settings.VERSIONURL.c_str()),
+                     m.settings.versionUrl.c_str()),
     };
     for (const std::string& line : lines)
         m.dispatcher.ReplyTo(to, BuildMessage(m.presence.WireRoom(), 0, text::Sjis("闇の支配人"),

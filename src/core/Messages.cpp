@@ -28,7 +28,7 @@ AfterSend CMessages::Send(const std::string& text, const Recipients& recipients)
     case SendTo::Selected:
         return SendToSelected(text, recipients.selected);
     case SendTo::AsEnterSends:
-        switch (m.settings.NOENTER) {
+        switch (m.settings.enterSends) {
         case EnterSends::Everybody:
             return SendToAll(text);
         case EnterSends::Selected:
@@ -77,7 +77,7 @@ bool CMessages::Acceptable(const std::string& text) {
 }
 
 void CMessages::SendText(const std::string& message, const Addressee& to) {
-    m.history.Add(message, m.settings.RIREKINUM);
+    m.history.Add(message, m.settings.historyLength);
     if (m_window)
         m_window->Input().SetHistory(m.history.Entries());
 
@@ -94,7 +94,7 @@ void CMessages::SendText(const std::string& message, const Addressee& to) {
                 BuildMessage(m.presence.WireRoom(), kToEveryone, nickname, message), true);
     }
 
-    const bool stamped = m.settings.TIMEVIEW == 1;
+    const bool stamped = m.settings.timeStamps == OnOff::On;
     const std::string stamp = stamped ? LocalTimeStamp() : std::string();
     CTranscript& t = m.transcript;
     if (!to) {
@@ -122,7 +122,7 @@ void CMessages::OnMessage(const Received& r) {
 }
 
 void CMessages::Show(const Received& r) {
-    m.residence.OnMessageShown(m.presence.IsAway(), ProgramTitle(m.settings.TITLEMODE));
+    m.residence.OnMessageShown(m.presence.IsAway(), ProgramTitle(m.settings.titleLanguage));
     // The line "%s %s" of prefix and text, composed in place: neither part
     // can hold a NUL, and every chat line takes this path.
     char line[1199];
@@ -134,7 +134,7 @@ void CMessages::Show(const Received& r) {
         used += n;
     };
     const std::uint16_t arg = r.header.arg;
-    if (m.settings.TIMEVIEW == 1) {
+    if (m.settings.timeStamps == OnOff::On) {
         put(LocalTimeStamp());
         put(" ");
     }

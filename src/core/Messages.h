@@ -27,7 +27,7 @@ class CSession;
 enum class SendTo {
     Everybody,   // the send-to-all command
     Selected,    // the send-to-selected command
-    AsEnterSends // Enter, as NOENTER chooses
+    AsEnterSends // Enter, as enterSends chooses
 };
 
 struct Recipients {

@@ -77,7 +77,7 @@ MemberUpdate CReceiveDispatcher::UpdateMember(const Received& r) {
 }
 
 void CReceiveDispatcher::UpdateIfRefreshing(const Received& r) {
-    if (m.settings.COMREFRESH == 1)
+    if (m.settings.refreshRoster == OnOff::On)
         UpdateMember(r);
 }
 

@@ -57,7 +57,7 @@ public:
     // The roster follows the sender: added, or its room and name updated.
     // The window follows the roster's changes on its own.
     MemberUpdate UpdateMember(const Received& r);
-    // COMREFRESH: the roster also follows datagrams that are not joins,
+    // With refreshRoster on the roster also follows datagrams that are not joins,
     // leaves or room moves.
     void UpdateIfRefreshing(const Received& r);
     // True if the answer may go to the host now, at the pace of its kind;

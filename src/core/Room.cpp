@@ -26,7 +26,7 @@ void CRoom::OnRoomMove(const Received& r) {
     // The room left, as a peer may send any number.
     const std::uint16_t left = std::min<std::uint16_t>(r.header.arg, kRoomCount - 1);
     const std::string name(r.header.Name());
-    const std::array<std::string, kRoomCount>& rooms = RoomNames(m.settings.TITLEMODE);
+    const std::array<std::string, kRoomCount>& rooms = RoomNames(m.settings.titleLanguage);
     if (r.ownRoom) {
         m.transcript.PrintSystemLine("%sさんが%sに入室しました", name.c_str(),
                                      rooms[r.header.room].c_str());

@@ -73,7 +73,7 @@ void CSession::Join() {
     // after the address changed.
     for (ISessionPart* part : m_parts)
         part->OnJoin();
-    if (m.settings.NAMEFLAG == 0)
+    if (m.settings.ownNickname == OnOff::Off)
         m.presence.SetNickname(m.link.LoginName());
     m.events.StateChanged();
     m.link.SendToGroup(BuildControl(CMD_JOIN, m.presence.WireRoom(), 0, m.presence.Nickname()));
@@ -204,7 +204,7 @@ void CSession::Rejoin(RejoinCause cause) {
 
 SendOutcome CSession::SendToEveryone(const Datagram& datagram, bool ownRoomOnly) {
     const int room = m.presence.Room();
-    return m.link.SendToEveryone(datagram, m.settings.COMLIMIT != Reach::Segment, m.roster,
+    return m.link.SendToEveryone(datagram, m.settings.reach != Reach::Segment, m.roster,
                                  ownRoomOnly ? &room : nullptr);
 }
 
@@ -215,8 +215,8 @@ void CSession::AnnounceProfile() {
 }
 
 void CSession::TakeNickname() {
-    if (m.settings.NAMEFLAG == 1)
-        m.presence.SetNickname(m.settings.NAMESTR);
+    if (m.settings.ownNickname == OnOff::On)
+        m.presence.SetNickname(m.settings.nickname);
     else if (m.link.IsOnline())
         m.presence.SetNickname(m.link.LoginName());
 }
@@ -226,7 +226,7 @@ void CSession::OnHandover(const Received& r) {
     if (!m.link.IsOnline() || r.from.address != m.link.HostAddress())
         return;
     // The user started the program and wants its window, keyboard and all.
-    m.residence.RestoreFromTray(RestoreCause::User, ProgramTitle(m.settings.TITLEMODE));
+    m.residence.RestoreFromTray(RestoreCause::User, ProgramTitle(m.settings.titleLanguage));
     const std::string_view target = r.Text();
     if (!target.empty())
         m.sync.SendRosterReply(std::string(target), m.link.SendPort());

@@ -20,7 +20,7 @@ void CSettingsSheet::Confirm(SettingsPage page, const CSettings& values) {
 void CSettingsSheet::Apply(const CSettings& settings) {
     m.settings = settings;
     m.session.TakeNickname();
-    m.history.Trim(m.settings.RIREKINUM);
+    m.history.Trim(m.settings.historyLength);
     m.events.StateChanged();
 }
 
@@ -34,11 +34,11 @@ void CSettingsSheet::ConfirmCommunication(const CSettings& values) {
     }
     if (change.restart)
         m.sync.Restart();
-    const bool interfaceChanged = values.COMIF != m.settings.COMIF;
+    const bool interfaceChanged = values.interfaceChoice != m.settings.interfaceChoice;
     const std::vector<const SettingKey*> keys =
         TakeSettingsPage(SettingsPage::Communication, values, m.settings);
     if (interfaceChanged) {
-        m.link.ChooseInterface(m.settings.COMIF);
+        m.link.ChooseInterface(m.settings.interfaceChoice);
         m.session.InterfaceChosen();
     }
     StoreSettings(m.store, m.settings, keys);
@@ -63,7 +63,7 @@ void CSettingsSheet::Close(const SettingsSheetOutcome& outcome) {
             m_window->FollowSettings();
         m.session.AnnounceProfile();
     }
-    m.history.Trim(m.settings.RIREKINUM);
+    m.history.Trim(m.settings.historyLength);
     if (m_window)
         m_window->Input().SetHistory(m.history.Entries());
 }

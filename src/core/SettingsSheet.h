@@ -4,7 +4,7 @@
 // shown is confirmed in tab order (its rules, its keys written in its
 // order, what it sets going), then the title, the window's layout, font and
 // colours follow, and the others learn the nickname; whatever way it ended,
-// the history is trimmed to RIREKINUM.
+// the history is trimmed to historyLength.
 
 #include "core/CoreEvents.h"
 #include "core/InputHistory.h"

@@ -10,7 +10,7 @@ CSync::CSync(const SyncParts& parts)
           m.scheduler, [this] { OnResyncDue(); },
           [this] {
               m.transcript.PrintLine("<支配人> %sとのシンクロが途切れました",
-                                     m.settings.COMADDR.c_str());
+                                     m.settings.syncAddress.c_str());
           }),
       m_joins(m.scheduler, m.link, m.roster, m.presence) {
     m.dispatcher.Register(CMD_ROSTER_QUERY, [this](const Received& r) { OnRosterQuery(r); });
@@ -18,7 +18,7 @@ CSync::CSync(const SyncParts& parts)
 }
 
 bool CSync::SyncsByAddress() const {
-    return m.settings.COMLIMIT == Reach::BeyondRouters && m.settings.COMCOMP == SyncChoice::Address;
+    return m.settings.reach == Reach::BeyondRouters && m.settings.syncChoice == SyncChoice::Address;
 }
 
 Datagram CSync::RosterQuery() const {
@@ -29,7 +29,7 @@ void CSync::OnJoin() {
     m_search.Reset();
     if (SyncsByAddress())
         m_search.Start();
-    m_resync.Start(m.settings.COMRESYNC);
+    m_resync.Start(m.settings.resyncSeconds);
 }
 
 void CSync::OnSessionEnd() {
@@ -44,8 +44,8 @@ void CSync::OnTick() {
         m_search.Reset();
         return;
     }
-    const std::string& address = m.settings.COMADDR;
-    const SyncStep step = m_search.Tick(address, m.settings.COMFUZZY != 0);
+    const std::string& address = m.settings.syncAddress;
+    const SyncStep step = m_search.Tick(address, m.settings.fuzzySync != OnOff::Off);
     if (step.announceStart)
         m.transcript.PrintLine("<支配人> %sとのシンクロを開始します", address.c_str());
     if (step.announceFailure)
@@ -58,7 +58,7 @@ void CSync::OnResyncDue() {
     if (!m.link.IsOnline() || !SyncsByAddress() || m_search.Running())
         return;
     in_addr target{};
-    const std::string& address = m.settings.COMADDR;
+    const std::string& address = m.settings.syncAddress;
     if (address.empty() || inet_aton(address.c_str(), &target) == 0 || target.s_addr == INADDR_NONE)
         return;
     m.link.SendToHost(RosterQuery(), m.link.SendPort(), address);
@@ -92,7 +92,8 @@ void CSync::OnRosterReply(const Received& r) {
         m.proven.Record(r.from.address, r.header.Name());
     }
     if (m_resync.OnRosterReply(r.from.address))
-        m.transcript.PrintLine("<支配人> %sとのシンクロが回復しました", m.settings.COMADDR.c_str());
+        m.transcript.PrintLine("<支配人> %sとのシンクロが回復しました",
+                               m.settings.syncAddress.c_str());
     m_joins.Offer(ReadRosterAddresses(r.buffer, r.length));
     m.dispatcher.UpdateIfRefreshing(r);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The sync: what reaches the members beyond the routers. The search that
 // walks the candidates of the sync address when a session joins, the quiet
-// re-sync that asks the sync address again every COMRESYNC seconds, the
+// re-sync that asks the sync address again every resyncSeconds, the
 // roster query and its reply (answered, and taken: the joins the reply
 // asks for), and the proven addresses each of them records.
 

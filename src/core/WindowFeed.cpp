@@ -26,5 +26,5 @@ void CWindowFeed::MembersChanged() {
 
 void CWindowFeed::Notice(const std::string& text) {
     if (m_window)
-        m_window->ShowNotice(text, ProgramTitle(m_settings.TITLEMODE));
+        m_window->ShowNotice(text, ProgramTitle(m_settings.titleLanguage));
 }

@@ -44,7 +44,7 @@ protected:
         CHost host(window);
         ASSERT_TRUE(app.InitInstance({}, host));
         store.DeleteValue(kSectionCom, "COMSTLINE");
-        SetSetting(app, &CSettings::COMSTLINE, 1);
+        SetSetting(app, &CSettings::startOnline, 1);
         app.Display().Reset({}); // without the welcome line
         ForgetArrangement();
     }

@@ -101,8 +101,8 @@ TEST_F(Sending, HistoryFoldsFullWidthLettersToo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.earlier << " / " << c.later);
-        SetSetting(app, &CSettings::RIREKINUM, 0); // empties the history
-        SetSetting(app, &CSettings::RIREKINUM, 10);
+        SetSetting(app, &CSettings::historyLength, 0); // empties the history
+        SetSetting(app, &CSettings::historyLength, 10);
         Type(S(c.earlier));
         SendTyped(SendTo::Everybody);
         Type(S(c.later));
@@ -113,7 +113,7 @@ TEST_F(Sending, HistoryFoldsFullWidthLettersToo) {
 }
 
 TEST_F(Sending, HistoryLengthDropsTheOldestOrMovesARepeat) {
-    SetSetting(app, &CSettings::RIREKINUM, 10);
+    SetSetting(app, &CSettings::historyLength, 10);
     for (int i = 0; i < 10; ++i) {
         char entry[8];
         std::snprintf(entry, sizeof entry, "m%d", i); // GCC 12 -O3 misreads "m" + to_string
@@ -134,11 +134,11 @@ TEST_F(Sending, HistoryLengthDropsTheOldestOrMovesARepeat) {
 }
 
 TEST_F(Sending, HistoryLimitOutsideTheSettingsRange) {
-    SetSetting(app, &CSettings::RIREKINUM, 0);
+    SetSetting(app, &CSettings::historyLength, 0);
     Type("a");
     SendTyped(SendTo::Everybody);
     EXPECT_TRUE(window.input.history.empty());
-    SetSetting(app, &CSettings::RIREKINUM, -5); // taken as it is: no entry stays either
+    SetSetting(app, &CSettings::historyLength, -5); // taken as it is: no entry stays either
     Type("b");
     SendTyped(SendTo::Everybody);
     EXPECT_TRUE(window.input.history.empty());
@@ -161,7 +161,7 @@ TEST_F(Sending, EnterByNoEnterAndSelection) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "NOENTER " << c.noEnter << " selection " << c.selection);
         net.Clear();
-        SetSetting(app, &CSettings::NOENTER, c.noEnter);
+        SetSetting(app, &CSettings::enterSends, c.noEnter);
         window.selected.clear();
         if (c.selection)
             Select({member});
@@ -177,7 +177,7 @@ TEST_F(Sending, EnterByNoEnterAndSelection) {
 }
 
 TEST_F(Sending, ToSelectedIsOneUnicastPerMemberWithItsOwnEcho) {
-    SetSetting(app, &CSettings::TIMEVIEW, 0);
+    SetSetting(app, &CSettings::timeStamps, 0);
     const MemberKey a = AddMember("10.0.0.1", 5000, "hanako");
     const MemberKey b = AddMember("10.0.0.2", 5001, "jiro");
     Select({b, a});
@@ -271,7 +271,7 @@ TEST_F(Sending, SendingEndsAwayEvenOffline) {
 }
 
 TEST_F(Sending, TimeStampedEchoes) {
-    SetSetting(app, &CSettings::TIMEVIEW, 1);
+    SetSetting(app, &CSettings::timeStamps, 1);
     Type("hello");
     SendTyped(SendTo::Everybody);
     SetPartner("10.0.0.9", 6000, "hanako");

@@ -132,7 +132,7 @@ std::ostream& operator<<(std::ostream& out, const Case& c) {
 TEST_P(Tray, PictureFlagAndTitleMark) {
     const Case& c = GetParam();
     GoOnline();
-    Set(&CSettings::FUKUGEN, 0);
+    Set(&CSettings::restoreOnMessage, 0);
     window.tray.available = c.tray;
     window.tray.calls.clear();
     for (Step step : c.steps)

@@ -88,7 +88,7 @@ CChatDlg::CChatDlg(CChatApp& app) : m_app(app) {
     m_input = new CInputLine(m_client);
     m_input->onEnter = [this] { SendTyped(SendTo::AsEnterSends); };
     m_input->onFocusChanged = [this](bool focused) {
-        SetInputMethodOpen(m_app.Settings().FEPFLAG, focused);
+        SetInputMethodOpen(m_app.Settings().inputMethodOnFocus, focused);
     };
     // Only the user's own choice of members brings the focus back to the
     // input line: a roster refresh or F9 must leave it where the user is.
@@ -201,7 +201,7 @@ void CChatDlg::ApplyDisplaySettings() {
     m_display->SetColors(ColorTable[fore], ColorTable[back],
                          ColorTable[NoticeColorIndex(fore, back)]);
     // Without a chosen font the display keeps the one it has.
-    if (auto chosen = FontFromLogFont(m_app.Settings().LFLOGF))
+    if (auto chosen = FontFromLogFont(m_app.Settings().logFont))
         m_display->setFont(*chosen);
 }
 
@@ -215,9 +215,9 @@ void CChatDlg::MeasureTemplate() {
 
 void CChatDlg::RestorePlacement() {
     const CSettings& s = m_app.Settings();
-    if (s.WINSAVE != 1)
+    if (s.savePlacement != OnOff::On)
         return;
-    m_windowState.toolBarShown = s.TOOLVIEW != 0;
+    m_windowState.toolBarShown = s.toolBarShown != OnOff::Off;
     // The user may make the window as small as he likes while it runs; a
     // stored placement must still give one he can see and reach: room for
     // the menu bar, the tool bar, the input line and a display as wide as
@@ -225,7 +225,7 @@ void CChatDlg::RestorePlacement() {
     const QSize least = QSize(2 * m_memberWidth, menuBar()->sizeHint().height() +
                                                      window::kToolBarHeight + 3 * m_inputHeight)
                             .expandedTo(minimumSizeHint());
-    m_placement->Place({s.WIN_X, s.WIN_Y, s.WIN_W, s.WIN_H}, least);
+    m_placement->Place({s.windowX, s.windowY, s.windowWidth, s.windowHeight}, least);
 }
 
 void CChatDlg::LayOutControls(int cx, int cy) {
@@ -234,8 +234,8 @@ void CChatDlg::LayOutControls(int cx, int cy) {
     in.clientHeight = cy;
     in.inputHeight = m_inputHeight;
     in.memberWidth = m_memberWidth;
-    in.EDITPOS = m_app.Settings().EDITPOS;
-    in.MEMBERVIEW = m_app.Settings().MEMBERVIEW;
+    in.inputPlace = m_app.Settings().inputPlace;
+    in.memberList = m_app.Settings().memberList;
     in.toolBarShown = m_windowState.toolBarShown;
     const window::Layout layout = window::LayOutControls(in);
     m_toolBar->setGeometry(ToQRect(layout.toolBar));

@@ -1,7 +1,7 @@
 #pragma once
 // The input line: an editable combo box whose list is the input history.
 // Enter runs the window's Enter action; the input method follows the focus
-// when FEPFLAG asks for it.
+// when inputMethodOnFocus asks for it.
 
 #include "core/MainWindow.h"
 

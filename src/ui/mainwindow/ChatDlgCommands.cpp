@@ -281,7 +281,7 @@ void CChatDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CChatDlg::CancelAction() {
-    switch (m_app.Settings().ESCMODE) {
+    switch (m_app.Settings().escAction) {
     case EscAction::Minimize:
         showMinimized();
         break;
@@ -297,7 +297,7 @@ void CChatDlg::CancelAction() {
 }
 
 void CChatDlg::ClosePath() {
-    if (m_app.Settings().ENDCONFIRM != 1) {
+    if (m_app.Settings().confirmExit != OnOff::On) {
         ExitProgram();
         return;
     }
