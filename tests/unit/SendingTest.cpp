@@ -199,9 +199,8 @@ TEST_F(Sending, AtMostThirtySelectedReceive) {
     std::vector<MemberKey> members;
     for (int i = 1; i <= 31; ++i)
         members.push_back(AddMember(("10.0.0." + std::to_string(i)).c_str(), 5000, "m"));
-    window.selected = members;
-    Type("hi");
-    SendTyped(SendTo::Selected);
+    // The core holds to the bound whatever selection it is handed.
+    EXPECT_EQ(app.Send("hi", {SendTo::Selected, members}), AfterSend::ClearInput);
     ASSERT_EQ(net.sent.size(), 30u);
     EXPECT_EQ(net.sent.front().address, "10.0.0.1");
     EXPECT_EQ(net.sent.back().address, "10.0.0.30");
@@ -218,6 +217,16 @@ TEST_F(Sending, MemberThatLeftStopsTheLoop) {
     ASSERT_EQ(net.sent.size(), 1u);
     EXPECT_EQ(net.sent[0].address, "10.0.0.1");
     EXPECT_EQ(window.input.text, "");
+}
+
+TEST_F(Sending, ALineGoesOutWithoutAWindow) {
+    // The text comes with the call: no window needs to be there to hold it.
+    app.DetachWindow();
+    EXPECT_EQ(app.Send("hi", {SendTo::Everybody, {}}), AfterSend::ClearInput);
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_TRUE(net.sent[0].toGroup);
+    EXPECT_EQ(app.History().Entries(), std::vector<std::string>{"hi"});
+    EXPECT_NE(app.Display().Text().find("(taro) hi"), std::string::npos);
 }
 
 TEST_F(Sending, NoSelectionKeepsTheText) {
