@@ -1,6 +1,7 @@
 #include "core/ReceiveDispatcher.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace {
@@ -32,6 +33,8 @@ CReceiveDispatcher::CReceiveDispatcher(ReceiveParts parts)
       m_personal(m.clock, kPersonalPace) {}
 
 void CReceiveDispatcher::Register(std::uint16_t command, Handler handler) {
+    assert(std::none_of(m_routes.begin(), m_routes.end(),
+                        [command](const Route& each) { return each.command == command; }));
     m_routes.push_back({command, std::move(handler)});
 }
 
