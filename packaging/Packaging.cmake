@@ -47,6 +47,11 @@ add_custom_target(velto_install_files ALL
 set(VELTO_APP_ID jp.nubelic.velto)
 install(TARGETS velto RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS velto_wave LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/velto)
+# The program of the uses without a window, which velto execs (see main.cpp).
+install(TARGETS velto_headless RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/velto)
+# The user unit of the headless run; systemd looks for the units of the
+# package's users under lib/systemd/user of the prefix.
+install(FILES packaging/velto-headless.service DESTINATION lib/systemd/user)
 install(FILES packaging/${VELTO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/${VELTO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${VELTO_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)

@@ -27,6 +27,13 @@ ENTRY=$PREFIX/share/applications/$APP_ID.desktop
 METAINFO=$PREFIX/share/metainfo/$APP_ID.metainfo.xml
 
 [ -x "$PREFIX/bin/velto" ] && pass "program in bin" || fail "no $PREFIX/bin/velto"
+# velto execs the program of the uses without a window at this place,
+# relative to itself.
+[ -x "$PREFIX/libexec/velto/velto-headless" ] && pass "velto-headless in libexec/velto" ||
+    fail "no $PREFIX/libexec/velto/velto-headless"
+unit=$PREFIX/lib/systemd/user/velto-headless.service
+grep -qx 'ExecStart=velto --headless' "$unit" 2>/dev/null && pass "user unit velto-headless.service" ||
+    fail "no user unit $unit running velto --headless"
 if [ -f "$ENTRY" ] && desktop-file-validate "$ENTRY"; then
     pass "desktop entry validates"
 else
@@ -95,6 +102,8 @@ if [ -n "$deb" ]; then
         "$WORK/root/usr/share/applications/$APP_ID.desktop" &&
         [ -f "$WORK/root/usr/share/doc/velto/copyright" ] &&
         [ -f "$WORK/root/usr/share/doc/velto/changelog.Debian.gz" ] &&
+        [ -x "$WORK/root/usr/libexec/velto/velto-headless" ] &&
+        [ -f "$WORK/root/usr/lib/systemd/user/velto-headless.service" ] &&
         pass "package $(basename "$deb")" || fail "package contents"
     # Every tag at warning level or above fails; what lintian may not know
     # about this package goes to an override with its reason beside it.

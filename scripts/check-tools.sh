@@ -19,7 +19,8 @@ declare -A PACKAGE=(
     [python3]=python3 [ip]=iproute2 [sysctl]=procps [ps]=procps [bc]=bc
     [Xvfb]=xvfb [xdotool]=xdotool [import]=imagemagick [trayer]=trayer
     [xwininfo]=x11-utils [xprop]=x11-utils [xev]=x11-utils [xmessage]=x11-utils [openbox]=openbox
-    [dbus-daemon]=dbus-daemon [dbus-run-session]=dbus-daemon [dbus-launch]=dbus-x11
+    [dbus-daemon]=dbus-daemon [dbus-run-session]=dbus-daemon [dbus-launch]=dbus-x11 [gdbus]=libglib2.0-bin
+    [at-spi-bus-launcher]=at-spi2-core [xclip]=xclip
     [weston]=weston [weston-screenshooter]=weston
     [desktop-file-validate]=desktop-file-utils [dpkg-deb]=dpkg
     [lintian]=lintian [appstreamcli]=appstream [man]=man-db [gzip]=gzip
@@ -31,9 +32,9 @@ declare -A PACKAGE=(
     [cut]=coreutils [date]=coreutils [dirname]=coreutils [env]=coreutils
     [head]=coreutils [id]=coreutils [ls]=coreutils [mkdir]=coreutils
     [mkfifo]=coreutils [mktemp]=coreutils [nproc]=coreutils [paste]=coreutils
-    [rm]=coreutils [seq]=coreutils [sleep]=coreutils [sort]=coreutils
+    [readlink]=coreutils [rm]=coreutils [seq]=coreutils [sleep]=coreutils [sort]=coreutils
     [tail]=coreutils [timeout]=coreutils [tr]=coreutils [uname]=coreutils
-    [bash]=bash [sh]=dash [cmp]=diffutils [stat]=coreutils [iconv]=libc-bin
+    [bash]=bash [sh]=dash [cmp]=diffutils [diff]=diffutils [stat]=coreutils [iconv]=libc-bin
     # Asked for only where the suite runs without root, whose user brings it.
     [sudo]=sudo
 )

@@ -11,7 +11,8 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-translations-l10n
-  xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk trayer openbox dbus-daemon dbus-x11
+  xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk trayer openbox dbus-daemon dbus-x11 libglib2.0-bin
+  at-spi2-core python3-pyatspi xclip
   iproute2 util-linux procps bc python3
   clang-format clang-tidy
   clang libclang-rt-dev

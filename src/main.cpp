@@ -1,8 +1,11 @@
 // velto: a serverless chat for the local network.
 #include "core/ChatApp.h"
+#include "core/ProgramUse.h"
 #include "net/InstanceLock.h"
 #include "net/SocketStatus.h"
-#include "ui/mainwindow/CChatDlg.h"
+#include "ui/bus/CChatService.h"
+#include "ui/mainwindow/Accessibility.h"
+#include "ui/mainwindow/CWindowAdapter.h"
 #include "ui/platform/DeferredIconStyle.h"
 #include "ui/platform/DesktopNames.h"
 #include "ui/platform/QtProfileStore.h"
@@ -16,12 +19,17 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QSessionManager>
 #include <QStyleFactory>
 #include <QThreadPool>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -32,7 +40,7 @@ bool FileExists(const std::string& path) {
 class CAppHost : public IAppHost {
 public:
     IMainWindow* CreateMainWindow(CChatApp& app) override {
-        window = std::make_unique<CChatDlg>(app);
+        window = std::make_unique<CWindowAdapter>(app);
         return window.get();
     }
     void DestroyMainWindow() override { window.reset(); }
@@ -40,7 +48,7 @@ public:
     bool ClaimInstance(std::uint16_t receivePort) override {
         return lock.Take(receivePort) != CInstanceLock::Claim::HeldElsewhere;
     }
-    std::unique_ptr<CChatDlg> window;
+    std::unique_ptr<CWindowAdapter> window;
     CInstanceLock lock; // for the whole run
 };
 
@@ -65,10 +73,31 @@ int PrintDiagnosis(int argc, char* argv[], const CommandLine& line) {
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// The uses without a window are velto-headless's, which links nothing of
+// Qt's GUI: this program's libraries are mapped already, but the exec
+// leaves them behind before any of them has started. It is looked for
+// beside the program (a build tree), else where it is installed, relative
+// to the program; argv[0] stays, so the settings are the same file.
+int HandToHeadless(char* argv[]) {
+    char self[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string dir = length > 0 ? std::string(self, static_cast<std::size_t>(length)) : ".";
+    dir.erase(std::min(dir.rfind('/'), dir.size()));
+    for (const std::string& helper :
+         {dir + "/velto-headless", dir + "/" VELTO_HELPER_DIR "/velto-headless"})
+        execv(helper.c_str(), argv);
+    std::fprintf(stderr, "velto: %s: %s\n",
+                 QString::fromUtf8("velto-headless を起動できません").toLocal8Bit().constData(),
+                 std::strerror(errno));
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (ReadProgramUse(arguments).use != ProgramUse::Window)
+        return HandToHeadless(argv);
     const CommandLine line = ParseCommandLine(arguments, FileExists);
     if (line.diagnose)
         return PrintDiagnosis(argc, argv, line);
@@ -79,6 +108,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslation();
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallAccessibility();
     QGuiApplication::setDesktopFileName(DesktopEntryId()); // the Wayland application id
     // The style the user or the platform chose, with the bars' extension
     // pictures read only when one is drawn.
@@ -120,8 +150,12 @@ int main(int argc, char* argv[]) {
     // change.
     CNetworkChangeWatcher networkWatcher([&app] { app.OnNetworkEvent(); });
 
+    // Scripts reach the run through the session bus, where there is one.
+    CChatService service(app);
+
     if (!app.InitInstance(arguments, host))
         return 0;
+    service.Offer(QDBusConnection::sessionBus());
 
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
                      [&](QSessionManager&) { endWithoutAsking(); });

@@ -31,6 +31,7 @@ CChatApp::CChatApp(IProfileStore& store, IEndpointFactory& endpoints, IScheduler
       m_sheet(SettingsSheetParts{m_settings, store, m_link, m_sync, m_residence, m_history,
                                  m_session, m_feed}) {
     m_residence.AttachDesktopNotices(&m_desktopNotices);
+    m_roster.Watch(&m_feed.RosterWatcher());
     for (ISessionPart* part :
          std::initializer_list<ISessionPart*>{&m_sync, &m_loveCall, &m_away, &m_room, &m_members})
         m_session.AddPart(*part);
@@ -38,6 +39,7 @@ CChatApp::CChatApp(IProfileStore& store, IEndpointFactory& endpoints, IScheduler
 
 CChatApp::~CChatApp() {
     DetachWindow();
+    Observe(nullptr);
     m_link.Close();
     m_roster.RemoveAll();
 }
@@ -77,7 +79,6 @@ std::vector<std::string> CChatApp::DiagnosticReport(const EndpointStatus* probe)
 }
 
 void CChatApp::AttachWindow(IMainWindow* window) {
-    m_roster.Watch(window);
     m_residence.Attach(window);
     m_session.Attach(window);
     m_messages.Attach(window);

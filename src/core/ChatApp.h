@@ -6,6 +6,7 @@
 // program's start reach them. It keeps no state of its own.
 
 #include "core/Away.h"
+#include "core/ChatObserver.h"
 #include "core/CommandLine.h"
 #include "core/CommandStates.h"
 #include "core/Commands.h"
@@ -186,6 +187,16 @@ public:
 
     // ---- display ------------------------------------------------------
     CTranscript& Transcript() { return m_transcript; }
+
+    // ---- beside the window ----------------------------------------------
+    // The listener told of every chat line shown and every roster change
+    // from now on, or none.
+    void Observe(IChatObserver* observer) { m_feed.Observe(observer); }
+    // A line handed over from outside the window, checked as the input
+    // line's (see CMessages::SendLine).
+    LineOutcome SendLine(const std::string& message, const std::vector<std::string>& to) {
+        return m_messages.SendLine(message, to);
+    }
 
 private:
     std::string Title() const;

@@ -8,6 +8,38 @@ inline constexpr std::array<unsigned, 16> ColorTable = {
     0x00FFFF, 0x800080, 0xFF00FF, 0x808000, 0xFFFF00, 0x808080, 0xC0C0C0, 0xFFFFFF,
 };
 
+// The entries nearest a text and a background colour (0x00BBGGRR), by the
+// squared distance of red, green and blue; never one entry for both, so that
+// the text stays readable (a tie goes to the lower index).
+struct ColorIndices {
+    int fore = 0;
+    int back = 0;
+};
+constexpr ColorIndices NearestColorIndices(unsigned text, unsigned background) {
+    const auto distance = [](unsigned a, unsigned b) {
+        long sum = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const long d =
+                static_cast<long>((a >> shift) & 0xFF) - static_cast<long>((b >> shift) & 0xFF);
+            sum += d * d;
+        }
+        return sum;
+    };
+    const auto nearest = [&](unsigned colour, int unlike) {
+        int best = -1;
+        for (int i = 0; i < static_cast<int>(ColorTable.size()); ++i)
+            if (i != unlike &&
+                (best < 0 || distance(ColorTable[static_cast<std::size_t>(i)], colour) <
+                                 distance(ColorTable[static_cast<std::size_t>(best)], colour)))
+                best = i;
+        return best;
+    };
+    ColorIndices indices;
+    indices.back = nearest(background, -1);
+    indices.fore = nearest(text, indices.back);
+    return indices;
+}
+
 // The colour the program's own notices are drawn in, for the text and
 // background colours chosen (valid indices): one of a few that read well on
 // a light or a dark background, and never the text colour, so that no line

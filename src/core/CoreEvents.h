@@ -1,7 +1,10 @@
 #pragma once
 // What the features of the core tell the window side: one small interface
 // that every feature is given, so that none of them needs to know who
-// shows the title, the command states or the member list.
+// shows the title, the command states or the member list, or who listens
+// beside the window.
+
+#include "core/ChatObserver.h"
 
 #include <string>
 
@@ -14,4 +17,6 @@ public:
     virtual void MembersChanged() = 0;
     // A warning box with the program's title, shown and forgotten (cp932).
     virtual void Notice(const std::string& text) = 0;
+    // A chat line was shown: a peer's, or the user's own once sent.
+    virtual void LineShown(const ShownLine& line) = 0;
 };

@@ -22,6 +22,9 @@ public:
     void WriteProfileBinary(std::string_view section, std::string_view key,
                             const std::vector<std::uint8_t>& value) override;
     bool DeleteValue(std::string_view section, std::string_view key) override;
+    bool HasValue(std::string_view section, std::string_view key) override {
+        return Has(section, key);
+    }
     bool Refused() const override { return refused; }
 
     bool Has(std::string_view section, std::string_view key) const;

@@ -66,6 +66,44 @@ AfterSend CMessages::SendToSelected(const std::string& text,
     return AfterSend::ClearInput;
 }
 
+LineOutcome CMessages::SendLine(const std::string& message, const std::vector<std::string>& to) {
+    if (message.empty())
+        return {LineRefusal::Empty, {}};
+    if (message.size() > kMessageLimit)
+        return {LineRefusal::TooLong, {}};
+    if (!m.link.IsOnline())
+        return {LineRefusal::Offline, {}};
+    Recipients recipients{to.empty() ? SendTo::Everybody : SendTo::Selected, {}};
+    if (std::optional<std::string> missing = Named(to, recipients.selected))
+        return {LineRefusal::UnknownMember, std::move(*missing)};
+    Send(message, recipients);
+    return {};
+}
+
+std::optional<std::string> CMessages::Named(const std::vector<std::string>& names,
+                                            std::vector<MemberKey>& keys) const {
+    const std::vector<const MemberRecord*> room = m.roster.InRoom(m.presence.Room());
+    for (const std::string& name : names) {
+        // A nickname goes on the wire cut to 15 bytes, and is compared so.
+        const std::string_view wanted =
+            std::string_view(name).substr(0, sizeof MemberRecord::name - 1);
+        bool found = false;
+        for (const MemberRecord* member : room) {
+            if (member->Name() != wanted)
+                continue;
+            found = true;
+            // As many as a selection holds; a nickname many peers share
+            // cannot make it more.
+            if (keys.size() < kMaxSelected &&
+                std::find(keys.begin(), keys.end(), member->Key()) == keys.end())
+                keys.push_back(member->Key());
+        }
+        if (!found)
+            return name;
+    }
+    return std::nullopt;
+}
+
 bool CMessages::Acceptable(const std::string& text) {
     if (text.empty())
         return false;
@@ -108,6 +146,7 @@ void CMessages::SendText(const std::string& message, const Addressee& to) {
     } else {
         t.PrintChatLine("[%s->%s] %s", nickname.c_str(), to->name.c_str(), message.c_str());
     }
+    m.events.LineShown({nickname, message, m.presence.Room()});
 }
 
 // ---- the peers' lines --------------------------------------------------------
@@ -144,4 +183,5 @@ void CMessages::Show(const Received& r) {
     put(r.Text());
     m.transcript.PrintText(std::string_view(line, used));
     m.residence.OfferDesktopNotice(r.header.Name(), r.Text());
+    m.events.LineShown({r.header.Name(), r.Text(), m.presence.Room()});
 }

@@ -40,6 +40,20 @@ struct Recipients {
 // What the window does with its input line after a send.
 enum class AfterSend { KeepInput, ClearInput };
 
+// Why a line handed over from outside the window was not sent.
+enum class LineRefusal {
+    None,          // sent
+    Empty,         // nothing to send
+    TooLong,       // more than CMessages::kMessageLimit bytes
+    Offline,       // nobody could hear it
+    UnknownMember, // no member of that nickname in the own room
+};
+
+struct LineOutcome {
+    LineRefusal refusal = LineRefusal::None;
+    std::string member; // the nickname not found (UnknownMember)
+};
+
 struct MessagesParts {
     const CSettings& settings;
     const CMemberList& roster;
@@ -70,6 +84,14 @@ public:
     // left the roster. The input line is kept only when there was nobody
     // to send to.
     AfterSend Send(const std::string& text, const Recipients& recipients);
+    // A line from outside the window (a script): to the room (or the
+    // love-call partner) when `to` is empty, else to every member of the
+    // own room that bears one of the nicknames, at most kMaxSelected; then
+    // as Send sends it, with the history and the echo line, while the input
+    // line is left alone. Refused, with nothing sent or shown and no
+    // notice (the caller tells it), when empty, too long, offline, or
+    // unless every nickname names a member.
+    LineOutcome SendLine(const std::string& message, const std::vector<std::string>& to);
 
 private:
     // One person, or everybody when empty.
@@ -80,6 +102,11 @@ private:
     // is told once).
     bool Acceptable(const std::string& text);
     void SendText(const std::string& message, const Addressee& to);
+    // The members of the own room named, in roster order, each once and at
+    // most kMaxSelected; the first nickname no member bears when one is
+    // missing.
+    std::optional<std::string> Named(const std::vector<std::string>& names,
+                                     std::vector<MemberKey>& keys) const;
     void OnMessage(const Received& r);
     void Show(const Received& r);
 

@@ -25,6 +25,8 @@ public:
                                     const std::vector<std::uint8_t>& value) = 0;
     // True if the value existed.
     virtual bool DeleteValue(std::string_view section, std::string_view key) = 0;
+    // True if a value of that name is stored, of any kind.
+    virtual bool HasValue(std::string_view section, std::string_view key) = 0;
     // True when the stored settings were not taken at all (a file far
     // larger than any settings): every read gives its default, and nothing
     // is written in this run, so the stored settings stay as they are.

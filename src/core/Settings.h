@@ -76,6 +76,10 @@ struct CSettings {
     std::array<std::uint8_t, kLogFontSize> logFont{}; // all zero: no font chosen
     int foreColor{};
     int backColor{};
+    // Whether the display's colours are stored (foreColor or backColor): without
+    // them, a new user's, the display has the desktop's colours until the
+    // Screen page stores its own. Not a key: it comes from the store.
+    bool displayColorsStored = false;
     // Velto_Com
     Reach reach{};
     SyncChoice syncChoice{};

@@ -135,6 +135,9 @@ std::vector<const SettingKey*> TakeSettingsPage(SettingsPage page, const CSettin
     std::vector<const SettingKey*> keys = PageKeys(page);
     for (const SettingKey* k : keys)
         k->copy(taken, s);
+    // The page stores the colours it shows, the desktop's nearest at first.
+    if (page == SettingsPage::Screen)
+        s.displayColorsStored = true;
     // The pair goes together, and only with a face: an empty one would
     // store "no font" over a font the user chose before.
     if (page == SettingsPage::Screen && !FaceNameOf(values.logFont).empty()) {

@@ -213,6 +213,8 @@ void LoadSettingsFromStore(IProfileStore& store, CSettings& s) {
         }
         }
     }
+    s.displayColorsStored = store.HasValue(kConf, KeyOf(&S::foreColor)->key) ||
+                            store.HasValue(kConf, KeyOf(&S::backColor)->key);
     RemoveOldLayout(store);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The main menu, the member list's popup menu, the tray menu and the tool
-// bar as tables: command and text (UTF-8 here; shortcut text after a tab).
-// Command::None is a separator.
+// The main menu, the popup and tray menus and the tool bar as tables:
+// command and text (UTF-8 here; shortcut text after a tab). Command::None
+// is a separator. One builder of the UI makes every menu and the tool bar
+// from them.
 
 #include "core/Commands.h"
 
@@ -64,7 +65,7 @@ inline constexpr MenuEntry kMainMenu[] = {
     {"ヘルプ(&H)", kHelpMenu, static_cast<int>(std::size(kHelpMenu))},
 };
 
-// The member list's popup menu, "_ﾎﾟｯﾌﾟｱｯﾌﾟ_".
+// The popup menu of the window and its member list.
 inline constexpr MenuItemEntry kMemberPopup[] = {
     {Command::SendSelected, "選択している人に送信(&S)\tF5"},
     {Command::SendAll, "全ての人に送信(&A)\tF6"},
@@ -77,7 +78,7 @@ inline constexpr MenuItemEntry kMemberPopup[] = {
     {Command::Properties, "プロパティ(&P)..."},
 };
 
-// The tray icon's menu, "ﾀｽｸﾒﾆｭｰ".
+// The menu of the tray icon.
 inline constexpr MenuItemEntry kTrayMenu[] = {
     {Command::Restore, "ウインドウの復元(&F)"},
     {Command::Properties, "プロパティ(&P)..."},

@@ -81,7 +81,7 @@ TEST_F(Choosers, DisplayChoosersAreJapaneseAndSavingAsksBeforeReplacing) {
     const QString old = Existing("old.txt");
     modals.boxAnswer = QMessageBox::Yes;
     TypeIntoNextFileDialog(old);
-    Dlg().RunCommand(Command::FileSave);
+    Run(Command::FileSave);
     Settle();
     EXPECT_EQ(buttons, QStringList({"保存(&S)", "キャンセル"}));
     ASSERT_EQ(modals.seen.size(), 2u);
@@ -96,7 +96,7 @@ TEST_F(Choosers, DisplayChoosersAreJapaneseAndSavingAsksBeforeReplacing) {
     for (Command command : {Command::FileOpen, Command::FileAppend}) {
         buttons.clear();
         TypeIntoNextFileDialog(old);
-        Dlg().RunCommand(command);
+        Run(command);
         Settle();
         EXPECT_EQ(buttons, QStringList({"開く(&O)", "キャンセル"})) << command;
     }

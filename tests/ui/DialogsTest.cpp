@@ -65,6 +65,7 @@ QString U(const char* utf8) {
 
 class Dialogs : public WindowFixture {
 protected:
+    using WindowFixture::Run;
     // Opens the dialog of the command as the menu does and drives it while it
     // runs; the drive must end it.
     template <class T> void Run(Command command, const std::function<void(T&)>& drive) {
@@ -79,7 +80,7 @@ protected:
                 dialog->close();
             }
         };
-        Dlg().MenuAction(command)->trigger();
+        Dlg().Menus().MenuAction(command)->trigger();
         modals.dialogAnswer = nullptr;
         EXPECT_EQ(driven, 1);
     }
@@ -93,7 +94,7 @@ protected:
         net.Clear();
     }
 
-    QString Title() const { return host.window->windowTitle(); }
+    QString Title() const { return host.window->Window().windowTitle(); }
 
     std::vector<std::string> Shown() const {
         std::vector<std::string> lines;
@@ -184,8 +185,8 @@ TEST_F(Dialogs, LoveCallSetThenReleasedThroughTheDialog) {
     EXPECT_EQ(Hex(net.sent[0].bytes), Hex(ExpectedControl(CMD_LOVE_CALL, 0, 0, "taro")));
     EXPECT_TRUE(Title().contains("shiro"));
     EXPECT_EQ(Shown().back(), "<支配人> shiroさんに対して、ラブコール状態になりました");
-    EXPECT_FALSE(Dlg().MenuAction(Command::RoomMove)->isEnabled());
-    EXPECT_FALSE(Dlg().ToolAction(Command::RoomMove)->isEnabled());
+    EXPECT_FALSE(Dlg().Menus().MenuAction(Command::RoomMove)->isEnabled());
+    EXPECT_FALSE(Dlg().Menus().ToolAction(Command::RoomMove)->isEnabled());
 
     net.Clear();
     Run<CLoveCallDlg>(Command::LoveCall, [&](CLoveCallDlg& dialog) {
@@ -201,8 +202,8 @@ TEST_F(Dialogs, LoveCallSetThenReleasedThroughTheDialog) {
     EXPECT_EQ(Hex(net.sent[0].bytes), Hex(ExpectedControl(CMD_LOVE_CALL, 0, 1, "taro")));
     EXPECT_FALSE(Title().contains("shiro"));
     EXPECT_EQ(Shown().back(), "<支配人> shiroさんに対しての、ラブコールが解除されました");
-    EXPECT_TRUE(Dlg().MenuAction(Command::RoomMove)->isEnabled());
-    EXPECT_TRUE(Dlg().ToolAction(Command::RoomMove)->isEnabled());
+    EXPECT_TRUE(Dlg().Menus().MenuAction(Command::RoomMove)->isEnabled());
+    EXPECT_TRUE(Dlg().Menus().ToolAction(Command::RoomMove)->isEnabled());
 }
 
 TEST_F(Dialogs, LoveCallSetsNothingWithoutAPartner) {
@@ -238,7 +239,7 @@ TEST_F(Dialogs, LoveCallSetsNothingWithoutAPartner) {
         });
         EXPECT_FALSE(app->LoveCall().IsSet());
         EXPECT_TRUE(net.sent.empty());
-        EXPECT_TRUE(Dlg().MenuAction(Command::RoomMove)->isEnabled());
+        EXPECT_TRUE(Dlg().Menus().MenuAction(Command::RoomMove)->isEnabled());
         if (!c.partnerLeaves) {
             EXPECT_EQ(app->Display().Text(), shown);
         }
@@ -486,14 +487,14 @@ TEST_F(Dialogs, VersionBoxShowsTheOwnAddressOnlineAndOpensOnce) {
         EXPECT_TRUE(texts.contains(U("ポルカミン　for Win32")));
         EXPECT_TRUE(texts.contains("Version 3.25b"));
         // The tray menu reaches the command while the box is open.
-        Dlg().RunCommand(Command::About);
+        Run(Command::About);
         EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
         Click(Button(dialog, "了解"));
     });
     EXPECT_EQ(modals.seen.size(), 1u);
 
     modals.boxAnswer = QMessageBox::Ok;
-    Dlg().RunCommand(Command::Disconnect);
+    Run(Command::Disconnect);
     Settle();
     ASSERT_FALSE(app->IsOnline());
     modals.seen.clear();
@@ -516,7 +517,7 @@ bool ShowsSoon(const CDiagnosticsWindow& window, const QString& part) {
 
 TEST_F(Dialogs, DiagnosticsWindowStaysBesideTheMainWindowAndFollowsTheTraffic) {
     Start();
-    Dlg().MenuAction(Command::Diagnostics)->trigger();
+    Dlg().Menus().MenuAction(Command::Diagnostics)->trigger();
     auto windows = Dlg().findChildren<CDiagnosticsWindow*>();
     ASSERT_EQ(windows.size(), 1);
     CDiagnosticsWindow& window = *windows.front();
@@ -536,7 +537,7 @@ TEST_F(Dialogs, DiagnosticsWindowStaysBesideTheMainWindowAndFollowsTheTraffic) {
     // Closed and asked for again: the same window, shown afresh.
     window.close();
     EXPECT_FALSE(window.isVisible());
-    Dlg().MenuAction(Command::Diagnostics)->trigger();
+    Dlg().Menus().MenuAction(Command::Diagnostics)->trigger();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(Dlg().findChildren<CDiagnosticsWindow*>().size(), 1);
 }

@@ -168,7 +168,7 @@ TEST_F(DisplayLines, APrintContinuesALineInView) {
 TEST_F(DisplayLines, BoundsWhileEditingIsAllowed) {
     Start();
     PrintDrawnPage();
-    Dlg().RunCommand(Command::EditPermit);
+    Run(Command::EditPermit);
     ASSERT_FALSE(Pane()->isReadOnly());
     for (int i = 0; i < 2100; ++i) { // the line bound
         Print(i, "line");
@@ -184,7 +184,7 @@ TEST_F(DisplayLines, BoundsWhileEditingIsAllowed) {
     }
     ExpectShown();
     // Back to the painted view, which made its lines before editing.
-    Dlg().RunCommand(Command::EditPermit);
+    Run(Command::EditPermit);
     ASSERT_TRUE(Pane()->isReadOnly());
     ExpectShown();
 }
@@ -193,7 +193,7 @@ TEST_F(DisplayLines, ClearThenPrint) {
     Start();
     PrintDrawnPage();
     app->Transcript().PrintLine("before");
-    Dlg().RunCommand(Command::ClearDisplay);
+    Run(Command::ClearDisplay);
     app->Transcript().PrintLine("after");
     ExpectShown();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("after\n"));

@@ -24,7 +24,7 @@ class DisplayView : public WindowFixture {
 protected:
     void SetUp() override {
         Start();
-        Dlg().RunCommand(Command::ClearDisplay); // the welcome line goes
+        Run(Command::ClearDisplay); // the welcome line goes
         app->Transcript().PrintLine("alpha beta");
         app->Transcript().PrintLine("%s", text::Sjis("日本語の行").c_str());
         app->Transcript().PrintLine("gamma");
@@ -87,7 +87,7 @@ TEST_F(DisplayView, ItsMenuCopiesWhatIsSelected) {
 // either way, and what the user typed reaches the display rules.
 TEST_F(DisplayView, EditingRoundTripKeepsTheText) {
     const std::string before = app->Display().Text();
-    Dlg().RunCommand(Command::EditPermit);
+    Run(Command::EditPermit);
     ASSERT_FALSE(Display()->isReadOnly());
     ASSERT_NE(Display()->EditView(), nullptr);
     EXPECT_EQ(Display()->EditView()->Cp932Text(), before);
@@ -96,7 +96,7 @@ TEST_F(DisplayView, EditingRoundTripKeepsTheText) {
     QTest::keyClicks(QApplication::focusWidget(), "epsilon");
     EXPECT_EQ(app->Display().Text(), before + "epsilon");
     app->Transcript().PrintLine(" zeta"); // a print while editing
-    Dlg().RunCommand(Command::EditPermit);
+    Run(Command::EditPermit);
     ASSERT_TRUE(Display()->isReadOnly());
     EXPECT_EQ(app->Display().Text(), before + "epsilon zeta\r\n");
     // The painted view shows the text as it is now, not as it drew it.
@@ -231,7 +231,7 @@ TEST_F(DisplayColors, TheEditableDisplayKeepsTheChosenColours) {
     CMessagePane* display = Dlg().DisplayWidget();
     EXPECT_EQ(display->View()->palette().color(QPalette::Text), text);
     EXPECT_EQ(display->View()->palette().color(QPalette::Base), background);
-    Dlg().RunCommand(Command::EditPermit);
+    Run(Command::EditPermit);
     ASSERT_FALSE(display->isReadOnly());
     auto* edit = qobject_cast<CMessageEdit*>(display->viewport()->parentWidget());
     ASSERT_NE(edit, nullptr);

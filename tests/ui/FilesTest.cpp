@@ -41,7 +41,7 @@ TEST_F(Files, SaveWritesEveryLineWithCrLfAndNoEmptyLastLine) {
     app->Transcript().PrintLine("two");
     app->Transcript().PrintLine("%s", text::Sjis("三").c_str());
     Choose(PathOf("saved.txt"));
-    Dlg().RunCommand(Command::FileSave);
+    Run(Command::FileSave);
     ASSERT_EQ(modals.seen.size(), 1u);
     EXPECT_EQ(modals.seen[0].acceptMode, QFileDialog::AcceptSave);
     EXPECT_TRUE(modals.seen[0].text.endsWith(QStringLiteral("Velto.txt")));
@@ -53,23 +53,23 @@ TEST_F(Files, SavingAnEmptyDisplayEmptiesTheFile) {
     Write(PathOf("old.txt"), "old text\r\n");
     modals.boxAnswer = QMessageBox::Yes; // the file dialog asks before replacing
     Choose(PathOf("old.txt"));
-    Dlg().RunCommand(Command::FileSave);
+    Run(Command::FileSave);
     EXPECT_EQ(Read(PathOf("old.txt")), QByteArray());
 }
 
 TEST_F(Files, NameWithoutExtensionGetsTxt) {
     app->Transcript().PrintLine("x");
     Choose(PathOf("plain"));
-    Dlg().RunCommand(Command::FileSave);
+    Run(Command::FileSave);
     EXPECT_EQ(Read(PathOf("plain.txt")), QByteArray("x\r\n"));
 }
 
 TEST_F(Files, LongLinesAreSavedCutAt4094Bytes) {
     Write(PathOf("long.txt"), QByteArray(5000, 'a') + "\nb\n");
     Choose(PathOf("long.txt"));
-    Dlg().RunCommand(Command::FileOpen);
+    Run(Command::FileOpen);
     Choose(PathOf("out.txt"));
-    Dlg().RunCommand(Command::FileSave);
+    Run(Command::FileSave);
     EXPECT_EQ(Read(PathOf("out.txt")), QByteArray(4094, 'a') + "\r\nb\r\n");
 }
 
@@ -82,13 +82,13 @@ TEST_F(Files, SavedConversationReloadsIdentically) {
         app->Transcript().PrintLine("%s", line.c_str());
     const std::string shown = app->Display().Text();
     Choose(PathOf("round.txt"));
-    Dlg().RunCommand(Command::FileSave);
+    Run(Command::FileSave);
     EXPECT_EQ(Read(PathOf("round.txt")), QByteArray::fromStdString(shown));
     ASSERT_EQ(shown, lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n");
 
     app->Display().Clear();
     Choose(PathOf("round.txt"));
-    Dlg().RunCommand(Command::FileOpen);
+    Run(Command::FileOpen);
     EXPECT_EQ(app->Display().Text(), shown);
 }
 
@@ -96,10 +96,10 @@ TEST_F(Files, OpenReplacesAndAppendAddsBehind) {
     app->Transcript().PrintLine("before");
     Write(PathOf("in.txt"), "first\nsecond\r\n");
     Choose(PathOf("in.txt"));
-    Dlg().RunCommand(Command::FileOpen);
+    Run(Command::FileOpen);
     EXPECT_EQ(app->Display().Text(), "first\r\nsecond\r\n");
-    Dlg().RunCommand(Command::FileAppend);
-    Dlg().RunCommand(Command::FileAppend);
+    Run(Command::FileAppend);
+    Run(Command::FileAppend);
     EXPECT_EQ(app->Display().Text(), "first\r\nsecond\r\nfirst\r\nsecond\r\nfirst\r\nsecond\r\n");
     EXPECT_EQ(modals.seen.size(), 3u);
     for (const auto& seen : modals.seen) {
@@ -124,7 +124,7 @@ TEST_F(Files, TooLargeOrVanishedFileShowsTheMessageAndKeepsTheDisplay) {
             if (path.endsWith(QStringLiteral("gone.txt")))
                 QFile::remove(path); // between choosing and reading
         };
-        Dlg().RunCommand(command);
+        Run(command);
         ASSERT_EQ(modals.seen.size(), 2u);
         EXPECT_EQ(modals.seen[1].kind, "box");
         EXPECT_EQ(modals.seen[1].text, "ファイルの読み込みに失敗しました\n"
@@ -137,7 +137,7 @@ TEST_F(Files, TooLargeOrVanishedFileShowsTheMessageAndKeepsTheDisplay) {
 TEST_F(Files, CancelDoesNothing) {
     app->Transcript().PrintLine("kept");
     for (Command command : {Command::FileOpen, Command::FileAppend, Command::FileSave})
-        Dlg().RunCommand(command);
+        Run(command);
     EXPECT_EQ(modals.seen.size(), 3u);
     EXPECT_EQ(app->Display().Text(), "kept\r\n");
     EXPECT_TRUE(QDir(dir.path()).isEmpty());

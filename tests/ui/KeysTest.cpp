@@ -73,8 +73,8 @@ TEST_F(Keys, EveryInterceptedKeyWorksFromEveryControl) {
          [this] { EXPECT_EQ(Dlg().MemberPane()->SelectedCount(), 0u); }},
         {"F1", Qt::Key_F1, Qt::NoModifier,
          [this] {
-             ASSERT_TRUE(Dlg().HelpWindow());
-             EXPECT_TRUE(Dlg().HelpWindow()->isVisible());
+             ASSERT_TRUE(host.window->Router().HelpWindow());
+             EXPECT_TRUE(host.window->Router().HelpWindow()->isVisible());
          }},
     };
     for (const Case& c : cases) {
@@ -88,8 +88,8 @@ TEST_F(Keys, EveryInterceptedKeyWorksFromEveryControl) {
             pane->selectionModel()->select(pane->model()->index(1, 0), QItemSelectionModel::Select);
             net.Clear();
             modals.seen.clear();
-            if (Dlg().HelpWindow())
-                Dlg().HelpWindow()->hide();
+            if (host.window->Router().HelpWindow())
+                host.window->Router().HelpWindow()->hide();
 
             QTest::keyClick(target, c.key, c.modifiers);
             c.check();
@@ -136,7 +136,7 @@ TEST_F(Keys, EnterInTheDisplaySendsNothing) {
     for (bool editable : {false, true}) {
         SCOPED_TRACE(editable ? "editable" : "read-only");
         if (editable)
-            Dlg().RunCommand(Command::EditPermit);
+            Run(Command::EditPermit);
         Edit()->setText(QStringLiteral("hello"));
         Dlg().DisplayWidget()->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(Dlg().DisplayWidget()->hasFocus());
@@ -150,7 +150,7 @@ TEST_F(Keys, TabWalksInputLineMemberListDisplay) {
     for (bool editable : {false, true}) {
         SCOPED_TRACE(editable ? "editing allowed" : "read-only");
         if (editable)
-            Dlg().RunCommand(Command::EditPermit);
+            Run(Command::EditPermit);
         const std::string shown = app->Display().Text();
         Edit()->setFocus(Qt::OtherFocusReason);
         auto walk = [](Qt::Key key, std::initializer_list<QWidget*> order) {
@@ -193,11 +193,13 @@ INSTANTIATE_TEST_SUITE_P(EscModes, Escape, ::testing::Values(0, 1, 2, 3, 4));
 // The close box and the exit command take the same path.
 class Closing : public WindowFixture {
 protected:
-    using Trigger = std::function<void(CChatDlg&)>;
+    using Trigger = std::function<void(CWindowAdapter&)>;
     std::vector<std::pair<const char*, Trigger>> Triggers() {
-        return {{"close box", [](CChatDlg& dlg) { dlg.close(); }},
-                {"command 104", [](CChatDlg& dlg) { dlg.RunCommand(Command::Exit); }},
-                {"tool bar", [](CChatDlg& dlg) { dlg.ToolAction(Command::Exit)->trigger(); }}};
+        return {{"close box", [](CWindowAdapter& ui) { ui.Window().close(); }},
+                {"exit command", [](CWindowAdapter& ui) { ui.Router().Run(Command::Exit); }},
+                {"tool bar", [](CWindowAdapter& ui) {
+                     ui.Window().Menus().ToolAction(Command::Exit)->trigger();
+                 }}};
     }
 };
 
@@ -208,7 +210,7 @@ TEST_F(Closing, ConfirmationAnsweredNoKeepsRunningAndOnline) {
         Start();
         modals.seen.clear();
         modals.boxAnswer = QMessageBox::No;
-        trigger(Dlg());
+        trigger(*host.window);
         Settle();
         ASSERT_EQ(modals.seen.size(), 1u);
         const CModalAnswerer::Seen& box = modals.seen[0];
@@ -232,7 +234,7 @@ TEST_F(Closing, YesOrNoConfirmationEndsTheRun) {
             Start();
             modals.seen.clear();
             modals.boxAnswer = QMessageBox::Yes;
-            trigger(Dlg());
+            trigger(*host.window);
             Settle();
             EXPECT_EQ(modals.seen.size(), confirm == 1 ? 1u : 0u);
             EXPECT_FALSE(Dlg().isVisible());
@@ -246,10 +248,10 @@ TEST_F(Closing, YesOrNoConfirmationEndsTheRun) {
 TEST_F(Closing, EndingClosesTheHelpWindow) {
     Set("ENDCONFIRM", 0);
     Start();
-    Dlg().RunCommand(Command::HelpContents);
-    ASSERT_TRUE(Dlg().HelpWindow()->isVisible());
-    Dlg().RunCommand(Command::Exit);
-    EXPECT_FALSE(Dlg().HelpWindow()->isVisible());
+    Run(Command::HelpContents);
+    ASSERT_TRUE(host.window->Router().HelpWindow()->isVisible());
+    Run(Command::Exit);
+    EXPECT_FALSE(host.window->Router().HelpWindow()->isVisible());
 }
 
 } // namespace

@@ -7,9 +7,12 @@
 #include "ui/mainwindow/CMemberPane.h"
 #include "ui/mainwindow/CMessagePane.h"
 
+#include <QMenu>
 #include <QScreen>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -20,7 +23,7 @@ QRect ToQRect(const window::Rect& r) {
 
 // The controls stand where the layout rules put them for the client area's
 // size, and only the controls with a size are shown.
-void ExpectLayout(CChatDlg& dlg, const window::Layout& e) {
+void ExpectLayout(CMainWindow& dlg, const window::Layout& e) {
     EXPECT_EQ(dlg.ToolBarWidget()->geometry(), ToQRect(e.toolBar));
     EXPECT_EQ(dlg.DisplayWidget()->geometry(), ToQRect(e.display));
     EXPECT_EQ(dlg.MemberPane()->geometry(), ToQRect(e.members));
@@ -39,8 +42,8 @@ TEST_P(Layout, ControlsFollowTheSettingsAtEverySize) {
     Set("MEMBERVIEW", memberView);
     Start();
     if (!toolBarShown)
-        Dlg().RunCommand(Command::ToolBar);
-    EXPECT_EQ(Dlg().IsCommandChecked(Command::ToolBar), toolBarShown);
+        Run(Command::ToolBar);
+    EXPECT_EQ(Dlg().Menus().IsChecked(Command::ToolBar), toolBarShown);
 
     for (QSize size : {QSize(640, 480), QSize(331, 207), QSize(60, 40)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
@@ -90,13 +93,13 @@ TEST_F(MainWindow, ToolBarToggleMovesEverythingBy28AndBack) {
     Start();
     const QRect display = Dlg().DisplayWidget()->geometry();
     const QRect input = Dlg().InputLine()->geometry();
-    Dlg().MenuAction(Command::ToolBar)->trigger();
-    EXPECT_FALSE(Dlg().IsCommandChecked(Command::ToolBar));
-    EXPECT_FALSE(Dlg().ToolBarShown());
+    Dlg().Menus().MenuAction(Command::ToolBar)->trigger();
+    EXPECT_FALSE(Dlg().Menus().IsChecked(Command::ToolBar));
+    EXPECT_FALSE(host.window->ToolBarShown());
     EXPECT_EQ(Dlg().DisplayWidget()->geometry(), display.adjusted(0, -28, 0, 0));
     EXPECT_EQ(Dlg().InputLine()->geometry(), input.translated(0, -28));
-    Dlg().MenuAction(Command::ToolBar)->trigger();
-    EXPECT_TRUE(Dlg().IsCommandChecked(Command::ToolBar));
+    Dlg().Menus().MenuAction(Command::ToolBar)->trigger();
+    EXPECT_TRUE(Dlg().Menus().IsChecked(Command::ToolBar));
     EXPECT_EQ(Dlg().DisplayWidget()->geometry(), display);
 }
 
@@ -111,13 +114,42 @@ TEST_F(MainWindow, ToolBarHasTheButtonsInOrderWithTheirTooltips) {
             EXPECT_TRUE(action->isSeparator());
             continue;
         }
-        EXPECT_EQ(action, Dlg().ToolAction(kToolBar[i].command));
+        EXPECT_EQ(action, Dlg().Menus().ToolAction(kToolBar[i].command));
         EXPECT_EQ(action->toolTip(), QString::fromUtf8(kToolBar[i].text));
         QWidget* button = Dlg().ToolBarWidget()->widgetForAction(action);
         ASSERT_TRUE(button);
         EXPECT_EQ(button->size(), QSize(23, 22));
         EXPECT_EQ(Dlg().ToolBarWidget()->iconSize(), QSize(16, 15));
     }
+}
+
+// The tray icon's menu comes from the builder of every other menu: its
+// items in order, and a click on one runs its command in the window.
+TEST_F(MainWindow, TrayMenuItemsRunTheirCommands) {
+    Start();
+    const std::unique_ptr<QMenu> menu(Dlg().Menus().MakeTrayMenu());
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(items, QStringList({"ウインドウの復元(&F)", "プロパティ(&P)...", "-",
+                                  "ヘルプ目次(&M)...", "バージョン情報(&A)...", "-", "終了(&E)"}));
+    const auto choose = [&menu](const QString& text) {
+        menu->popup(QPoint(20, 20));
+        QCoreApplication::processEvents();
+        for (QAction* action : menu->actions())
+            if (action->text() == text)
+                QTest::mouseClick(menu.get(), Qt::LeftButton, {},
+                                  menu->actionGeometry(action).center());
+        QCoreApplication::processEvents();
+    };
+    app->HideIntoTray(); // minimized, as there is no notification area
+    ASSERT_TRUE(Dlg().isMinimized());
+    choose("ウインドウの復元(&F)");
+    EXPECT_FALSE(Dlg().isMinimized());
+    choose("ヘルプ目次(&M)...");
+    ASSERT_TRUE(host.window->Router().HelpWindow());
+    EXPECT_TRUE(host.window->Router().HelpWindow()->isVisible());
+    host.window->Router().HelpWindow()->hide();
 }
 
 TEST_F(MainWindow, CommandStatesFollowOnlineAndOffline) {
@@ -133,62 +165,62 @@ TEST_F(MainWindow, CommandStatesFollowOnlineAndOffline) {
     auto expectStates = [&](bool online) {
         for (const Row& row : rows) {
             SCOPED_TRACE(row.command);
-            EXPECT_EQ(Dlg().MenuAction(row.command)->isEnabled(), row.online == online);
-            EXPECT_EQ(Dlg().ToolAction(row.command)->isEnabled(), row.online == online);
+            EXPECT_EQ(Dlg().Menus().MenuAction(row.command)->isEnabled(), row.online == online);
+            EXPECT_EQ(Dlg().Menus().ToolAction(row.command)->isEnabled(), row.online == online);
         }
     };
     expectStates(true);
     modals.boxAnswer = QMessageBox::Ok;
-    Dlg().RunCommand(Command::Disconnect);
+    Run(Command::Disconnect);
     expectStates(true); // nothing changes until the question is answered
     Settle();
     expectStates(false);
-    Dlg().RunCommand(Command::Connect);
+    Run(Command::Connect);
     expectStates(true);
 }
 
 TEST_F(MainWindow, ReloadGreysBothCommandsForTenSeconds) {
     Start();
-    Dlg().ToolAction(Command::Reload)->trigger();
+    Dlg().Menus().ToolAction(Command::Reload)->trigger();
     for (Command command : {Command::Reload, Command::UserInfo}) {
-        EXPECT_FALSE(Dlg().MenuAction(command)->isEnabled()) << command;
-        EXPECT_FALSE(Dlg().ToolAction(command)->isEnabled()) << command;
+        EXPECT_FALSE(Dlg().Menus().MenuAction(command)->isEnabled()) << command;
+        EXPECT_FALSE(Dlg().Menus().ToolAction(command)->isEnabled()) << command;
     }
     EXPECT_EQ(scheduler.Interval(kCooldownTimer), 10000);
     scheduler.Fire(kCooldownTimer); // what the timer does when it fires
     EXPECT_EQ(scheduler.Interval(kCooldownTimer), 0);
     for (Command command : {Command::Reload, Command::UserInfo})
-        EXPECT_TRUE(Dlg().ToolAction(command)->isEnabled()) << command;
+        EXPECT_TRUE(Dlg().Menus().ToolAction(command)->isEnabled()) << command;
 }
 
 // A click on a checkable item must not flip its mark by itself: the mark
 // shows the state that the command leaves behind.
 TEST_F(MainWindow, PressedButtonsAndMarksFollowTheState) {
     Start();
-    Dlg().ToolAction(Command::Away)->trigger();
+    Dlg().Menus().ToolAction(Command::Away)->trigger();
     EXPECT_EQ(app->Presence().IsAway(), 1);
-    EXPECT_TRUE(Dlg().ToolAction(Command::Away)->isChecked());
-    EXPECT_TRUE(Dlg().MenuAction(Command::Away)->isChecked());
-    Dlg().MenuAction(Command::Away)->trigger();
+    EXPECT_TRUE(Dlg().Menus().ToolAction(Command::Away)->isChecked());
+    EXPECT_TRUE(Dlg().Menus().MenuAction(Command::Away)->isChecked());
+    Dlg().Menus().MenuAction(Command::Away)->trigger();
     EXPECT_EQ(app->Presence().IsAway(), 0);
-    EXPECT_FALSE(Dlg().ToolAction(Command::Away)->isChecked());
-    EXPECT_FALSE(Dlg().MenuAction(Command::Away)->isChecked());
+    EXPECT_FALSE(Dlg().Menus().ToolAction(Command::Away)->isChecked());
+    EXPECT_FALSE(Dlg().Menus().MenuAction(Command::Away)->isChecked());
 
-    Dlg().ToolAction(Command::EditPermit)->trigger();
+    Dlg().Menus().ToolAction(Command::EditPermit)->trigger();
     EXPECT_FALSE(Dlg().DisplayWidget()->isReadOnly());
-    EXPECT_TRUE(Dlg().ToolAction(Command::EditPermit)->isChecked());
-    EXPECT_TRUE(Dlg().MenuAction(Command::EditPermit)->isChecked());
-    Dlg().ToolAction(Command::EditPermit)->trigger();
+    EXPECT_TRUE(Dlg().Menus().ToolAction(Command::EditPermit)->isChecked());
+    EXPECT_TRUE(Dlg().Menus().MenuAction(Command::EditPermit)->isChecked());
+    Dlg().Menus().ToolAction(Command::EditPermit)->trigger();
     EXPECT_TRUE(Dlg().DisplayWidget()->isReadOnly());
-    EXPECT_FALSE(Dlg().ToolAction(Command::EditPermit)->isChecked());
+    EXPECT_FALSE(Dlg().Menus().ToolAction(Command::EditPermit)->isChecked());
 
     // A command that changes nothing leaves its mark as it was: a display
     // this small gets no see-through hole.
     Dlg().resize(60, 40);
     ASSERT_LE(Dlg().DisplayWidget()->height(), 30);
-    Dlg().MenuAction(Command::SeeThrough)->trigger();
-    EXPECT_FALSE(Dlg().MenuAction(Command::SeeThrough)->isChecked());
-    EXPECT_FALSE(Dlg().ToolAction(Command::SeeThrough)->isChecked());
+    Dlg().Menus().MenuAction(Command::SeeThrough)->trigger();
+    EXPECT_FALSE(Dlg().Menus().MenuAction(Command::SeeThrough)->isChecked());
+    EXPECT_FALSE(Dlg().Menus().ToolAction(Command::SeeThrough)->isChecked());
 }
 
 // "[*]" in a window title is Qt's mark for unsaved changes and would vanish
@@ -235,8 +267,8 @@ TEST_F(Placement, StoredPlaceAndToolBarAreRestored) {
     // of 2 pixels), the inside of the stored size.
     EXPECT_EQ(Dlg().frameGeometry().topLeft(), QPoint(40, 30));
     EXPECT_EQ(Dlg().size(), QSize(500, 400));
-    EXPECT_FALSE(Dlg().ToolBarShown());
-    EXPECT_FALSE(Dlg().IsCommandChecked(Command::ToolBar));
+    EXPECT_FALSE(host.window->ToolBarShown());
+    EXPECT_FALSE(Dlg().Menus().IsChecked(Command::ToolBar));
     EXPECT_EQ(Dlg().DisplayWidget()->y(), Dlg().InputLineHeight());
 }
 
@@ -278,7 +310,7 @@ TEST_F(Placement, StoredPlacementIsKeptUsableAndOnTheScreen) {
 
         // What the exit stores gives the same window at the next start.
         const QRect placed(frame.topLeft(), Dlg().size());
-        Dlg().RunCommand(Command::Exit);
+        Run(Command::Exit);
         EXPECT_EQ(Stored(), placed);
         TearDown();
         Start();
@@ -297,12 +329,12 @@ TEST_F(Placement, TheRestoredRectangleIsSavedWhateverTheState) {
         Start();
         Dlg().move(60, 70); // the frame's corner
         Dlg().resize(520, 410);
-        Dlg().RunCommand(Command::ToolBar);
+        Run(Command::ToolBar);
         if (state == State::Maximized)
             Dlg().showMaximized();
         if (state == State::Minimized)
             Dlg().showMinimized();
-        Dlg().RunCommand(Command::Exit);
+        Run(Command::Exit);
         EXPECT_EQ(Stored(), QRect(60, 70, 520, 410));
         EXPECT_EQ(store.GetProfileInt(kSectionWin, "TOOLVIEW", -1), 0);
         EXPECT_EQ(app->IsOnline(), 0);
@@ -327,7 +359,7 @@ TEST_F(MainWindow, AMessageRaisesWithoutActivatingTheUserRestoreActivates) {
     EXPECT_TRUE(other.isActiveWindow()) << "the message took the keyboard";
     EXPECT_FALSE(Dlg().isActiveWindow());
 
-    Dlg().RunCommand(Command::Restore);
+    Run(Command::Restore);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Dlg()));
 }
 
@@ -335,11 +367,11 @@ TEST_F(Placement, WithoutWinsaveNothingIsReadOrWritten) {
     StoreRect(40, 30, 500, 400, 0);
     Start();
     EXPECT_NE(Dlg().geometry(), QRect(40, 30, 500, 400));
-    EXPECT_TRUE(Dlg().ToolBarShown());
+    EXPECT_TRUE(host.window->ToolBarShown());
     Dlg().setGeometry(60, 70, 520, 410);
     Set("ENDCONFIRM", 0);
     SetSetting(*app, &CSettings::confirmExit, 0);
-    Dlg().RunCommand(Command::Exit);
+    Run(Command::Exit);
     EXPECT_EQ(Stored(), QRect(40, 30, 500, 400));
 }
 

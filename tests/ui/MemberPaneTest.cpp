@@ -66,8 +66,8 @@ TEST_F(MemberPane, EditFieldsKeepTheirOwnMenus) {
 }
 
 TEST_F(MemberPane, PopupItemsStayUsableDuringTheCooldown) {
-    Dlg().RunCommand(Command::Reload);
-    ASSERT_FALSE(Dlg().IsCommandEnabled(Command::Reload));
+    Run(Command::Reload);
+    ASSERT_FALSE(Dlg().Menus().IsEnabled(Command::Reload));
     net.Clear();
     modals.menuChoice = "メンバ情報のリロード(&R)";
     SendContextMenu(Dlg().MemberPane(), QContextMenuEvent::Keyboard, QPoint(0, 0));
@@ -193,7 +193,7 @@ TEST_F(MemberPane, OnlyTheUsersOwnSelectionMovesTheFocus) {
     AddMember("Jiro", inet_addr("192.168.1.31"));
     CMemberPane& list = *Dlg().MemberPane();
     CMessagePane* display = Dlg().DisplayWidget();
-    Dlg().RunCommand(Command::EditPermit); // the user is editing the display
+    Run(Command::EditPermit); // the user is editing the display
     auto selectThenGoToTheDisplay = [&] {
         QTest::keyClick(display, Qt::Key_F9);
         ClickAt(list.viewport(), EntryCentre(list, 0));
@@ -343,11 +343,11 @@ TEST_F(MemberPane, HelpContentsAndEveryPageTheyLinkToExist) {
 }
 
 TEST_F(MemberPane, HelpAlwaysOpensAtTheContents) {
-    Dlg().RunCommand(Command::HelpContents);
-    QTextBrowser* help = Dlg().HelpWindow();
+    Run(Command::HelpContents);
+    QTextBrowser* help = host.window->Router().HelpWindow();
     ASSERT_TRUE(help);
     help->setSource(QUrl(QStringLiteral("qrc:/help/keys.html")));
-    Dlg().RunCommand(Command::HelpContents);
+    Run(Command::HelpContents);
     EXPECT_EQ(help->source(), QUrl(QStringLiteral("qrc:/help/index.html")));
     EXPECT_TRUE(help->isVisible());
 }

@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         Set("ORIKAESI", 40);
         Start();
-        Dlg().RunCommand(Command::ClearDisplay);
+        Run(Command::ClearDisplay);
         Deliver(BuildControl(CMD_JOIN, 0, 0, text::Sjis("管理者")), kPeer);
         const std::string padding(40 - std::string("(mallory) ").size(), 'x');
         Deliver(BuildMessage(0, 0, "mallory", padding + notice), kPeer);
@@ -76,7 +76,7 @@ TEST_F(NoticeLines, APeersLineImitatingANoticeIsDrawnApart) {
 }
 
 TEST_F(NoticeLines, EditingKeepsTheNoticesApart) {
-    Dlg().RunCommand(Command::EditPermit);
+    Run(Command::EditPermit);
     ASSERT_FALSE(Display()->isReadOnly());
     {
         const auto [genuine, forged] = Rows(0, 2);
@@ -91,7 +91,7 @@ TEST_F(NoticeLines, EditingKeepsTheNoticesApart) {
     EXPECT_EQ(app->Display().Origins(),
               (std::vector<LineOrigin>{LineOrigin::Notice, LineOrigin::Text, LineOrigin::Text,
                                        LineOrigin::Text}));
-    Dlg().RunCommand(Command::EditPermit);
+    Run(Command::EditPermit);
     ASSERT_TRUE(Display()->isReadOnly());
     const auto [genuine, forged] = Rows(0, 2);
     ExpectSameTextDrawnApart(genuine, forged);

@@ -23,6 +23,7 @@ TEST(QtProfileStore, ReadingWritesNothing) {
     EXPECT_EQ(store.GetProfileString("Velto_Conf", "NAMESTR", "x"), "x");
     EXPECT_FALSE(store.GetProfileBinary("Velto_Conf", "LFLOGF"));
     EXPECT_FALSE(store.DeleteValue("Velto_Conf", "ICONFLAG"));
+    EXPECT_FALSE(store.HasValue("Velto_Conf", "LFFORE"));
     EXPECT_FALSE(QFile::exists(ConfigFile(QStringLiteral("velto-read"))));
 }
 
@@ -39,6 +40,8 @@ TEST(QtProfileStore, ValuesRoundTripAndStringsAreStoredAsUtf8) {
     auto binary = store.GetProfileBinary("Velto_Com", "COMSYNCLIST");
     ASSERT_TRUE(binary);
     EXPECT_EQ(binary->size(), 201u);
+    EXPECT_TRUE(store.HasValue("Velto_Win", "WIN_X"));
+    EXPECT_FALSE(store.HasValue("Velto_Conf", "WIN_X")) << "another section";
 
     // Another program reading the file sees UTF-8 text under the exact group and key.
     QSettings raw(ConfigFile(QStringLiteral("velto-rt")), QSettings::IniFormat);

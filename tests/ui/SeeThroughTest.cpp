@@ -18,15 +18,15 @@ protected:
 
     void ClickButton() {
         QWidget* button =
-            Dlg().ToolBarWidget()->widgetForAction(Dlg().ToolAction(Command::SeeThrough));
+            Dlg().ToolBarWidget()->widgetForAction(Dlg().Menus().ToolAction(Command::SeeThrough));
         ASSERT_TRUE(button);
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
     bool On() const {
-        CChatDlg& dlg = *host.window;
-        const bool checked = dlg.IsCommandChecked(Command::SeeThrough);
-        EXPECT_EQ(dlg.ToolAction(Command::SeeThrough)->isChecked(), checked)
+        CMainWindow& dlg = host.window->Window();
+        const bool checked = dlg.Menus().IsChecked(Command::SeeThrough);
+        EXPECT_EQ(dlg.Menus().ToolAction(Command::SeeThrough)->isChecked(), checked)
             << "menu mark and pressed button disagree";
         EXPECT_EQ(!dlg.mask().isEmpty(), checked) << "mask and mark disagree";
         return checked;

@@ -10,8 +10,11 @@
 #include "core/ChatApp.h"
 #include "core/Commands.h"
 #include "core/MemoryProfileStore.h"
-#include "ui/mainwindow/CChatDlg.h"
+#include "ui/mainwindow/CCommandMenus.h"
+#include "ui/mainwindow/CCommandRouter.h"
+#include "ui/mainwindow/CMainWindow.h"
 #include "ui/mainwindow/CMemberPane.h"
+#include "ui/mainwindow/CWindowAdapter.h"
 #include "wire/Cp932.h"
 
 #include <QApplication>
@@ -80,12 +83,12 @@ void TypeFileAndEnter(QFileDialog* dialog, const QString& path);
 class CTestHost : public IAppHost {
 public:
     IMainWindow* CreateMainWindow(CChatApp& app) override {
-        window = std::make_unique<CChatDlg>(app);
+        window = std::make_unique<CWindowAdapter>(app);
         return window.get();
     }
     void DestroyMainWindow() override { window.reset(); }
     bool PathExists(const std::string&) override { return false; }
-    std::unique_ptr<CChatDlg> window;
+    std::unique_ptr<CWindowAdapter> window;
 };
 
 class WindowFixture : public ::testing::Test {
@@ -117,8 +120,8 @@ protected:
         // A shown window is made active as a window manager would, so that
         // the focus and what follows it (the completer of the input line)
         // work as on a screen.
-        if (host.window->isVisible()) {
-            host.window->activateWindow();
+        if (Dlg().isVisible()) {
+            Dlg().activateWindow();
             QCoreApplication::processEvents();
         }
     }
@@ -130,7 +133,9 @@ protected:
         app.reset();
     }
 
-    CChatDlg& Dlg() { return *host.window; }
+    CMainWindow& Dlg() { return host.window->Window(); }
+    // Runs a command as its menu item, button, key or tray item does.
+    void Run(Command command) { host.window->Router().Run(command); }
 
     // Lets the event loop run until the boxes a command opened have been
     // answered: questions no longer wait inside the command.

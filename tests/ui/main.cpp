@@ -1,5 +1,6 @@
 // Widget tests run on Qt's offscreen platform with one QApplication, with
-// Qt's texts in Japanese as in the program.
+// Qt's texts in Japanese and the accessible interfaces as in the program.
+#include "ui/mainwindow/Accessibility.h"
 #include "ui/platform/QtTranslation.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication application(argc, argv);
     const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslation();
+    InstallAccessibility(); // as the program does
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,5 @@
 #include "core/ChatApp.h"
+#include "core/ColorTable.h"
 #include "core/MemoryProfileStore.h"
 #include "core/SettingsTable.h"
 #include "wire/Cp932.h"
@@ -105,6 +106,46 @@ TEST(Settings, ColourIndexOutsideTheTableTakesTheDefault) {
         s.backColor = c.back;
         EXPECT_EQ(s.ForeColorIndex(), c.foreIndex);
         EXPECT_EQ(s.BackColorIndex(), c.backIndex);
+    }
+}
+
+// Only colours the store holds are the user's: without both, the display
+// has the desktop's colours. Either one stored is enough, as a file the
+// Screen page wrote holds both.
+TEST(Settings, DisplayColoursCountAsStoredOnlyWhenTheStoreHoldsThem) {
+    struct Case {
+        const char* key; // stored with the value 15, or none
+        bool stored;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"LFFORE", true}, Case{"LFBACK", true},
+                          Case{"LFLOGF", false}, Case{"ORIKAESI", false}}) {
+        SCOPED_TRACE(c.key ? c.key : "none");
+        CMemoryProfileStore store;
+        if (c.key)
+            store.WriteProfileInt(kSectionConf, c.key, 15);
+        CSettings s;
+        LoadSettingsFromStore(store, s);
+        EXPECT_EQ(s.displayColorsStored, c.stored);
+    }
+}
+
+// The desktop's colours to the nearest entries of the table, never one
+// entry for both.
+TEST(Settings, NearestColourEntriesOfTheDesktopsColours) {
+    struct Case {
+        unsigned text, background; // 0x00BBGGRR
+        int fore, back;
+    };
+    for (const Case& c : {
+             Case{0x000000, 0xFFFFFF, 0, 15},  // Qt's light palette
+             Case{0xF9F9F9, 0x202022, 15, 0},  // a dark one: white on black
+             Case{0x1010F0, 0xC8C8C8, 2, 14},  // red on silver
+             Case{0x808080, 0x808080, 14, 13}, // one grey: the text takes the next nearest
+         }) {
+        SCOPED_TRACE(c.text);
+        const ColorIndices nearest = NearestColorIndices(c.text, c.background);
+        EXPECT_EQ(nearest.fore, c.fore);
+        EXPECT_EQ(nearest.back, c.back);
     }
 }
 

@@ -10,6 +10,7 @@
 CDiagnosticsWindow::CDiagnosticsWindow(Report report, QWidget* parent)
     : QWidget(parent, Qt::Window), m_report(std::move(report)), m_text(new QPlainTextEdit(this)) {
     setWindowTitle(Tr("通信状態"));
+    m_text->setAccessibleName(windowTitle()); // what a screen reader calls the report
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     // The report's columns line up only in a fixed-pitch font.

@@ -33,6 +33,47 @@ bool Has(const DialogControl& control, std::uint32_t flag) {
     return (control.style & flag) != 0;
 }
 
+// Controls that show the user's data rather than a text of their own.
+bool Unlabelled(ControlKind kind) {
+    return kind == ControlKind::Edit || kind == ControlKind::ListBox ||
+           kind == ControlKind::ComboBox || kind == ControlKind::TrackBar;
+}
+
+// The innermost frame drawn around the control, before it in the table.
+const DialogControl* FrameAround(const DialogTemplate& dialog, const DialogControl& control) {
+    const DialogControl* found = nullptr;
+    for (const DialogControl& frame : dialog.controls) {
+        if (&frame == &control)
+            break;
+        const bool around = frame.kind == ControlKind::GroupBox && frame.x <= control.x &&
+                            frame.y <= control.y && control.x < frame.x + frame.width &&
+                            control.y < frame.y + frame.height;
+        if (around && (!found || frame.width * frame.height < found->width * found->height))
+            found = &frame;
+    }
+    return found;
+}
+
+// A control without a text of its own is named for assistive tools as a
+// sighted user reads it: by the label right before it in the tab order
+// (whose buddy it becomes), else by the frame drawn around it, else by the
+// text of the control before it.
+void NameUnlabelled(const DialogTemplate& dialog, const DialogControl& control, QWidget* widget,
+                    const DialogControl* previous, QWidget* previousWidget) {
+    if (!Unlabelled(control.kind))
+        return;
+    if (auto* label = qobject_cast<QLabel*>(previousWidget);
+        label && previous && previous->kind == ControlKind::Label && !label->text().isEmpty()) {
+        // Qt's lists read no buddy: the name is given as well.
+        label->setBuddy(widget);
+        widget->setAccessibleName(label->text());
+    } else if (const DialogControl* frame = FrameAround(dialog, control)) {
+        widget->setAccessibleName(Utf8(frame->text));
+    } else if (previous && previous->text) {
+        widget->setAccessibleName(Utf8(previous->text));
+    }
+}
+
 // While its field has the focus, Enter presses the button: the button is
 // the dialog's default meanwhile, drawn so, and the dialog's own default
 // comes back when the focus leaves. A focused push button makes itself
@@ -125,8 +166,13 @@ CDialogBuilder::CDialogBuilder(const DialogTemplate& dialog, QWidget* target)
     }
 
     QButtonGroup* radios = nullptr;
+    const DialogControl* previous = nullptr;
+    QWidget* previousWidget = nullptr;
     for (const DialogControl& control : dialog.controls) {
         QWidget* widget = Make(control, target);
+        NameUnlabelled(dialog, control, widget, previous, previousWidget);
+        previous = &control;
+        previousWidget = widget;
         if (Has(control, DialogControl::GroupStart) || control.kind != ControlKind::RadioButton)
             radios = nullptr;
         if (auto* radio = qobject_cast<QRadioButton*>(widget)) {

@@ -12,8 +12,10 @@ CFindBar::CFindBar(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(4);
-    layout->addWidget(new QLabel(Tr("検索:"), this));
+    auto* label = new QLabel(Tr("検索:"), this);
+    layout->addWidget(label);
     m_edit = new QLineEdit(this);
+    label->setBuddy(m_edit); // the field's name for a screen reader
     m_edit->installEventFilter(this);
     layout->addWidget(m_edit, 1);
     m_next = new QPushButton(Tr("次へ"), this);
@@ -28,14 +30,10 @@ CFindBar::CFindBar(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_status);
     connect(m_next, &QPushButton::clicked, this, [this] { Find(true); });
     connect(m_previous, &QPushButton::clicked, this, [this] { Find(false); });
-    connect(m_close, &QPushButton::clicked, this, [this] {
-        if (onClose)
-            onClose();
-    });
+    connect(m_close, &QPushButton::clicked, this, &CFindBar::closeRequested);
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_status->clear();
-        if (onTextChanged)
-            onTextChanged(text);
+        emit textChanged(text);
     });
 }
 
@@ -44,8 +42,7 @@ void CFindBar::ShowFound(bool found) {
 }
 
 void CFindBar::Find(bool forward) {
-    if (onFind)
-        onFind(forward);
+    emit findRequested(forward);
 }
 
 bool CFindBar::eventFilter(QObject* watched, QEvent* event) {

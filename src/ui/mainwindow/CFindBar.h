@@ -4,7 +4,6 @@
 // previous one; Esc reaches the main window, which closes the bar first.
 
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -19,10 +18,11 @@ public:
     // "見つかりません" after a search that found nothing, else nothing.
     void ShowFound(bool found);
 
+signals:
     // The text changed (matches to highlight), or a match was asked for.
-    std::function<void(const QString&)> onTextChanged;
-    std::function<void(bool forward)> onFind;
-    std::function<void()> onClose;
+    void textChanged(const QString& text);
+    void findRequested(bool forward);
+    void closeRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

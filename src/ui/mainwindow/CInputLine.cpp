@@ -3,6 +3,7 @@
 #include "ui/platform/QtText.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,6 +17,9 @@ CInputLine::CInputLine(QWidget* parent) : QComboBox(parent) {
     // ignoring case, and Enter would send the completion: what is sent is
     // only ever what the user typed. The history is chosen from the list.
     setCompleter(nullptr);
+    // A screen reader names the focused field: the line edit, not its box.
+    setAccessibleName(Tr("入力欄"));
+    lineEdit()->setAccessibleName(accessibleName());
     lineEdit()->installEventFilter(this);
     installEventFilter(this);
 }
@@ -43,23 +47,26 @@ bool CInputLine::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !view()->isVisible()) {
-            if (onEnter)
-                onEnter();
+            emit textEntered(lineEdit()->text());
             return true;
         }
         break;
     }
+    // The focus is the combo box's (its line edit's focus proxy), which hands
+    // the focus events to the line edit directly, past any event filter.
     case QEvent::FocusIn:
-        if (watched == lineEdit() && onFocusChanged)
-            onFocusChanged(true);
-        break;
-    case QEvent::FocusOut:
+    case QEvent::FocusOut: {
+        const bool in = event->type() == QEvent::FocusIn;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // The input method is the desktop's: when the focus leaves because
         // the user went to another window, closing it would close it there.
-        if (watched == lineEdit() && onFocusChanged &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
-            onFocusChanged(false);
+        // A menu or the history list over the line takes it only for a while
+        // (the list moves it once more while it opens).
+        const bool popup = reason == Qt::PopupFocusReason || QApplication::activePopupWidget();
+        if (watched == this && !popup && (in || reason != Qt::ActiveWindowFocusReason))
+            emit focusChanged(in);
         break;
+    }
     default:
         break;
     }

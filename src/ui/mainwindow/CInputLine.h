@@ -6,7 +6,6 @@
 #include "core/MainWindow.h"
 
 #include <QComboBox>
-#include <functional>
 
 class CInputLine : public QComboBox, public IInputLine {
     Q_OBJECT
@@ -17,8 +16,11 @@ public:
     void ClearEdit();
     void SetHistory(const std::vector<std::string>& entries) override;
 
-    std::function<void()> onEnter;
-    std::function<void(bool focused)> onFocusChanged;
+signals:
+    // Enter in the edit field, with the text as it stands.
+    void textEntered(const QString& text);
+    // The edit field took or lost the keyboard focus.
+    void focusChanged(bool focused);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "ui/mainwindow/CMemberPane.h"
 
 #include "ui/mainwindow/CMemberModel.h"
+#include "ui/platform/QtText.h"
 
 #include <QItemSelectionModel>
 #include <QMouseEvent>
@@ -29,9 +30,10 @@ CMemberPane::CMemberPane(QWidget* parent) : QListView(parent), m_model(new CMemb
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Every row is one line of the same font: the view measures one.
     setUniformItemSizes(true);
+    setAccessibleName(Tr("メンバ一覧"));
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (m_userInput > 0 && onUserSelectionChanged)
-            onUserSelectionChanged();
+        if (m_userInput > 0)
+            emit userSelectionChanged();
     });
 }
 
@@ -99,8 +101,7 @@ void CMemberPane::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex entry = indexAt(event->position().toPoint());
     if (!entry.isValid()) {
         QListView::mouseDoubleClickEvent(event);
-        if (onDoubleClicked)
-            onDoubleClicked(QString());
+        emit memberDoubleClicked(QString());
         return;
     }
     // The second press of the double click has just toggled the entry off
@@ -109,8 +110,7 @@ void CMemberPane::mouseDoubleClickEvent(QMouseEvent* event) {
     // as the user made it.
     selectionModel()->select(entry, QItemSelectionModel::Select);
     event->accept();
-    if (onDoubleClicked)
-        onDoubleClicked(entry.data().toString());
+    emit memberDoubleClicked(entry.data().toString());
 }
 
 void CMemberPane::keyPressEvent(QKeyEvent* event) {

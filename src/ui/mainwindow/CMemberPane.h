@@ -38,12 +38,13 @@ public:
     std::size_t SelectedCount() const;
     void ClearSelection();
 
+signals:
     // A selection change the user made with the mouse or the keyboard; what
     // the program does to the list is not reported.
-    std::function<void()> onUserSelectionChanged;
+    void userSelectionChanged();
     // A double click, with the name of the entry clicked, or empty below
     // the entries.
-    std::function<void(const QString& name)> onDoubleClicked;
+    void memberDoubleClicked(const QString& name);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -212,6 +212,5 @@ void CMessageEdit::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    if (onFileDropped)
-        onFileDropped(urls.first().toLocalFile());
+    emit fileDropped(urls.first().toLocalFile());
 }

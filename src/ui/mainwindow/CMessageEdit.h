@@ -9,7 +9,6 @@
 #include "ui/mainwindow/FrameThrottle.h"
 
 #include <QPlainTextEdit>
-#include <functional>
 
 class CNoticeHighlighter;
 
@@ -40,8 +39,9 @@ public:
     // frame while lines keep coming), so a burst of received lines costs one
     // edit of the document, not one per line.
     void Flush();
-    // Called with the path of the first file dropped onto the display.
-    std::function<void(const QString&)> onFileDropped;
+signals:
+    // The path of the first file dropped onto the display.
+    void fileDropped(const QString& path);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -13,6 +13,11 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+namespace {
+// What a screen reader calls the display, in either mode.
+constexpr const char* kDisplayName = "表示欄";
+} // namespace
+
 CMessagePane::CMessagePane(CDisplayModel& display, QWidget* parent)
     : QWidget(parent), m_display(display) {
     m_column = new QVBoxLayout(this);
@@ -21,16 +26,14 @@ CMessagePane::CMessagePane(CDisplayModel& display, QWidget* parent)
     m_modes = new QWidget(this);
     m_column->addWidget(m_modes, 1);
     m_view = new CMessageView(m_display, m_modes);
+    m_view->setAccessibleName(Tr(kDisplayName));
     m_stack = new QStackedLayout(m_modes);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_view);
     m_stack->setCurrentWidget(m_view);
     setFocusProxy(m_view);
     setFocusPolicy(Qt::StrongFocus);
-    m_view->onFileDropped = [this](const QString& path) {
-        if (onFileDropped)
-            onFileDropped(path);
-    };
+    connect(m_view, &CMessageView::fileDropped, this, &CMessagePane::fileDropped);
 }
 
 // The find bar is made the first time the user opens it: a line edit and
@@ -40,9 +43,10 @@ CFindBar* CMessagePane::MakeFindBar() {
         return m_findBar;
     m_findBar = new CFindBar(this);
     m_column->insertWidget(0, m_findBar);
-    m_findBar->onTextChanged = [this](const QString& text) { m_view->SetHighlight(text); };
-    m_findBar->onFind = [this](bool forward) { Find(forward); };
-    m_findBar->onClose = [this] { CloseFind(); };
+    connect(m_findBar, &CFindBar::textChanged, this,
+            [this](const QString& text) { m_view->SetHighlight(text); });
+    connect(m_findBar, &CFindBar::findRequested, this, &CMessagePane::Find);
+    connect(m_findBar, &CFindBar::closeRequested, this, &CMessagePane::CloseFind);
     return m_findBar;
 }
 
@@ -53,14 +57,12 @@ CMessageEdit* CMessagePane::Edit() {
     if (m_edit)
         return m_edit;
     m_edit = new CMessageEdit(m_display, m_modes);
+    m_edit->setAccessibleName(Tr(kDisplayName));
     m_stack->addWidget(m_edit);
     m_edit->setTabChangesFocus(true);
     m_edit->SetColors(m_textColor, m_backgroundColor, m_noticeColor);
     m_edit->SetReadOnlyState(m_readOnly);
-    m_edit->onFileDropped = [this](const QString& path) {
-        if (onFileDropped)
-            onFileDropped(path);
-    };
+    connect(m_edit, &CMessageEdit::fileDropped, this, &CMessagePane::fileDropped);
     return m_edit;
 }
 

@@ -7,7 +7,6 @@
 #include "core/MainWindow.h"
 
 #include <QWidget>
-#include <functional>
 
 class CFindBar;
 class CMessageEdit;
@@ -45,8 +44,9 @@ public:
     CMessageView* View() const { return m_view; }
     // The text widget, once editing was first allowed.
     CMessageEdit* EditView() const { return m_edit; }
-    // Called with the path of the first file dropped onto the display.
-    std::function<void(const QString&)> onFileDropped;
+signals:
+    // The path of the first file dropped onto the display.
+    void fileDropped(const QString& path);
 
 private:
     void Find(bool forward);

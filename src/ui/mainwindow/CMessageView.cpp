@@ -2,8 +2,10 @@
 
 #include "core/window/Find.h"
 #include "core/window/WindowText.h"
+#include "ui/mainwindow/CMessageViewAccessible.h"
 #include "ui/platform/QtText.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -61,6 +63,8 @@ void CMessageView::Appended(DisplayPlace from) {
     // The line that was last may have grown; the lines after it are new.
     m_made.erase(m_made.lower_bound(from.line), m_made.end());
     Printed();
+    if (QAccessible::isActive())
+        CMessageViewAccessible::Appended(this, from);
 }
 
 void CMessageView::TopRemoved(bool firstCut) {
@@ -71,6 +75,8 @@ void CMessageView::TopRemoved(bool firstCut) {
         m_shown.known = false;
     }
     Printed();
+    if (QAccessible::isActive())
+        CMessageViewAccessible::TopRemoved(this);
 }
 
 void CMessageView::Replaced() {
@@ -79,6 +85,8 @@ void CMessageView::Replaced() {
     // Nothing on screen is a line of the new text.
     m_shown.known = false;
     Printed();
+    if (QAccessible::isActive())
+        CMessageViewAccessible::Replaced(this);
 }
 
 CMessageView::Made& CMessageView::MadeFor(int row) const {
@@ -350,6 +358,14 @@ int CMessageView::ColumnX(int row, int column) const {
         Layout(row).lineAt(0).cursorToX(std::min(column, static_cast<int>(Text(row).size()))));
 }
 
+QRect CMessageView::CharacterBox(int row, int column) const {
+    const int left = kMargin - horizontalScrollBar()->value();
+    const int from = ColumnX(row, column);
+    const int to = ColumnX(row, column + 1);
+    return {left + from, kMargin + (row - TopRow()) * LineHeight(), std::max(1, to - from),
+            LineHeight()};
+}
+
 void CMessageView::ClearSelection() {
     if (HasSelection())
         viewport()->update();
@@ -498,6 +514,5 @@ void CMessageView::dropEvent(QDropEvent* event) {
     if (urls.isEmpty())
         return;
     event->acceptProposedAction();
-    if (onFileDropped)
-        onFileDropped(urls.first().toLocalFile());
+    emit fileDropped(urls.first().toLocalFile());
 }

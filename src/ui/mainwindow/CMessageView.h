@@ -21,7 +21,6 @@
 #include <QString>
 #include <QTextLayout>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,7 +56,9 @@ public:
     // Puts the changes on screen now rather than with the next frame.
     void Flush();
 
-    std::function<void(const QString&)> onFileDropped;
+signals:
+    // The path of the first file dropped onto the view.
+    void fileDropped(const QString& path);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -76,6 +77,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Reads the lines, the selection and the places as an assistive tool
+    // asks for them, and is told each change while a tool listens.
+    friend class CMessageViewAccessible;
+
     // What the view makes of a line when it first draws or reads it.
     struct Made {
         QString text;
@@ -111,6 +116,8 @@ private:
     int VisibleRows() const;
     Place PlaceAt(QPoint point) const;
     int ColumnX(int row, int column) const;
+    // Where the character at a column of a row is drawn, in the viewport.
+    QRect CharacterBox(int row, int column) const;
     bool HasSelection() const { return m_anchor != m_cursor; }
     void ClearSelection();
 

@@ -1,5 +1,7 @@
 #include "ui/mainwindow/CNoticeBox.h"
 
+#include "ui/platform/QtText.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -7,6 +9,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -64,4 +67,33 @@ void CNoticeBox::Widen() {
     const int boxWidth = frame + wanted;
     setFixedSize(boxWidth, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(boxWidth)
                                                          : layout()->totalMinimumSize().height());
+}
+
+void AskQuestion(QWidget* owner, const std::string& text, const std::string& caption, BoxIcon icon,
+                 BoxButtons buttons, std::function<void(BoxResult)> answered) {
+    const QMessageBox::StandardButtons standard = buttons == BoxButtons::YesNo
+                                                      ? QMessageBox::Yes | QMessageBox::No
+                                                      : QMessageBox::Ok | QMessageBox::Cancel;
+    auto* box =
+        new CNoticeBox(icon == BoxIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
+                       ToQt(caption), ToQt(text), standard, owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(
+        box, &QMessageBox::finished, box, [buttons, answered = std::move(answered)](int button) {
+            switch (button) {
+            case QMessageBox::Yes:
+                answered(BoxResult::Yes);
+                return;
+            case QMessageBox::No:
+                answered(BoxResult::No);
+                return;
+            case QMessageBox::Ok:
+                answered(BoxResult::Ok);
+                return;
+            default: // Cancel, Esc or the close box
+                answered(buttons == BoxButtons::YesNo ? BoxResult::No : BoxResult::Cancel);
+                return;
+            }
+        });
+    box->open();
 }

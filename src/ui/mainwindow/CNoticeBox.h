@@ -9,7 +9,11 @@
 // the font it is shown in, up to three quarters of the screen; a line
 // longer than that is broken into lines of even length.
 
+#include "core/MainWindow.h"
+
 #include <QMessageBox>
+#include <functional>
+#include <string>
 
 class CNoticeBox : public QMessageBox {
 public:
@@ -22,3 +26,9 @@ protected:
 private:
     void Widen();
 };
+
+// A question (cp932 texts) in a box owned by `owner`; returns at once, and
+// `answered` runs with the user's choice later (never if the owner goes
+// first). Esc and the close box answer No, or Cancel.
+void AskQuestion(QWidget* owner, const std::string& text, const std::string& caption, BoxIcon icon,
+                 BoxButtons buttons, std::function<void(BoxResult)> answered);

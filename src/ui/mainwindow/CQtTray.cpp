@@ -1,6 +1,6 @@
 #include "ui/mainwindow/CQtTray.h"
 
-#include "resources/MenuTables.h"
+#include "ui/mainwindow/CCommandMenus.h"
 #include "ui/pictures/Pictures.h"
 #include "ui/platform/DesktopNames.h"
 #include "ui/platform/QtText.h"
@@ -20,13 +20,13 @@ constexpr int kWatchIntervalMs = 2000;
 // The installed icons by name, so that a StatusNotifier host draws them from
 // the theme at its own size (and tells the item apart by its IconName);
 // uninstalled, the drawn pixmaps.
-CQtTray::CQtTray(const QIcon& normal, QObject* parent)
-    : QObject(parent), m_normal(QIcon::fromTheme(IconName(), normal)) {
+CQtTray::CQtTray(const QIcon& normal, QObject* parent, CCommandMenus* menus)
+    : QObject(parent), m_menus(menus), m_normal(QIcon::fromTheme(IconName(), normal)) {
     m_icon = new QSystemTrayIcon(m_normal, this);
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick && onDoubleClick)
-                    onDoubleClick();
+                if (reason == QSystemTrayIcon::DoubleClick)
+                    emit doubleClicked();
             });
     m_available = QSystemTrayIcon::isSystemTrayAvailable();
     connect(&m_watch, &QTimer::timeout, this, [this] { Watch(); });
@@ -36,20 +36,9 @@ CQtTray::CQtTray(const QIcon& normal, QObject* parent)
 // The menu is made when the icon is first shown: without a notification
 // area, or with the icon unused, nobody can open it.
 void CQtTray::MakeMenu() {
-    // No parent: the menu is a window of its own, so that a dialog that
-    // blocks the main window leaves it usable.
-    m_menu = new QMenu;
-    for (const MenuItemEntry& item : kTrayMenu) {
-        if (item.command == Command::None) {
-            m_menu->addSeparator();
-            continue;
-        }
-        const Command command = item.command;
-        connect(m_menu->addAction(Tr(item.text)), &QAction::triggered, this, [this, command] {
-            if (onCommand)
-                onCommand(command);
-        });
-    }
+    if (!m_menus)
+        return;
+    m_menu = m_menus->MakeTrayMenu();
     m_icon->setContextMenu(m_menu);
 }
 
@@ -65,8 +54,7 @@ void CQtTray::Watch() {
     // An area that went away took the icon with it; a new one gets it.
     m_icon->hide();
     UpdateVisibility();
-    if (onAvailabilityChanged)
-        onAvailabilityChanged();
+    emit availabilityChanged();
 }
 
 void CQtTray::SetIcon(TrayOp op, TrayPicture picture, const std::string& tip) {
@@ -94,7 +82,7 @@ void CQtTray::UpdateVisibility() {
     // Shown only into an area that is there: Qt would otherwise wait for
     // one on its own, which only some platforms can.
     const bool visible = m_shown && m_available;
-    if (visible && !m_menu)
+    if (visible && !m_menu && m_menus)
         MakeMenu();
     m_icon->setVisible(visible);
 }

@@ -3,45 +3,44 @@
 // run, its menu, and a watch on whether the desktop has a notification
 // area at all (a panel may be restarted while velto runs).
 
-#include "core/Commands.h"
 #include "core/MainWindow.h"
 
 #include <QIcon>
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <functional>
 #include <string>
 
+class CCommandMenus;
 class QMenu;
 class QSystemTrayIcon;
 
 class CQtTray : public QObject, public ITray {
     Q_OBJECT
 public:
-    CQtTray(const QIcon& normal, QObject* parent);
+    // The icon's menu comes from `menus`; without them it has none.
+    CQtTray(const QIcon& normal, QObject* parent, CCommandMenus* menus = nullptr);
     ~CQtTray() override;
 
     // As last seen by the watch, so that the core sees every change once.
     bool Available() const override { return m_available; }
     void SetIcon(TrayOp op, TrayPicture picture, const std::string& tip) override;
 
-    // A double click on the icon.
-    std::function<void()> onDoubleClick;
-    // An item of the icon's menu was chosen.
-    std::function<void(Command)> onCommand;
-    // The notification area appeared or went away.
-    std::function<void()> onAvailabilityChanged;
-
     QSystemTrayIcon* Icon() const { return m_icon; }
     // None until the icon is first shown.
     QMenu* Menu() const { return m_menu; }
+
+signals:
+    void doubleClicked();
+    // The notification area appeared or went away.
+    void availabilityChanged();
 
 private:
     void Watch();
     void UpdateVisibility();
     void MakeMenu();
 
+    CCommandMenus* m_menus;
     QIcon m_normal;
     QIcon m_unread; // painted when first shown
     QSystemTrayIcon* m_icon = nullptr;

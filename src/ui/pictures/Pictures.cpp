@@ -375,27 +375,3 @@ QPixmap ToolBarPixmap(int index) {
 QIcon ToolBarImage(int index) {
     return QIcon(ToolBarPixmap(index));
 }
-
-QIcon SoundTestIcon() {
-    // 32 x 32: two joined eighth notes above the word PLAY.
-    QPixmap pixmap = Blank(32, 32);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kNavy);
-    p.drawEllipse(5, 13, 7, 5);
-    p.drawEllipse(18, 11, 7, 5);
-    Fill(p, 11, 2, 2, 14, kNavy);
-    Fill(p, 24, 0, 2, 14, kNavy);
-    p.save();
-    p.setBrush(kNavy);
-    p.drawPolygon(QPolygon({QPoint(11, 2), QPoint(26, 0), QPoint(26, 3), QPoint(11, 5)}));
-    p.restore();
-    QFont font;
-    font.setPixelSize(10);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(kMaroon);
-    p.drawText(QRect(0, 20, 32, 12), Qt::AlignCenter, QStringLiteral("PLAY"));
-    return QIcon(pixmap);
-}

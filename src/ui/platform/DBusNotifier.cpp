@@ -161,8 +161,7 @@ void CDBusNotifier::OnActivationToken(uint id, const QString& token) {
 void CDBusNotifier::OnActionInvoked(uint id, const QString& action) {
     if (id == 0 || id != m_shown || action != QStringLiteral("default"))
         return;
-    if (onActivated)
-        onActivated();
+    emit activated();
 }
 
 void CDBusNotifier::OnClosed(uint id, uint /*reason*/) {

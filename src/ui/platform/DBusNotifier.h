@@ -3,7 +3,7 @@
 // session bus) behind IDesktopNotifier. Nothing here waits for the bus: the
 // service is looked for, and each bubble sent, with asynchronous calls whose
 // answers arrive through the event loop. A click on the bubble runs
-// `onActivated`.
+// `activated`.
 
 #include "core/DesktopNotices.h"
 
@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,7 +26,9 @@ public:
     bool Available() const override { return m_available; }
     void Show(const std::string& summary, const std::string& body) override;
 
-    std::function<void()> onActivated;
+signals:
+    // The user clicked a bubble.
+    void activated();
 
 private slots:
     void OnActionInvoked(uint id, const QString& action);

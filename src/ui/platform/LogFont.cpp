@@ -3,6 +3,8 @@
 #include "ui/platform/QtText.h"
 #include "wire/LittleEndian.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QStringList>
 #include <cstring>
 #include <limits>
@@ -53,5 +55,17 @@ QFont TemplateFont() {
     font.setFamilies(QStringList{QStringLiteral("MS PGothic"), QStringLiteral("Noto Sans CJK JP"),
                                  QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic")});
     font.setPixelSize(12); // 9 points at 96 dots per inch
+    return font;
+}
+
+QFont DesktopDisplayFont(const QFont& desktop) {
+    if (QFontDatabase::writingSystems(QFontInfo(desktop).family())
+            .contains(QFontDatabase::Japanese))
+        return desktop;
+    QFont font = TemplateFont();
+    if (desktop.pointSizeF() > 0)
+        font.setPointSizeF(desktop.pointSizeF());
+    else if (desktop.pixelSize() > 0)
+        font.setPixelSize(desktop.pixelSize());
     return font;
 }

@@ -14,3 +14,7 @@ LogFontBytes LogFontFromFont(const QFont& font);
 // The window font of the main window's template, "ＭＳ Ｐゴシック" 9 point,
 // with the Japanese font of the system standing in for it.
 QFont TemplateFont();
+// The display's font where none is chosen: the desktop's. A desktop font
+// that writes no Japanese gives its size only, to the template's families,
+// so that the conversation is not drawn in whatever font stands in.
+QFont DesktopDisplayFont(const QFont& desktop);

@@ -87,3 +87,7 @@ bool CQtProfileStore::DeleteValue(std::string_view section, std::string_view key
     m_settings->remove(path);
     return true;
 }
+
+bool CQtProfileStore::HasValue(std::string_view section, std::string_view key) {
+    return m_settings && m_settings->contains(KeyPath(section, key));
+}

@@ -32,6 +32,7 @@ public:
     void WriteProfileBinary(std::string_view section, std::string_view key,
                             const std::vector<std::uint8_t>& value) override;
     bool DeleteValue(std::string_view section, std::string_view key) override;
+    bool HasValue(std::string_view section, std::string_view key) override;
 
 private:
     std::unique_ptr<QSettings> m_settings; // none when refused

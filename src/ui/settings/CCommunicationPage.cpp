@@ -46,7 +46,7 @@ CCommunicationPage::CCommunicationPage(CChatApp& app)
             [this] { SetUpSync(); });
 }
 
-void CCommunicationPage::OnInitDialog() {
+void CCommunicationPage::LoadOwnControls() {
     ApplyReachRule();
     FillAddressChoice();
     FillInterfaceChoice();

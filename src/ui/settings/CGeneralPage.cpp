@@ -41,7 +41,7 @@ CGeneralPage::CGeneralPage(CChatApp& app)
     });
 }
 
-void CGeneralPage::OnInitDialog() {
+void CGeneralPage::LoadOwnControls() {
     Enable({kGeneralNoTrayRestore}, m_values.restoreOnMessage != OnOff::Off);
     Enable({kGeneralNickname}, m_values.ownNickname != OnOff::Off);
 }

@@ -34,7 +34,7 @@ COtherPage::COtherPage(CChatApp& app)
     connect(Control<QPushButton>(kOtherBrowse), &QPushButton::clicked, this, [this] { Browse(); });
 }
 
-void COtherPage::OnInitDialog() {
+void COtherPage::LoadOwnControls() {
     if (m_values.keepLog == OnOff::Off)
         Enable({kOtherLogName, kOtherBrowse}, false);
 }

@@ -5,6 +5,7 @@
 #include "ui/platform/QtText.h"
 #include "ui/settings/Pages.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -65,6 +66,13 @@ CScreenPage::CScreenPage(CChatApp& app, const QFont& displayFont)
     // it starts from the index the display uses for it.
     m_values.foreColor = m_values.ForeColorIndex();
     m_values.backColor = m_values.BackColorIndex();
+    // With none stored the display has the desktop's colours; the sliders
+    // start at the entries nearest them, which OK then stores.
+    if (!m_values.displayColorsStored) {
+        const ColorIndices nearest = DesktopColorIndices(QApplication::palette());
+        m_values.foreColor = nearest.fore;
+        m_values.backColor = nearest.back;
+    }
     for (int id : {kScreenTextSlider, kScreenBackSlider}) {
         auto* slider = Control<QSlider>(id);
         slider->setPageStep(1);
@@ -80,7 +88,7 @@ void CScreenPage::LoadControls() {
     Control<QLabel>(kScreenFaceName)->setText(ToQt(m_faceName));
 }
 
-void CScreenPage::OnInitDialog() {
+void CScreenPage::LoadOwnControls() {
     // The description starts from the display's font as it is drawn, so
     // that storing it re-creates the same look.
     QFont drawn = m_displayFont;

@@ -117,7 +117,7 @@ void CSettingsPage::EnsureShown() {
         return;
     m_shown = true;
     LoadControls();
-    OnInitDialog();
+    LoadOwnControls();
 }
 
 void CSettingsPage::LoadControls() {

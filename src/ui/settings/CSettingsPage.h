@@ -64,8 +64,9 @@ public:
     template <class T> T* Control(int id) const { return m_builder.Control<T>(id); }
 
 protected:
-    // The page's own set-up when it is first shown, after LoadControls.
-    virtual void OnInitDialog() {}
+    // What the rows do not cover, when the page is first shown, after
+    // LoadControls: its own controls (choices, previews) and enabling rules.
+    virtual void LoadOwnControls() {}
 
     // The check boxes and radio groups alone, which no check can fail: what
     // an enabling rule that must not stop at a field looks at.

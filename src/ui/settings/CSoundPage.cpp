@@ -37,7 +37,7 @@ CSoundPage::CSoundPage(CChatApp& app)
     connect(Control<QPushButton>(kSoundTest), &QPushButton::clicked, this, [this] { Test(); });
 }
 
-void CSoundPage::OnInitDialog() {
+void CSoundPage::LoadOwnControls() {
     auto* test = Control<QPushButton>(kSoundTest);
     const QIcon picture = SoundTestIcon();
     if (!picture.isNull()) {

@@ -17,7 +17,7 @@ public:
     explicit CGeneralPage(CChatApp& app);
 
 protected:
-    void OnInitDialog() override;
+    void LoadOwnControls() override;
 };
 
 // "画面環境": start and Esc modes, title, layout, the display's font,
@@ -30,7 +30,7 @@ public:
     void LoadControls() override;
 
 protected:
-    void OnInitDialog() override;
+    void LoadOwnControls() override;
 
 private:
     void ChooseFont();
@@ -49,7 +49,7 @@ public:
     explicit CCommunicationPage(CChatApp& app);
 
 protected:
-    void OnInitDialog() override;
+    void LoadOwnControls() override;
 
 private:
     void ApplyReachRule();
@@ -66,7 +66,7 @@ public:
     explicit CSoundPage(CChatApp& app);
 
 protected:
-    void OnInitDialog() override;
+    void LoadOwnControls() override;
 
 private:
     void ApplyTimingRule();
@@ -82,7 +82,7 @@ public:
     explicit COtherPage(CChatApp& app);
 
 protected:
-    void OnInitDialog() override;
+    void LoadOwnControls() override;
 
 private:
     void Browse();

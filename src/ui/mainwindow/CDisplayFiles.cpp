@@ -1,9 +1,8 @@
-// Saving the display to a text file, and opening or append-opening one.
+#include "ui/mainwindow/CDisplayFiles.h"
+
 #include "core/ChatApp.h"
 #include "core/TextFileLoad.h"
 #include "core/window/WindowText.h"
-#include "ui/mainwindow/CChatDlg.h"
-#include "ui/mainwindow/CMessagePane.h"
 #include "ui/mainwindow/WindowModal.h"
 #include "ui/platform/QtText.h"
 
@@ -35,8 +34,10 @@ QString ChooseFile(QWidget* owner, QFileDialog::AcceptMode mode) {
 
 } // namespace
 
-void CChatDlg::SaveFile() {
-    const QString path = ChooseFile(this, QFileDialog::AcceptSave);
+CDisplayFiles::CDisplayFiles(CChatApp& app, QWidget& owner) : m_app(app), m_owner(owner) {}
+
+void CDisplayFiles::Save() {
+    const QString path = ChooseFile(&m_owner, QFileDialog::AcceptSave);
     if (path.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -49,8 +50,8 @@ void CChatDlg::SaveFile() {
     QApplication::restoreOverrideCursor();
 }
 
-void CChatDlg::OpenFile(bool append) {
-    const QString path = ChooseFile(this, QFileDialog::AcceptOpen);
+void CDisplayFiles::Open(bool append) {
+    const QString path = ChooseFile(&m_owner, QFileDialog::AcceptOpen);
     if (path.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -62,10 +63,10 @@ void CChatDlg::OpenFile(bool append) {
         m_app.Display().Replace(*text);
     QApplication::restoreOverrideCursor();
     if (!text)
-        ShowLoadFailure(this);
+        ShowLoadFailure(&m_owner);
 }
 
-void CChatDlg::LoadDroppedFile(const QString& path) {
+void CDisplayFiles::LoadDropped(const QString& path, QWidget* at) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // File names are the system's bytes, not cp932.
     const auto text =
@@ -74,10 +75,10 @@ void CChatDlg::LoadDroppedFile(const QString& path) {
         m_app.Display().Replace(*text);
     QApplication::restoreOverrideCursor();
     if (!text)
-        ShowLoadFailure(m_display);
+        ShowLoadFailure(at);
 }
 
-void CChatDlg::ShowLoadFailure(QWidget* owner) {
+void CDisplayFiles::ShowLoadFailure(QWidget* owner) {
     QMessageBox::warning(owner, ToQt(m_app.ProgramTitle()),
                          Tr("ファイルの読み込みに失敗しました\n"
                             "ファイルサイズが制限値を超えている可能性があります"));
