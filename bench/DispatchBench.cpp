@@ -88,8 +88,6 @@ public:
 
 class CNullInput : public IInputLine {
 public:
-    std::string EditText() const override { return {}; }
-    void ClearEdit() override {}
     void SetHistory(const std::vector<std::string>&) override {}
 };
 
@@ -118,8 +116,6 @@ public:
     void MemberRemoved(const MemberKey&) override {}
     void RosterCleared() override {}
     void FollowSettings() override {}
-    std::vector<MemberKey> SelectedMembers(std::size_t) const override { return {}; }
-    std::size_t SelectedCount() const override { return 0; }
     IDisplayView& Display() override { return view; }
     IInputLine& Input() override { return input; }
     void CloseHelp() override {}

@@ -1,36 +1,37 @@
 #pragma once
-// The composition root: it makes the collaborators of a run, each owning
-// its own state, wires them together, and is the one door through which
-// the window and the program's start reach them. It keeps no state that a
-// collaborator could own.
+// The composition root: it makes the features of a run (the session, the
+// members, the room, the love call, away, the sync, the conversation's
+// lines, the settings sheet) and the parts they share, wires them
+// together, and is the one door through which the window and the
+// program's start reach them. It keeps no state of its own.
 
-#include "core/AnswerLimiter.h"
+#include "core/Away.h"
 #include "core/ChatObserver.h"
 #include "core/CommandLine.h"
 #include "core/CommandStates.h"
 #include "core/Commands.h"
+#include "core/DesktopNotices.h"
 #include "core/InputHistory.h"
 #include "core/Link.h"
 #include "core/LoveCall.h"
 #include "core/MainWindow.h"
-#include "core/MemberCommands.h"
 #include "core/MemberList.h"
-#include "core/NetworkChange.h"
+#include "core/Members.h"
+#include "core/Messages.h"
 #include "core/Presence.h"
 #include "core/ProfileStore.h"
 #include "core/ProvenAddressBook.h"
-#include "core/QuietResync.h"
 #include "core/ReceiveDispatcher.h"
 #include "core/Residence.h"
-#include "core/RosterJoins.h"
+#include "core/Room.h"
 #include "core/Scheduler.h"
-#include "core/Sender.h"
+#include "core/Session.h"
 #include "core/Settings.h"
 #include "core/SettingsSheet.h"
-#include "core/SilentMembers.h"
-#include "core/SyncSearch.h"
+#include "core/Sync.h"
 #include "core/TrafficCounters.h"
 #include "core/Transcript.h"
+#include "core/WindowFeed.h"
 
 #include <array>
 #include <string>
@@ -56,16 +57,13 @@ public:
     }
 };
 
-class CChatApp : private IReceiveActions,
-                 private ISendActions,
-                 private IMemberActions,
-                 private ISettingsActions {
+class CChatApp {
 public:
     CChatApp(
         IProfileStore& store, IEndpointFactory& endpoints, IScheduler& scheduler,
         ISound* sound = nullptr,
         CAnswerLimiter::Clock clock = [] { return std::chrono::steady_clock::now(); });
-    ~CChatApp() override;
+    ~CChatApp();
     CChatApp(const CChatApp&) = delete;
     CChatApp& operator=(const CChatApp&) = delete;
 
@@ -88,7 +86,7 @@ public:
     const CSettings& Settings() const { return m_settings; }
     // New values take effect: nickname, title and room names, history
     // length.
-    void ApplySettings(const CSettings& settings);
+    void ApplySettings(const CSettings& settings) { m_sheet.Apply(settings); }
     IProfileStore& Store() { return m_store; }
 
     // ---- the settings sheet -------------------------------------------
@@ -96,7 +94,7 @@ public:
     // The sheet ended, whatever way (its dialog says so). After OK every
     // page that was shown is confirmed in tab order, the title, the
     // window's layout, font and colours follow and the others learn the
-    // nickname; in every case the history holds no more than RIREKINUM
+    // nickname; in every case the history holds no more than historyLength
     // entries afterwards.
     void CloseSettingsSheet(const SettingsSheetOutcome& outcome) { m_sheet.Close(outcome); }
     // One page that was shown confirmed with the values its controls hold,
@@ -108,22 +106,21 @@ public:
     }
     // The profile notice to every room, which tells the others a changed
     // nickname.
-    void AnnounceProfile() override;
+    void AnnounceProfile() { m_session.AnnounceProfile(); }
     // The sound page's test with its choice not yet confirmed.
     void PlayTestSound(SoundChoice ring, const std::string& wave) {
         m_residence.PlaySound(ring, wave);
     }
 
     // ---- state the window shows -------------------------------------
-    const std::string& ProgramTitle() const override;
-    const std::array<std::string, kRoomCount>& RoomNames() const override;
+    const std::string& ProgramTitle() const;
+    const std::array<std::string, kRoomCount>& RoomNames() const;
     const CMemberList& Roster() const { return m_roster; }
     const CPresence& Presence() const { return m_presence; }
     const CLoveCall& LoveCall() const { return m_loveCall; }
     bool IsOnline() const { return m_link.IsOnline(); }
     bool HiddenInTray() const { return m_residence.HiddenInTray(); }
     std::string HostAddressText() const { return m_link.HostAddressText(); }
-    const std::string& FileArgument() const { return m_fileArgument; }
     std::uint16_t SendPort() const { return m_link.SendPort(); }
     std::uint16_t ReceivePort() const { return m_link.ReceivePort(); }
     bool SyncSearchRunning() const { return m_sync.Running(); }
@@ -137,11 +134,12 @@ public:
     CDisplayModel& Display() { return m_transcript.Display(); }
 
     // ---- online and offline -------------------------------------------
-    bool GoOnline() override;
-    void GoOffline() override;
-    void UpdateTitle() override;
-    SendOutcome SendToEveryone(const Datagram& datagram, bool ownRoomOnly) override;
-    bool HandOver(const std::string& address) override;
+    bool GoOnline() { return m_session.GoOnline(); }
+    void GoOffline() { m_session.GoOffline(); }
+    SendOutcome SendToEveryone(const Datagram& datagram, bool ownRoomOnly) {
+        return m_session.SendToEveryone(datagram, ownRoomOnly);
+    }
+    bool HandOver(const std::string& address) { return m_session.HandOver(address); }
 
     // ---- the network under the link ------------------------------------
     // Interfaces came, went or changed address, or routes changed. After a
@@ -150,26 +148,27 @@ public:
     // and joins again, with one line saying so. Offline, going online is
     // tried again if it waits for its cause to go. Nothing happens
     // otherwise.
-    void OnNetworkEvent() { m_network.OnEvent(); }
+    void OnNetworkEvent() { m_session.OnNetworkEvent(); }
 
     // ---- receiving ----------------------------------------------------
-    void OnDatagram(std::uint8_t* buffer, std::size_t length, const DatagramSource& source);
+    void OnDatagram(std::uint8_t* buffer, std::size_t length, const DatagramSource& source) {
+        m_session.OnDatagram(buffer, length, source);
+    }
 
     // ---- commands ------------------------------------------------------
-    void SendToAll() { m_sender.SendToAll(); }
-    void SendToSelected() { m_sender.SendToSelected(); }
-    void EnterAction() { m_sender.EnterAction(); }
-    void ReloadMembers() { m_members.ReloadMembers(); }
-    void RequestUserInfo() {
-        m_silent.Forget();
-        m_members.RequestUserInfo();
+    // The text the user typed, to the recipients; the answer says whether
+    // the input line is emptied.
+    AfterSend Send(const std::string& text, const Recipients& recipients) {
+        return m_messages.Send(text, recipients);
     }
-    void Connect() { m_members.Connect(); }
-    void Disconnect() { m_members.Disconnect(); }
-    void ToggleAway() { SetAway(!m_presence.IsAway()); }
-    void SetAway(bool away);
+    void ReloadMembers() { m_members.Reload(); }
+    void RequestUserInfo() { m_members.RequestUserInfo(); }
+    void Connect() { m_session.Connect(); }
+    void Disconnect() { m_session.Disconnect(); }
+    void ToggleAway() { m_away.Toggle(); }
+    void SetAway(bool away) { m_away.Set(away); }
     // The user asked for the window: it comes back with the keyboard.
-    void RestoreFromTray() override;
+    void RestoreFromTray() { m_residence.RestoreFromTray(RestoreCause::User, ProgramTitle()); }
     void HideIntoTray() { m_residence.HideIntoTray(); }
     // The desktop's notification service, for as long as the window lives.
     void SetDesktopNotifier(IDesktopNotifier* notifier) { m_desktopNotices.SetNotifier(notifier); }
@@ -180,11 +179,11 @@ public:
     // The desktop's notification area appeared or went away.
     void OnTrayAvailabilityChanged() { m_residence.OnTrayAvailabilityChanged(); }
     // The room move: the others are told, the title and member list follow.
-    void MoveToRoom(int room);
+    void MoveToRoom(int room) { m_room.MoveTo(room); }
     // The love call with a member of the own room; false if it has left.
-    bool SetLoveCall(const MemberKey& key);
+    bool SetLoveCall(const MemberKey& key) { return m_loveCall.Set(key); }
     // The user ends the love call; the partner is told.
-    void ReleaseLoveCall();
+    void ReleaseLoveCall() { m_loveCall.Release(); }
 
     // ---- display ------------------------------------------------------
     CTranscript& Transcript() { return m_transcript; }
@@ -192,48 +191,16 @@ public:
     // ---- beside the window ----------------------------------------------
     // The listener told of every chat line shown and every roster change
     // from now on, or none.
-    void Observe(IChatObserver* observer);
+    void Observe(IChatObserver* observer) { m_feed.Observe(observer); }
     // A line handed over from outside the window, checked as the input
-    // line's (see CSender::SendLine).
+    // line's (see CMessages::SendLine).
     LineOutcome SendLine(const std::string& message, const std::vector<std::string>& to) {
-        return m_sender.SendLine(message, to);
+        return m_messages.SendLine(message, to);
     }
 
 private:
-    // IReceiveActions, ISendActions, IMemberActions
-    void EndLoveCall(const std::string& reason) override;
-    void ResyncHealed() override;
-    void EndAway() override { SetAway(false); }
-    bool Reinitialise() override;
-    void LineShown(const ShownLine& line) override;
-    void StateChanged() override { PublishCommandStates(); }
-    bool OtherInstanceRuns() const override { return m_link.OtherInstanceRuns(); }
-    void AwaitJoin() override;
-    // ISettingsActions
-    void InterfaceChosen() override;
-
-    bool OpenLink();
-    void OnNetworkSettled();
-    // Going online once more while it waits; a new cause is told, the same
-    // one is not.
-    void RetryJoin();
-    // The line that tells why going online waits.
-    void PrintJoinWait(OpenFailure cause);
-    // Opens the link afresh and joins again (a new own address or interface).
-    enum class RejoinCause { NetworkChanged, InterfaceChosen };
-    void Rejoin(RejoinCause cause);
-    // What follows the opening of the link, by the user or by a rejoin: the
-    // sync, the nickname, the states and title, the join.
-    void Join();
-    // What only a joined session has: the love call, presence, the sync walk.
-    void EndSession();
-    void OnSyncTick();
-    // The quiet re-sync's period came: the roster query to the sync address.
-    void OnResyncDue();
-    // A silent member leaves as a leave would make it, with a line of its own.
-    void DropSilentMember(const MemberKey& key);
-    void PublishCommandStates();
-    void SaveWindowPlacement();
+    std::string Title() const;
+    void SaveWindowPlacement(IMainWindow& window);
     void AttachWindow(IMainWindow* window);
 
     IProfileStore& m_store;
@@ -242,28 +209,20 @@ private:
     CMemberList m_roster;
     CLink m_link;
     CPresence m_presence;
-    CLoveCall m_loveCall;
     CInputHistory m_history;
     CTranscript m_transcript;
     CDesktopNotices m_desktopNotices;
     CResidence m_residence;
     CProvenAddressBook m_proven;
-    CAnswerLimiter m_notices;
-    CAnswerLimiter m_answers;
-    CAnswerLimiter m_personal;
-    CSyncSearch m_sync;
-    CQuietResync m_resync;
-    CSilentMembers m_silent;
-    CRosterJoins m_joins;
-    CNetworkChange m_network;
+    CWindowFeed m_feed;
     CReceiveDispatcher m_dispatcher;
-    CSender m_sender;
-    CMemberCommands m_members;
+    // The features, each registering its commands with the dispatcher.
+    CSync m_sync;
+    CSession m_session;
+    CLoveCall m_loveCall;
+    CAway m_away;
+    CRoom m_room;
+    CMembers m_members;
+    CMessages m_messages;
     CSettingsSheet m_sheet;
-    IMainWindow* m_window = nullptr;
-    CRosterTee m_rosterWatchers;
-    IChatObserver* m_observer = nullptr;
-    std::string m_fileArgument;
-    CoreCommandState m_shownState;
-    bool m_stateShown = false;
 };

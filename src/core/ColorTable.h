@@ -1,5 +1,5 @@
 #pragma once
-// The 16 display colours that LFFORE and LFBACK index, as 0x00BBGGRR.
+// The 16 display colours that foreColor and backColor index, as 0x00BBGGRR.
 
 #include <array>
 

@@ -24,7 +24,7 @@ struct DiagnosticInput {
     const CMemberList& roster;
     const std::array<std::string, kRoomCount>& roomNames;
     std::chrono::steady_clock::time_point now;
-    // COMRESYNC and COMSILENT, in seconds; 0: never.
+    // resyncSeconds and silentSeconds; 0: never.
     int resyncSeconds = 0;
     int silentSeconds = 0;
 };

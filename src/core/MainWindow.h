@@ -86,12 +86,11 @@ public:
     virtual void Replaced(const CDisplayModel& display) = 0;
 };
 
-// The input line: the edit field and the history list below it.
+// The input line's history list below its edit field. The typed text is
+// the window's, which hands it to CChatApp::Send.
 class IInputLine {
 public:
     virtual ~IInputLine() = default;
-    virtual std::string EditText() const = 0;
-    virtual void ClearEdit() = 0;
     // The history list, newest first.
     virtual void SetHistory(const std::vector<std::string>& entries) = 0;
 };
@@ -144,15 +143,10 @@ public:
     // datagrams reach the list through the roster's changes.
     virtual void RefreshMemberList() = 0;
 
-    // The settings sheet was confirmed: the layout follows EDITPOS and
-    // MEMBERVIEW (with the see-through shape and the tray tip), the display
+    // The settings sheet was confirmed: the layout follows inputPlace and
+    // memberList (with the see-through shape and the tray tip), the display
     // its font (when one is stored) and its colours.
     virtual void FollowSettings() = 0;
-
-    // The selected member entries, in list order, at most `limit`; a member
-    // may have left the roster since.
-    virtual std::vector<MemberKey> SelectedMembers(std::size_t limit) const = 0;
-    virtual std::size_t SelectedCount() const = 0;
 
     virtual IDisplayView& Display() = 0;
     virtual IInputLine& Input() = 0;

@@ -1,44 +1,36 @@
 #pragma once
-// The receive path: every datagram from another participant is checked,
-// normalised and acted on, one short handler per command that first
-// decides and then acts.
+// The receive path's door: every datagram is normalised, counted, answered
+// with the foreign notice when it is not of this protocol, and routed by
+// its command to the handler that the feature owning the command
+// registered. Beside the routing it holds what the features' handlers
+// share: the roster following a datagram's sender, and the pace of the
+// answers larger than what asks for them.
 
 #include "core/AnswerLimiter.h"
-#include "core/ChatObserver.h"
 #include "core/Link.h"
-#include "core/LoveCall.h"
 #include "core/MemberList.h"
 #include "core/Presence.h"
-#include "core/ProvenAddressBook.h"
-#include "core/QuietResync.h"
-#include "core/Residence.h"
-#include "core/RosterJoins.h"
 #include "core/Settings.h"
-#include "core/SilentMembers.h"
-#include "core/SyncSearch.h"
 #include "core/TrafficCounters.h"
-#include "core/Transcript.h"
 #include "net/Endpoint.h"
 #include "wire/Packet.h"
 
-#include <string>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
 
-// What a received datagram can make the application do beyond the parts
-// the dispatcher holds.
-class IReceiveActions {
-public:
-    virtual ~IReceiveActions() = default;
-    // The partner left or moved away: the love call ends with this notice.
-    virtual void EndLoveCall(const std::string& reason) = 0;
-    // A second start on this host handed over: the user started the
-    // program and wants its window, keyboard and all.
-    virtual void RestoreFromTray() = 0;
-    virtual const std::string& ProgramTitle() const = 0;
-    virtual const std::array<std::string, kRoomCount>& RoomNames() const = 0;
-    // The sync address answered the quiet re-sync again after it had not.
-    virtual void ResyncHealed() = 0;
-    // A peer's chat line was shown.
-    virtual void LineShown(const ShownLine& line) { static_cast<void>(line); }
+// One datagram of this protocol as its handler sees it.
+struct Received {
+    const std::uint8_t* buffer;
+    std::size_t length;
+    const PacketHeader& header;
+    const DatagramSource& from;
+    bool ownRoom; // it comes from the room the user is in
+
+    MemberKey Key() const { return {from.address, from.port}; }
+    // The text after the header (a message, a hand-over's address).
+    std::string_view Text() const { return TextAt(buffer, length, kTextOffset); }
 };
 
 struct ReceiveParts {
@@ -46,68 +38,49 @@ struct ReceiveParts {
     CMemberList& roster;
     CLink& link;
     const CPresence& presence;
-    const CLoveCall& loveCall;
-    CTranscript& transcript;
-    CResidence& residence;
-    CProvenAddressBook& proven;
-    CSyncSearch& sync;
-    CQuietResync& resync;
-    CSilentMembers& silent;
-    CRosterJoins& joins;
-    // The answers larger than what asks for them, each at its own pace per
-    // source host: the foreign-protocol notice; the roster reply and the
-    // version notice; the information reply and the away reply, which a
-    // person's status query or line to the away user draws.
-    CAnswerLimiter& notices;
-    CAnswerLimiter& answers;
-    CAnswerLimiter& personal;
     CTrafficCounters& traffic;
-    IReceiveActions& actions;
+    CAnswerLimiter::Clock clock;
 };
 
 class CReceiveDispatcher {
 public:
-    explicit CReceiveDispatcher(const ReceiveParts& parts) : m(parts) {}
+    using Handler = std::function<void(const Received&)>;
 
-    // Every datagram the endpoint accepted, normalised in place and acted on.
+    explicit CReceiveDispatcher(ReceiveParts parts);
+
+    // The handler of one command; a command has one owner.
+    void Register(std::uint16_t command, Handler handler);
+
+    // Every datagram the endpoint accepted, normalised in place and routed.
     void OnDatagram(std::uint8_t* buffer, std::size_t length, const DatagramSource& from);
 
-    // The roster reply: the own address and every member's, to one host.
-    void SendRosterReply(const std::string& address, std::uint16_t port);
-
-private:
-    struct Received {
-        const std::uint8_t* buffer;
-        std::size_t length;
-        const PacketHeader& header;
-        const DatagramSource& from;
-        bool ownRoom;
-    };
-
-    void Handle(const Received& r);
-    void OnForeign(const std::uint8_t* buffer, std::size_t length, const DatagramSource& from);
-    void OnJoin(const Received& r, bool isReply);
-    void OnLeave(const Received& r);
-    void OnRoomMove(const Received& r);
-    void OnLoveCall(const Received& r);
-    void OnMessage(const Received& r);
-    void OnInfoQuery(const Received& r);
-    void OnInfoReply(const Received& r);
-    void OnRosterQuery(const Received& r);
-    void OnRosterReply(const Received& r);
-    void OnHandover(const Received& r);
-
+    // The roster follows the sender: added, or its room and name updated.
+    // The window follows the roster's changes on its own.
     MemberUpdate UpdateMember(const Received& r);
-    // COMREFRESH: the roster also follows datagrams that are not joins,
+    // With refreshRoster on the roster also follows datagrams that are not joins,
     // leaves or room moves.
     void UpdateIfRefreshing(const Received& r);
-    void ShowMessage(const Received& r);
-    void SendVersionNotice(const DatagramSource& to);
-    void SendAwayReply(const DatagramSource& to);
+    // True if the answer may go to the host now, at the pace of its kind;
+    // one withheld is counted.
+    bool MayAnswer(const DatagramSource& to, WithheldAnswer answer);
     int ReplyTo(const DatagramSource& to, const Datagram& datagram);
-    // True if the limiter lets this answer go to the host now; one withheld
-    // is counted.
-    bool MayAnswer(CAnswerLimiter& limiter, const DatagramSource& to, WithheldAnswer answer);
+
+private:
+    struct Route {
+        std::uint16_t command;
+        Handler handler;
+    };
+
+    void OnForeign(const std::uint8_t* buffer, std::size_t length, const DatagramSource& from);
+    CAnswerLimiter& LimiterOf(WithheldAnswer answer);
 
     ReceiveParts m;
+    // The answers' paces per source host: the foreign-protocol notice; the
+    // roster reply and the version notice; the information reply and the
+    // away reply, which a person's status query or line to the away user
+    // draws.
+    CAnswerLimiter m_notices;
+    CAnswerLimiter m_answers;
+    CAnswerLimiter m_personal;
+    std::vector<Route> m_routes;
 };

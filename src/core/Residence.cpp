@@ -7,9 +7,9 @@ NotifyDecision DecideNotification(const CSettings& s, bool away, bool minimizedO
     NotifyDecision d;
     if (away)
         return d;
-    d.soundFirst = s.RINGFLAG == SoundTiming::Always ||
-                   (s.RINGFLAG == SoundTiming::OutOfSight && minimizedOrHidden);
-    d.restore = s.FUKUGEN == 1 && (!hiddenInTray || s.EXFUKUGEN == 0);
+    d.soundFirst = s.soundTiming == SoundTiming::Always ||
+                   (s.soundTiming == SoundTiming::OutOfSight && minimizedOrHidden);
+    d.restore = s.restoreOnMessage == OnOff::On && (!hiddenInTray || s.stayInTray == OnOff::Off);
     return d;
 }
 
@@ -86,7 +86,7 @@ void CResidence::OnMessageShown(bool away, const std::string& tip) {
     // Still out of sight after that: the message waits unread.
     if (MinimizedOrHidden()) {
         ShowPicture(TrayPicture::Unread, text::Sjis("未読のﾒｯｾｰｼﾞがあります"));
-        if (!away && m_settings.RINGFLAG == SoundTiming::StillOutOfSight)
+        if (!away && m_settings.soundTiming == SoundTiming::StillOutOfSight)
             PlayNotifySound();
     }
 }
@@ -95,7 +95,7 @@ void CResidence::OfferDesktopNotice(std::string_view sender, std::string_view te
     if (!m_window || !m_desktop)
         return;
     m_desktop->OnMessage(
-        m_settings.DESKTOPNOTIFY == 1, m_window->IsVisible(), m_window->IsMinimized(),
+        m_settings.desktopNotices == OnOff::On, m_window->IsVisible(), m_window->IsMinimized(),
         [this] { return m_window->IsActive(); }, sender, text);
 }
 
@@ -120,7 +120,7 @@ void CResidence::OnTrayAvailabilityChanged() {
 }
 
 void CResidence::PlayNotifySound() {
-    PlaySound(m_settings.RING, m_settings.WAVEFILE);
+    PlaySound(m_settings.soundChoice, m_settings.waveFile);
 }
 
 void CResidence::PlaySound(SoundChoice ring, const std::string& wave) {

@@ -120,14 +120,14 @@ std::vector<const SettingKey*> TakeSettingsPage(SettingsPage page, const CSettin
     switch (page) {
     case SettingsPage::General:
         // A nickname flag without a nickname would announce an empty name.
-        if (taken.NAMEFLAG == 1 && taken.NAMESTR.empty())
-            taken.NAMEFLAG = 0;
+        if (taken.ownNickname == OnOff::On && taken.nickname.empty())
+            taken.ownNickname = OnOff::Off;
         break;
     case SettingsPage::Other:
-        if (taken.LOGFLAG == 1 && taken.LOGNAME.empty())
-            taken.LOGFLAG = 0;
-        if (taken.RESMESSAGE.empty())
-            taken.RESMESSAGE = s.RESMESSAGE;
+        if (taken.keepLog == OnOff::On && taken.logPath.empty())
+            taken.keepLog = OnOff::Off;
+        if (taken.awayMessage.empty())
+            taken.awayMessage = s.awayMessage;
         break;
     default:
         break;
@@ -140,8 +140,8 @@ std::vector<const SettingKey*> TakeSettingsPage(SettingsPage page, const CSettin
         s.displayColorsStored = true;
     // The pair goes together, and only with a face: an empty one would
     // store "no font" over a font the user chose before.
-    if (page == SettingsPage::Screen && !FaceNameOf(values.LFLOGF).empty()) {
-        for (const SettingKey* k : {KeyOf(&CSettings::LFSIZE), KeyOf(&CSettings::LFLOGF)}) {
+    if (page == SettingsPage::Screen && !FaceNameOf(values.logFont).empty()) {
+        for (const SettingKey* k : {KeyOf(&CSettings::fontSize), KeyOf(&CSettings::logFont)}) {
             k->copy(values, s);
             keys.push_back(k);
         }
@@ -153,22 +153,22 @@ std::vector<const SettingKey*> TakeSettingsPage(SettingsPage page, const CSettin
 
 SyncChange DecideSyncChange(const CSettings& before, const CSettings& page) {
     SyncChange change;
-    change.narrowed = page.COMLIMIT == Reach::Segment && before.COMLIMIT != Reach::Segment;
-    change.restart = page.COMLIMIT != Reach::Segment && page.COMCOMP != SyncChoice::None &&
-                     (page.COMLIMIT != before.COMLIMIT || page.COMCOMP != before.COMCOMP ||
-                      page.COMADDR != before.COMADDR || page.COMFUZZY != before.COMFUZZY);
+    change.narrowed = page.reach == Reach::Segment && before.reach != Reach::Segment;
+    change.restart = page.reach != Reach::Segment && page.syncChoice != SyncChoice::None &&
+                     (page.reach != before.reach || page.syncChoice != before.syncChoice ||
+                      page.syncAddress != before.syncAddress || page.fuzzySync != before.fuzzySync);
     return change;
 }
 
 AddressChoice MakeAddressChoice(std::span<const std::uint32_t> candidates,
-                                const std::string& COMADDR) {
+                                const std::string& syncAddress) {
     constexpr std::size_t kMostCandidates = 50;
     AddressChoice choice;
     for (std::size_t i = 0; i < candidates.size() && i < kMostCandidates; ++i) {
         if (candidates[i] == 0)
             break;
         choice.entries.push_back(DottedAddress(candidates[i]));
-        if (choice.selected < 0 && choice.entries.back() == COMADDR)
+        if (choice.selected < 0 && choice.entries.back() == syncAddress)
             choice.selected = static_cast<int>(i);
     }
     if (choice.selected < 0 && !choice.entries.empty())
@@ -176,7 +176,7 @@ AddressChoice MakeAddressChoice(std::span<const std::uint32_t> candidates,
     return choice;
 }
 
-AddressChoice LoadAddressChoice(IProfileStore& store, const std::string& COMADDR) {
+AddressChoice LoadAddressChoice(IProfileStore& store, const std::string& syncAddress) {
     SyncListBuffers buffers;
     if (!LoadSyncLists(store, buffers))
         return {};
@@ -184,7 +184,7 @@ AddressChoice LoadAddressChoice(IProfileStore& store, const std::string& COMADDR
     std::vector<std::uint32_t> slots;
     for (std::size_t i = 0; i < list.Count(); ++i)
         slots.push_back(list.At(i));
-    return MakeAddressChoice(slots, COMADDR);
+    return MakeAddressChoice(slots, syncAddress);
 }
 
 // ---- the font ------------------------------------------------------------------

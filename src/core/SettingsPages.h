@@ -78,15 +78,15 @@ SyncChange DecideSyncChange(const CSettings& before, const CSettings& page);
 
 // The sync address choice: the candidates' dotted texts from the first slot
 // up to the first empty one (at most 50), and the entry to select: the one
-// equal to COMADDR, else the first. No candidates: nothing to select.
+// equal to syncAddress, else the first. No candidates: nothing to select.
 struct AddressChoice {
     std::vector<std::string> entries;
     int selected = -1;
 };
 AddressChoice MakeAddressChoice(std::span<const std::uint32_t> candidates,
-                                const std::string& COMADDR);
+                                const std::string& syncAddress);
 // The same from the stored sync lists; without them the choice is empty.
-AddressChoice LoadAddressChoice(IProfileStore& store, const std::string& COMADDR);
+AddressChoice LoadAddressChoice(IProfileStore& store, const std::string& syncAddress);
 
 // ---- the font ----------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "core/SettingsSheet.h"
 
+#include "core/Session.h"
 #include "core/SettingsPages.h"
 #include "wire/Cp932.h"
 
@@ -13,32 +14,32 @@ void CSettingsSheet::Confirm(SettingsPage page, const CSettings& values) {
     StoreSettings(m.store, m.settings, TakeSettingsPage(page, values, m.settings));
     if (page != SettingsPage::General)
         return;
-    // Offline the nickname waits for the next going online, which takes
-    // the login name.
-    if (m.settings.NAMEFLAG == 1)
-        m.presence.SetNickname(m.settings.NAMESTR);
-    else if (m.link.IsOnline())
-        m.presence.SetNickname(m.link.LoginName());
+    m.session.TakeNickname();
+}
+
+void CSettingsSheet::Apply(const CSettings& settings) {
+    m.settings = settings;
+    m.session.TakeNickname();
+    m.history.Trim(m.settings.historyLength);
+    m.events.StateChanged();
 }
 
 void CSettingsSheet::ConfirmCommunication(const CSettings& values) {
     // Against the values in effect until now.
     const SyncChange change = DecideSyncChange(m.settings, values);
     if (change.narrowed) {
-        if (m_window)
-            m_window->ShowNotice(text::Sjis("通信環境の設定変更により、これよりセグメント内"
-                                            "での通信のみ可能となります"),
-                                 m.actions.ProgramTitle());
+        m.events.Notice(text::Sjis("通信環境の設定変更により、これよりセグメント内"
+                                   "での通信のみ可能となります"));
         m.sync.Stop();
     }
     if (change.restart)
         m.sync.Restart();
-    const bool interfaceChanged = values.COMIF != m.settings.COMIF;
+    const bool interfaceChanged = values.interfaceChoice != m.settings.interfaceChoice;
     const std::vector<const SettingKey*> keys =
         TakeSettingsPage(SettingsPage::Communication, values, m.settings);
     if (interfaceChanged) {
-        m.link.ChooseInterface(m.settings.COMIF);
-        m.actions.InterfaceChosen();
+        m.link.ChooseInterface(m.settings.interfaceChoice);
+        m.session.InterfaceChosen();
     }
     StoreSettings(m.store, m.settings, keys);
 }
@@ -57,12 +58,12 @@ void CSettingsSheet::Close(const SettingsSheetOutcome& outcome) {
         // What the pages changed takes effect at once: the title, the
         // layout with the see-through shape and the tray tip, the font and
         // colours; and the others learn the nickname.
-        m.actions.UpdateTitle();
+        m.events.StateChanged();
         if (m_window)
             m_window->FollowSettings();
-        m.actions.AnnounceProfile();
+        m.session.AnnounceProfile();
     }
-    m.history.Trim(m.settings.RIREKINUM);
+    m.history.Trim(m.settings.historyLength);
     if (m_window)
         m_window->Input().SetHistory(m.history.Entries());
 }

@@ -4,17 +4,17 @@
 // shown is confirmed in tab order (its rules, its keys written in its
 // order, what it sets going), then the title, the window's layout, font and
 // colours follow, and the others learn the nickname; whatever way it ended,
-// the history is trimmed to RIREKINUM.
+// the history is trimmed to historyLength.
 
+#include "core/CoreEvents.h"
 #include "core/InputHistory.h"
 #include "core/Link.h"
 #include "core/MainWindow.h"
-#include "core/Presence.h"
 #include "core/ProfileStore.h"
 #include "core/Residence.h"
 #include "core/Settings.h"
 #include "core/SettingsTable.h"
-#include "core/SyncSearch.h"
+#include "core/Sync.h"
 
 #include <array>
 #include <optional>
@@ -55,28 +55,17 @@ struct SettingsSheetOutcome {
     std::array<std::optional<CSettings>, kSettingsPageCount> shown;
 };
 
-// What the sheet makes the application do beyond the parts it holds.
-class ISettingsActions {
-public:
-    virtual ~ISettingsActions() = default;
-    virtual void UpdateTitle() = 0;
-    // The profile notice to every room, changed or not.
-    virtual void AnnounceProfile() = 0;
-    // The interface for the group was chosen anew: online, the link joins
-    // again through it.
-    virtual void InterfaceChosen() = 0;
-    virtual const std::string& ProgramTitle() const = 0;
-};
+class CSession;
 
 struct SettingsSheetParts {
     CSettings& settings;
     IProfileStore& store;
-    CPresence& presence;
     CLink& link;
-    CSyncSearch& sync;
+    CSync& sync;
     CResidence& residence;
     CInputHistory& history;
-    ISettingsActions& actions;
+    CSession& session;
+    ICoreEvents& events;
 };
 
 class CSettingsSheet {
@@ -85,6 +74,9 @@ public:
     void Attach(IMainWindow* window) { m_window = window; }
 
     CSettingsSheetState& State() { return m_state; }
+    // New values take effect at once, without the sheet: the nickname, the
+    // title and room names, the history's length.
+    void Apply(const CSettings& settings);
     // One page that was shown is confirmed with the values its controls
     // hold: its rules decide what is taken, its keys are written in its
     // order, and what the page itself sets going takes effect (the

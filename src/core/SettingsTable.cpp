@@ -78,50 +78,50 @@ constexpr const char* kWin = kSectionWin;
 
 // The order is the order of reading at start, and of writing by each page.
 constexpr std::array kKeys = {
-    Int<&S::FEPFLAG>(kConf, "FEPFLAG", kGeneral, 1),
-    Int<&S::FUKUGEN>(kConf, "FUKUGEN", kGeneral, 1),
-    Int<&S::EXFUKUGEN>(kConf, "EXFUKUGEN", kGeneral, 0),
-    Int<&S::RIREKINUM>(kConf, "RIREKINUM", kGeneral, 30, 10, 100),
-    Int<&S::WINSAVE>(kConf, "WINSAVE", kGeneral, 0),
-    Int<&S::ENDCONFIRM>(kConf, "ENDCONFIRM", kGeneral, 1),
-    Int<&S::NAMEFLAG>(kConf, "NAMEFLAG", kGeneral, 0),
-    Text<&S::NAMESTR>(kConf, "NAMESTR", kGeneral, "", 15),
-    Int<&S::TIMEVIEW>(kConf, "TIMEVIEW", kGeneral, 0),
-    Int<&S::OPENMODE>(kConf, "OPENMODE", kScreen, 0, 0, 2),
-    Int<&S::ESCMODE>(kConf, "ESCMODE", kScreen, 0, 0, 3),
-    Int<&S::TITLEMODE>(kConf, "TITLEMODE", kScreen, 0),
-    Int<&S::EDITPOS>(kConf, "EDITPOS", kScreen, 0),
-    Int<&S::MEMBERVIEW>(kConf, "MEMBERVIEW", kScreen, 1),
-    Int<&S::ORIKAESI>(kConf, "ORIKAESI", kScreen, 160, 30, 160),
-    Int<&S::LOGFLAG>(kConf, "LOGFLAG", kOther, 0),
-    Text<&S::LOGNAME>(kConf, "LOGNAME", kOther, "", 250),
-    Text<&S::RESMESSAGE>(kConf, "RESMESSAGE", kOther, "現在私は、離席中です", 128),
-    Int<&S::NOENTER>(kConf, "NOENTER", kOther, 0, 0, 3),
-    Int<&S::NOSYSTEMMES>(kConf, "NOSYSTEMMES", kOther, 0),
-    Int<&S::COMLIMIT>(kCom, "COMLIMIT", kCommunication, 0),
-    Int<&S::COMCOMP>(kCom, "COMCOMP", kCommunication, 0),
-    Text<&S::COMADDR>(kCom, "COMADDR", kCommunication, "", 15),
-    Int<&S::COMFUZZY>(kCom, "COMFUZZY", kCommunication, 0),
-    Int<&S::COMSTLINE>(kCom, "COMSTLINE", kCommunication, 1),
-    Int<&S::COMREFRESH>(kCom, "COMREFRESH", kCommunication, 0),
-    Text<&S::COMIF>(kCom, "COMIF", kCommunication, "", 15),
-    Int<&S::COMRESYNC>(kCom, "COMRESYNC", kNoPage, 300, 0, 86400),
-    Int<&S::COMSILENT>(kCom, "COMSILENT", kNoPage, 600, 0, 86400),
-    Int<&S::RINGFLAG>(kConf, "RINGFLAG", kSound, 0, 0, 3),
-    Int<&S::RING>(kConf, "RING", kSound, 0),
-    Text<&S::WAVEFILE>(kConf, "WAVEFILE", kSound, "", 256),
-    Int<&S::DESKTOPNOTIFY>(kConf, "DESKTOPNOTIFY", kSound, 1),
-    Text<&S::VERSIONURL>(kConf, "VERSIONURL", kNoPage, "https://velto.example.org/download/", 256),
-    Int<&S::WIN_X>(kWin, "WIN_X", kNoPage, 0, -100000, 100000),
-    Int<&S::WIN_Y>(kWin, "WIN_Y", kNoPage, 0, -100000, 100000),
-    Int<&S::WIN_W>(kWin, "WIN_W", kNoPage, 330, 0, 100000),
-    Int<&S::WIN_H>(kWin, "WIN_H", kNoPage, 250, 0, 100000),
-    Int<&S::TOOLVIEW>(kWin, "TOOLVIEW", kNoPage, 1),
+    Int<&S::inputMethodOnFocus>(kConf, "FEPFLAG", kGeneral, 1),
+    Int<&S::restoreOnMessage>(kConf, "FUKUGEN", kGeneral, 1),
+    Int<&S::stayInTray>(kConf, "EXFUKUGEN", kGeneral, 0),
+    Int<&S::historyLength>(kConf, "RIREKINUM", kGeneral, 30, 10, 100),
+    Int<&S::savePlacement>(kConf, "WINSAVE", kGeneral, 0),
+    Int<&S::confirmExit>(kConf, "ENDCONFIRM", kGeneral, 1),
+    Int<&S::ownNickname>(kConf, "NAMEFLAG", kGeneral, 0),
+    Text<&S::nickname>(kConf, "NAMESTR", kGeneral, "", 15),
+    Int<&S::timeStamps>(kConf, "TIMEVIEW", kGeneral, 0),
+    Int<&S::startMode>(kConf, "OPENMODE", kScreen, 0, 0, 2),
+    Int<&S::escAction>(kConf, "ESCMODE", kScreen, 0, 0, 3),
+    Int<&S::titleLanguage>(kConf, "TITLEMODE", kScreen, 0),
+    Int<&S::inputPlace>(kConf, "EDITPOS", kScreen, 0),
+    Int<&S::memberList>(kConf, "MEMBERVIEW", kScreen, 1),
+    Int<&S::wrapWidth>(kConf, "ORIKAESI", kScreen, 160, 30, 160),
+    Int<&S::keepLog>(kConf, "LOGFLAG", kOther, 0),
+    Text<&S::logPath>(kConf, "LOGNAME", kOther, "", 250),
+    Text<&S::awayMessage>(kConf, "RESMESSAGE", kOther, "現在私は、離席中です", 128),
+    Int<&S::enterSends>(kConf, "NOENTER", kOther, 0, 0, 3),
+    Int<&S::hideSystemLines>(kConf, "NOSYSTEMMES", kOther, 0),
+    Int<&S::reach>(kCom, "COMLIMIT", kCommunication, 0),
+    Int<&S::syncChoice>(kCom, "COMCOMP", kCommunication, 0),
+    Text<&S::syncAddress>(kCom, "COMADDR", kCommunication, "", 15),
+    Int<&S::fuzzySync>(kCom, "COMFUZZY", kCommunication, 0),
+    Int<&S::startOnline>(kCom, "COMSTLINE", kCommunication, 1),
+    Int<&S::refreshRoster>(kCom, "COMREFRESH", kCommunication, 0),
+    Text<&S::interfaceChoice>(kCom, "COMIF", kCommunication, "", 15),
+    Int<&S::resyncSeconds>(kCom, "COMRESYNC", kNoPage, 300, 0, 86400),
+    Int<&S::silentSeconds>(kCom, "COMSILENT", kNoPage, 600, 0, 86400),
+    Int<&S::soundTiming>(kConf, "RINGFLAG", kSound, 0, 0, 3),
+    Int<&S::soundChoice>(kConf, "RING", kSound, 0),
+    Text<&S::waveFile>(kConf, "WAVEFILE", kSound, "", 256),
+    Int<&S::desktopNotices>(kConf, "DESKTOPNOTIFY", kSound, 1),
+    Text<&S::versionUrl>(kConf, "VERSIONURL", kNoPage, "https://velto.example.org/download/", 256),
+    Int<&S::windowX>(kWin, "WIN_X", kNoPage, 0, -100000, 100000),
+    Int<&S::windowY>(kWin, "WIN_Y", kNoPage, 0, -100000, 100000),
+    Int<&S::windowWidth>(kWin, "WIN_W", kNoPage, 330, 0, 100000),
+    Int<&S::windowHeight>(kWin, "WIN_H", kNoPage, 250, 0, 100000),
+    Int<&S::toolBarShown>(kWin, "TOOLVIEW", kNoPage, 1),
     // The font pair goes only with a face: the Screen page's rule writes it.
-    Text<&S::LFSIZE>(kConf, "LFSIZE", kNoPage, "", 15),
-    Font<&S::LFLOGF>(kConf, "LFLOGF"),
-    Int<&S::LFFORE>(kConf, "LFFORE", kScreen, 0, 0, 15),
-    Int<&S::LFBACK>(kConf, "LFBACK", kScreen, 15, 0, 15),
+    Text<&S::fontSize>(kConf, "LFSIZE", kNoPage, "", 15),
+    Font<&S::logFont>(kConf, "LFLOGF"),
+    Int<&S::foreColor>(kConf, "LFFORE", kScreen, 0, 0, 15),
+    Int<&S::backColor>(kConf, "LFBACK", kScreen, 15, 0, 15),
 };
 
 void RemoveOldLayout(IProfileStore& store) {
@@ -143,7 +143,7 @@ void SetDefault(const SettingKey& k, CSettings& s) {
         s.*k.textField = text::Sjis(k.textDefault);
         break;
     case SettingKind::Font:
-        s.LFLOGF.fill(0);
+        s.logFont.fill(0);
         break;
     }
 }
@@ -160,11 +160,11 @@ CSettings::CSettings() {
 }
 
 int CSettings::ForeColorIndex() const {
-    return IndexWithin(KeyOf(&CSettings::LFFORE), LFFORE);
+    return IndexWithin(KeyOf(&CSettings::foreColor), foreColor);
 }
 
 int CSettings::BackColorIndex() const {
-    return IndexWithin(KeyOf(&CSettings::LFBACK), LFBACK);
+    return IndexWithin(KeyOf(&CSettings::backColor), backColor);
 }
 
 std::span<const SettingKey> SettingKeys() {
@@ -205,16 +205,16 @@ void LoadSettingsFromStore(IProfileStore& store, CSettings& s) {
         case SettingKind::Font: {
             // The program always writes exactly 60 bytes; anything else is
             // taken as no font chosen rather than half a font description.
-            s.LFLOGF.fill(0);
+            s.logFont.fill(0);
             auto font = store.GetProfileBinary(k.section, k.key);
             if (font && font->size() == kLogFontSize)
-                std::copy(font->begin(), font->end(), s.LFLOGF.begin());
+                std::copy(font->begin(), font->end(), s.logFont.begin());
             break;
         }
         }
     }
-    s.displayColorsStored = store.HasValue(kConf, KeyOf(&S::LFFORE)->key) ||
-                            store.HasValue(kConf, KeyOf(&S::LFBACK)->key);
+    s.displayColorsStored = store.HasValue(kConf, KeyOf(&S::foreColor)->key) ||
+                            store.HasValue(kConf, KeyOf(&S::backColor)->key);
     RemoveOldLayout(store);
 }
 
@@ -231,7 +231,7 @@ void StoreSettings(IProfileStore& store, const CSettings& settings,
         case SettingKind::Font:
             store.WriteProfileBinary(
                 k->section, k->key,
-                std::vector<std::uint8_t>(settings.LFLOGF.begin(), settings.LFLOGF.end()));
+                std::vector<std::uint8_t>(settings.logFont.begin(), settings.logFont.end()));
             break;
         }
     }

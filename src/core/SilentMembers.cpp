@@ -7,7 +7,7 @@ CSilentMembers::CSilentMembers(IScheduler& scheduler, SilentParts parts)
       m_jitter(std::random_device{}()) {}
 
 void CSilentMembers::Start() {
-    if (m.settings.COMSILENT > 0)
+    if (m.settings.silentSeconds > 0)
         Rearm();
 }
 
@@ -30,13 +30,13 @@ bool CSilentMembers::TakeAnswer(const MemberKey& key) {
 }
 
 void CSilentMembers::Tick() {
-    if (m.settings.COMSILENT <= 0) {
+    if (m.settings.silentSeconds <= 0) {
         Stop();
         return;
     }
     const auto now = m.now();
     FollowUp(now);
-    LookAtNext(now, std::chrono::seconds(m.settings.COMSILENT));
+    LookAtNext(now, std::chrono::seconds(m.settings.silentSeconds));
     Rearm();
 }
 

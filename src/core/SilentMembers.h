@@ -1,6 +1,6 @@
 #pragma once
 // Members that fell silent: one not heard from (any datagram at all) for
-// COMSILENT seconds is asked for its information, up to three times a few
+// silentSeconds is asked for its information, up to three times a few
 // seconds apart; one that answers none leaves the roster.
 //
 // Nothing here grows with the roster: a cursor walks it a few members a
@@ -42,7 +42,7 @@ public:
 
     CSilentMembers(IScheduler& scheduler, SilentParts parts);
 
-    // Online: the walk runs while COMSILENT is not 0.
+    // Online: the walk runs while silentSeconds is not 0.
     void Start();
     // Offline: nothing is asked, and what was asked is forgotten.
     void Stop();

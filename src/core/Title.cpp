@@ -3,20 +3,20 @@
 #include "wire/Cp932.h"
 #include "wire/Format.h"
 
-const std::string& ProgramTitle(int titleMode) {
+const std::string& ProgramTitle(TitleLanguage language) {
     // Asked for every shown message: looked up once.
     static const std::string& english = text::Sjis("Velto for Win32");
     static const std::string& japanese = text::Sjis("ポルカミン");
-    return titleMode == 1 ? english : japanese;
+    return language == TitleLanguage::English ? english : japanese;
 }
 
-const std::array<std::string, kRoomCount>& RoomNames(int titleMode) {
-    return titleMode == 1 ? RoomNamesEnglish() : RoomNamesJapanese();
+const std::array<std::string, kRoomCount>& RoomNames(TitleLanguage language) {
+    return language == TitleLanguage::English ? RoomNamesEnglish() : RoomNamesJapanese();
 }
 
 std::string ComposeTitle(const TitleState& s) {
-    const bool english = s.titleMode == 1;
-    const char* program = ProgramTitle(s.titleMode).c_str();
+    const bool english = s.language == TitleLanguage::English;
+    const char* program = ProgramTitle(s.language).c_str();
     constexpr std::size_t kTitleBound = 256;
     std::string title;
     if (!s.online) {
@@ -31,7 +31,7 @@ std::string ComposeTitle(const TitleState& s) {
     } else {
         const int shownRoom = s.room >= 0 && s.room < kRoomCount ? s.room : 0;
         title = text::Format(kTitleBound, "%s - %s - [%s]", program, s.nickname.c_str(),
-                             RoomNames(s.titleMode)[shownRoom].c_str());
+                             RoomNames(s.language)[shownRoom].c_str());
     }
     if (s.away)
         title += english ? text::Sjis(" - Break Out") : text::Sjis(" - 離席中");

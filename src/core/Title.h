@@ -1,17 +1,18 @@
 #pragma once
-// The program's title and room names by TITLEMODE, and the window caption
+// The program's title and room names in the language chosen, and the window caption
 // composed from the state it shows.
 
+#include "core/Settings.h"
 #include "wire/Packet.h"
 
 #include <array>
 #include <string>
 
-const std::string& ProgramTitle(int titleMode);
-const std::array<std::string, kRoomCount>& RoomNames(int titleMode);
+const std::string& ProgramTitle(TitleLanguage language);
+const std::array<std::string, kRoomCount>& RoomNames(TitleLanguage language);
 
 struct TitleState {
-    int titleMode = 0;
+    TitleLanguage language = TitleLanguage::Japanese;
     bool online = false;
     std::string nickname;
     int room = 0;

@@ -56,7 +56,7 @@ void CTranscript::PrintFormatted(LineOrigin origin, const char* utf8Format, va_l
 }
 
 void CTranscript::PrintSystemLine(const char* utf8Format, ...) {
-    if (m_settings.NOSYSTEMMES != 0)
+    if (m_settings.hideSystemLines != OnOff::Off)
         return;
     va_list args;
     va_start(args, utf8Format);
@@ -86,7 +86,7 @@ void CTranscript::PrintText(std::string_view line, LineOrigin origin) {
     line = Visible(line);
     // A width below 1 would never end the wrapping; such a stored value is
     // taken as the narrowest width instead.
-    const int wrap = m_settings.ORIKAESI;
+    const int wrap = m_settings.wrapWidth;
     const std::size_t width = wrap < 1 ? 1 : static_cast<std::size_t>(wrap);
     while (line.size() > width) {
         std::size_t pieceLength = StartsDoubleByte(line, width - 1) ? width - 1 : width;
@@ -105,6 +105,6 @@ void CTranscript::PrintText(std::string_view line, LineOrigin origin) {
 
 void CTranscript::PrintPiece(std::string_view piece, LineOrigin origin) {
     m_display.PrintLine(piece, origin);
-    if (m_settings.LOGFLAG == 1 && !m_settings.LOGNAME.empty())
-        m_log.Append(m_settings.LOGNAME, piece);
+    if (m_settings.keepLog == OnOff::On && !m_settings.logPath.empty())
+        m_log.Append(m_settings.logPath, piece);
 }

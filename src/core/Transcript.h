@@ -1,5 +1,5 @@
 #pragma once
-// Everything shown in the display: lines formatted, wrapped at ORIKAESI
+// Everything shown in the display: lines formatted, wrapped at wrapWidth
 // bytes without splitting a double-byte character, kept within the
 // display's bounds and copied to the conversation log.
 //
@@ -23,7 +23,7 @@ public:
     // shows it and copies it to the conversation log.
     void PrintLine(const char* utf8Format, ...) __attribute__((format(printf, 2, 3)));
     // The same with "<支配人> " in front (at most 127 bytes in all), unless
-    // NOSYSTEMMES is set.
+    // hideSystemLines is on.
     void PrintSystemLine(const char* utf8Format, ...) __attribute__((format(printf, 2, 3)));
     // A chat line, formatted: the same as PrintLine, shown as text.
     void PrintChatLine(const char* utf8Format, ...) __attribute__((format(printf, 2, 3)));

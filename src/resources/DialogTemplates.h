@@ -1,6 +1,6 @@
 #pragma once
-// Dialogs 100, 131, 137 and 146 as tables: every control in tab order with
-// its id, kind, text (UTF-8 here) and rectangle in dialog units.
+// The dialogs (about, room, love call, sync) as tables: every control in
+// tab order with its id, kind, text (UTF-8 here) and rectangle in dialog units.
 
 #include "resources/TemplateTypes.h"
 

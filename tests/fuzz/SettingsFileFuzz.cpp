@@ -31,7 +31,7 @@ QTemporaryDir* g_home = nullptr; // removed with its files when the run ends
 
 void ShowFont(const CSettings& settings) {
     // What the window does with it: set it, and store it back.
-    if (const std::optional<QFont> font = FontFromLogFont(settings.LFLOGF)) {
+    if (const std::optional<QFont> font = FontFromLogFont(settings.logFont)) {
         const LogFontBytes stored = LogFontFromFont(*font);
         Check(stored[kLogFontSize - 1] == 0); // the face name stays terminated
     }
@@ -44,7 +44,7 @@ void FromFontBytes(const std::uint8_t* data, std::size_t size) {
     LoadSettingsFromStore(store, settings);
     // Only a whole description is taken; anything else means no font.
     if (size != kLogFontSize)
-        Check(settings.LFLOGF == decltype(settings.LFLOGF){});
+        Check(settings.logFont == decltype(settings.logFont){});
     ShowFont(settings);
 }
 

@@ -44,7 +44,7 @@ protected:
         CHost host(window);
         ASSERT_TRUE(app.InitInstance({}, host));
         store.DeleteValue(kSectionCom, "COMSTLINE");
-        SetSetting(app, &CSettings::COMSTLINE, 1);
+        SetSetting(app, &CSettings::startOnline, 1);
         app.Display().Reset({}); // without the welcome line
         ForgetArrangement();
     }
@@ -56,6 +56,14 @@ protected:
     void GoOnline() {
         ASSERT_TRUE(app.GoOnline());
         net.Clear();
+    }
+
+    // The window's send: the typed text and the selection to the core, and
+    // the input line emptied when the core says so.
+    void SendTyped(SendTo to) {
+        const Recipients recipients{to, window.SelectedMembers(CMessages::kMaxSelected)};
+        if (app.Send(window.input.text, recipients) == AfterSend::ClearInput)
+            window.input.text.clear();
     }
 
     void Deliver(std::vector<std::uint8_t> bytes, const char* address = "192.168.1.30",

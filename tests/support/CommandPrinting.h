@@ -6,5 +6,5 @@
 #include <ostream>
 
 inline std::ostream& operator<<(std::ostream& out, Command command) {
-    return out << CommandNumber(command);
+    return out << static_cast<int>(command);
 }

@@ -94,10 +94,9 @@ private:
     }
 };
 
+// The edit field's text is the test's, as it is the real window's.
 class CFakeInputLine : public IInputLine {
 public:
-    std::string EditText() const override { return text; }
-    void ClearEdit() override { text.clear(); }
     void SetHistory(const std::vector<std::string>& entries) override { history = entries; }
     std::string text;
     std::vector<std::string> history;
@@ -190,13 +189,14 @@ public:
             onFollowSettings();
     }
     std::function<void()> onFollowSettings; // for order checks
-    std::vector<MemberKey> SelectedMembers(std::size_t limit) const override {
+    // The selection as the member list gives it: in list order, at most
+    // `limit`.
+    std::vector<MemberKey> SelectedMembers(std::size_t limit) const {
         std::vector<MemberKey> out(selected.begin(), selected.end());
         if (out.size() > limit)
             out.resize(limit);
         return out;
     }
-    std::size_t SelectedCount() const override { return selected.size(); }
     IDisplayView& Display() override { return display; }
     IInputLine& Input() override { return input; }
     void CloseHelp() override { ++helpClosed; }

@@ -53,8 +53,8 @@ TEST_P(Layout, ControlsFollowTheSettingsAtEverySize) {
         in.clientHeight = Dlg().ClientArea()->height();
         in.inputHeight = Dlg().InputLineHeight();
         in.memberWidth = Dlg().MemberListWidth();
-        in.EDITPOS = editPos;
-        in.MEMBERVIEW = memberView;
+        in.inputPlace = static_cast<InputPlace>(editPos);
+        in.memberList = static_cast<OnOff>(memberView);
         in.toolBarShown = toolBarShown;
         ExpectLayout(Dlg(), window::LayOutControls(in));
     }
@@ -80,7 +80,7 @@ TEST_F(MainWindow, SettingChangeBringsTheListBackAtItsWidth) {
     Set("MEMBERVIEW", 0);
     Start();
     EXPECT_FALSE(Dlg().MemberPane()->isVisible());
-    SetSetting(*app, &CSettings::MEMBERVIEW,
+    SetSetting(*app, &CSettings::memberList,
                1); // what OK of the settings does, then it lays out again
     const QSize client = Dlg().ClientArea()->size();
     Dlg().LayOutControls(client.width(), client.height());
@@ -370,7 +370,7 @@ TEST_F(Placement, WithoutWinsaveNothingIsReadOrWritten) {
     EXPECT_TRUE(host.window->ToolBarShown());
     Dlg().setGeometry(60, 70, 520, 410);
     Set("ENDCONFIRM", 0);
-    SetSetting(*app, &CSettings::ENDCONFIRM, 0);
+    SetSetting(*app, &CSettings::confirmExit, 0);
     Run(Command::Exit);
     EXPECT_EQ(Stored(), QRect(40, 30, 500, 400));
 }

@@ -43,9 +43,9 @@ TEST_F(SettingsSheet, GeneralPageEnablingFollowsItsBoxes) {
     EXPECT_EQ(modals.seen.size(), 1u);
     Retype(On<QLineEdit>(0, kGeneralHistory), QStringLiteral("30"));
     PressOk();
-    EXPECT_EQ(app->Settings().EXFUKUGEN, 1);
-    EXPECT_EQ(app->Settings().FUKUGEN, 0);
-    EXPECT_EQ(app->Settings().NAMEFLAG, 0); // checked, but no nickname
+    EXPECT_EQ(app->Settings().stayInTray, OnOff::On);
+    EXPECT_EQ(app->Settings().restoreOnMessage, OnOff::Off);
+    EXPECT_EQ(app->Settings().ownNickname, OnOff::Off); // checked, but no nickname
 }
 
 // The Sound page's desktop notification box: greyed while no notification
@@ -71,7 +71,7 @@ TEST_F(SettingsSheet, DesktopNotificationBoxFollowsTheService) {
     ASSERT_TRUE(box->isEnabled());
     ClickBox(box);
     PressOk();
-    EXPECT_EQ(app->Settings().DESKTOPNOTIFY, 0);
+    EXPECT_EQ(app->Settings().desktopNotices, OnOff::Off);
     EXPECT_EQ(store.GetProfileInt(kSectionConf, "DESKTOPNOTIFY", -1), 0);
     app->SetDesktopNotifier(nullptr);
 }
@@ -92,16 +92,16 @@ TEST_F(SettingsSheet, ScreenPageSliderColoursThePreviewAndCancelKeepsTheSettings
     for (int id : {1011, 1012, 1013})
         EXPECT_FALSE(On<QRadioButton>(1, id)->isChecked());
     PressCancel();
-    EXPECT_EQ(app->Settings().LFFORE, 0);
+    EXPECT_EQ(app->Settings().foreColor, 0);
 
     Open(1);
     store.written.clear();
     PressOk();
     EXPECT_EQ(store.GetProfileInt(kSectionConf, "OPENMODE", 0), -1);
     // The display's font is recorded, with no size chosen.
-    EXPECT_FALSE(FaceNameOf(app->Settings().LFLOGF).empty());
+    EXPECT_FALSE(FaceNameOf(app->Settings().logFont).empty());
     EXPECT_EQ(Written().back(), "Velto_Conf/LFLOGF");
-    EXPECT_EQ(app->Settings().LFSIZE, "");
+    EXPECT_EQ(app->Settings().fontSize, "");
 }
 
 TEST_F(SettingsSheet, CommunicationPageGreysTheSyncGroupAndStoresTheChosenCandidate) {
@@ -130,9 +130,9 @@ TEST_F(SettingsSheet, CommunicationPageGreysTheSyncGroupAndStoresTheChosenCandid
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
     PressOk();
-    EXPECT_EQ(app->Settings().COMLIMIT, Reach::BeyondRouters);
-    EXPECT_EQ(app->Settings().COMCOMP, SyncChoice::Address);
-    EXPECT_EQ(app->Settings().COMADDR, "10.0.0.1");
+    EXPECT_EQ(app->Settings().reach, Reach::BeyondRouters);
+    EXPECT_EQ(app->Settings().syncChoice, SyncChoice::Address);
+    EXPECT_EQ(app->Settings().syncAddress, "10.0.0.1");
     EXPECT_EQ(scheduler.Interval(kSyncTimer), 200); // the search begins again
 }
 
@@ -150,7 +150,7 @@ TEST_F(SettingsSheet, InterfaceChoiceKeepsAnAbsentInterfaceAndStoresAutomaticAsE
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
     PressOk();
-    EXPECT_EQ(app->Settings().COMIF, "");
+    EXPECT_EQ(app->Settings().interfaceChoice, "");
     EXPECT_EQ(store.GetProfileString(kSectionCom, "COMIF", "-"), "");
 }
 
@@ -168,8 +168,8 @@ TEST_F(SettingsSheet, SoundPageGreysWhatANeverTimingCannotUse) {
     EXPECT_FALSE(On<QLineEdit>(3, kSoundWave)->isEnabled());
     EXPECT_TRUE(On<QPushButton>(3, kSoundTest)->isEnabled());
     PressOk();
-    EXPECT_EQ(app->Settings().RINGFLAG, SoundTiming::StillOutOfSight);
-    EXPECT_EQ(app->Settings().RING, SoundChoice::Beep);
+    EXPECT_EQ(app->Settings().soundTiming, SoundTiming::StillOutOfSight);
+    EXPECT_EQ(app->Settings().soundChoice, SoundChoice::Beep);
 }
 
 // A stored path longer than the field holds is refused when the page is
@@ -246,8 +246,8 @@ TEST_F(SettingsSheet, OtherPageLogNeedsAFileAndTheBrowserProposesItsName) {
     EXPECT_EQ(On<QLineEdit>(4, kOtherLogName)->text(), QString());
     ClickBox(On<QRadioButton>(4, 1012));
     PressOk();
-    EXPECT_EQ(app->Settings().LOGFLAG, 0);
-    EXPECT_EQ(app->Settings().NOENTER, EnterSends::SelectedOrEverybody);
+    EXPECT_EQ(app->Settings().keepLog, OnOff::Off);
+    EXPECT_EQ(app->Settings().enterSends, EnterSends::SelectedOrEverybody);
 }
 
 } // namespace

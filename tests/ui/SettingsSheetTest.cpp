@@ -98,7 +98,7 @@ TEST_F(SettingsSheet, TypingStopsAtFifteenBytes) {
     Retype(nick, QStringLiteral("abcdefghijklmnopq"));
     EXPECT_EQ(nick->text(), QStringLiteral("abcdefghijklmno"));
     PressOk();
-    EXPECT_EQ(app->Settings().NAMESTR, "abcdefghijklmno");
+    EXPECT_EQ(app->Settings().nickname, "abcdefghijklmno");
     EXPECT_EQ(app->Presence().Nickname(), "abcdefghijklmno");
 }
 
@@ -175,7 +175,7 @@ TEST_F(SettingsSheet, TextsWithCharactersCp932CannotHoldAreRefused) {
         PressOk();
         EXPECT_FALSE(sheet->isVisible());
         const std::string stored =
-            c.page == 0 ? app->Settings().NAMESTR : app->Settings().RESMESSAGE;
+            c.page == 0 ? app->Settings().nickname : app->Settings().awayMessage;
         EXPECT_EQ(stored, text::Utf8ToCp932("ab〜ｱ漢"));
         TearDown();
     }

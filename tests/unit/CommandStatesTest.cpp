@@ -64,7 +64,7 @@ TEST(CommandStates, Table) {
         SCOPED_TRACE(c.name);
         const std::vector<CommandState> states = ComputeCommandStates(c.core, c.window);
         for (const Expect& e : c.expected) {
-            SCOPED_TRACE(CommandNumber(e.command));
+            SCOPED_TRACE(static_cast<int>(e.command));
             const CommandState s = Find(states, e.command);
             EXPECT_EQ(s.enabled, e.enabled);
             EXPECT_EQ(s.checked, e.checked);

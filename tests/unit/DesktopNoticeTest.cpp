@@ -94,7 +94,7 @@ protected:
 };
 
 TEST_F(DesktopNotice, MessageToAWindowOutOfSightIsNotified) {
-    SetSetting(app, &CSettings::FUKUGEN, 0);
+    SetSetting(app, &CSettings::restoreOnMessage, 0);
     window.active = false;
     Deliver(BuildMessage(0, 0, "hanako", "hi\r\nthere"));
     ASSERT_EQ(notifier.shown.size(), 1u);
@@ -118,18 +118,18 @@ TEST_F(DesktopNotice, MessageToAWindowOutOfSightIsNotified) {
 
 TEST_F(DesktopNotice, NoneWhenRestoredToTheFrontTurnedOffOrOtherRoom) {
     // The automatic restore brings the window back before the decision.
-    SetSetting(app, &CSettings::FUKUGEN, 1);
+    SetSetting(app, &CSettings::restoreOnMessage, 1);
     window.minimized = true;
     Deliver(BuildMessage(0, 0, "hanako", "hi"));
     EXPECT_TRUE(notifier.shown.empty());
 
-    SetSetting(app, &CSettings::FUKUGEN, 0);
-    SetSetting(app, &CSettings::DESKTOPNOTIFY, 0);
+    SetSetting(app, &CSettings::restoreOnMessage, 0);
+    SetSetting(app, &CSettings::desktopNotices, 0);
     window.minimized = true;
     Deliver(BuildMessage(0, 0, "hanako", "hi"));
     EXPECT_TRUE(notifier.shown.empty());
 
-    SetSetting(app, &CSettings::DESKTOPNOTIFY, 1);
+    SetSetting(app, &CSettings::desktopNotices, 1);
     Deliver(BuildMessage(3, 0, "hanako", "elsewhere"));
     EXPECT_TRUE(notifier.shown.empty());
     Deliver(BuildMessage(0, 0, "hanako", "here"));

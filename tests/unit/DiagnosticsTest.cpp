@@ -162,8 +162,8 @@ TEST_F(DiagnosticsTest, MembersKeepWhenAndWithWhatTheyWereLastHeard) {
     for (const Case& c : {Case{300, 600, "再シンクロの間隔: 300秒, 無応答の確認まで: 600秒"},
                           Case{0, 45, "再シンクロの間隔: しない, 無応答の確認まで: 45秒"},
                           Case{3600, 0, "再シンクロの間隔: 3600秒, 無応答の確認まで: しない"}}) {
-        SetSetting(app, &CSettings::COMRESYNC, c.resync);
-        SetSetting(app, &CSettings::COMSILENT, c.silent);
+        SetSetting(app, &CSettings::resyncSeconds, c.resync);
+        SetSetting(app, &CSettings::silentSeconds, c.silent);
         const std::vector<std::string> lines = app.DiagnosticReport();
         const auto members = std::find(lines.begin(), lines.end(), text::Sjis("メンバー: 1人"));
         ASSERT_NE(members, lines.begin());

@@ -166,7 +166,7 @@ const std::vector<Case>& Cases() {
          kPeer,
          [](World& w) {
              std::vector<Send> out;
-             for (const Datagram& d : VersionNotice(2, w.app.Settings().VERSIONURL))
+             for (const Datagram& d : VersionNotice(2, w.app.Settings().versionUrl))
                  out.push_back({d});
              out.push_back({BuildControl(CMD_JOIN_REPLY, 2, 0, "taro")});
              return out;
@@ -203,7 +203,7 @@ const std::vector<Case>& Cases() {
          kPeer,
          [](World& w) {
              std::vector<Send> out;
-             for (const Datagram& d : VersionNotice(0, w.app.Settings().VERSIONURL))
+             for (const Datagram& d : VersionNotice(0, w.app.Settings().versionUrl))
                  out.push_back({d});
              return out;
          },
@@ -331,7 +331,7 @@ const std::vector<Case>& Cases() {
              EXPECT_EQ(w.app.LoveCall().IsSet(), 0); // the own state is not touched
          }},
         {"LoveCallReleasedRefreshing",
-         [](World& w) { SetSetting(w.app, &CSettings::COMREFRESH, 1); },
+         [](World& w) { SetSetting(w.app, &CSettings::refreshRoster, 1); },
          [](World&) { return Control(CMD_LOVE_CALL, 0, 1); },
          kPeer,
          None,
@@ -376,7 +376,7 @@ const std::vector<Case>& Cases() {
          {"(hanako) hi"},
          Nothing},
         {"MessageFromOtherRoomNotShownButRefreshing",
-         [](World& w) { SetSetting(w.app, &CSettings::COMREFRESH, 1); },
+         [](World& w) { SetSetting(w.app, &CSettings::refreshRoster, 1); },
          [](World&) { return Message(3, 0, "hi"); },
          kPeer,
          None,
@@ -390,8 +390,8 @@ const std::vector<Case>& Cases() {
          [](World& w) {
              PeerKnownIn(w, 0);
              PartnerAt(w, kPeer, 4000);
-             SetSetting(w.app, &CSettings::COMREFRESH, 1);
-             SetSetting(w.app, &CSettings::RINGFLAG, 3);
+             SetSetting(w.app, &CSettings::refreshRoster, 1);
+             SetSetting(w.app, &CSettings::soundTiming, 3);
              w.window.minimized = true;
          },
          [](World&) { return Message(0, 0, "hi"); },
@@ -427,7 +427,7 @@ const std::vector<Case>& Cases() {
          [](World& w) {
              MoveTo(w, 6);
              w.app.SetAway(true);
-             SetSetting(w.app, &CSettings::RESMESSAGE, S("ただいま留守です"));
+             SetSetting(w.app, &CSettings::awayMessage, S("ただいま留守です"));
          },
          [](World&) { return Message(6, 1, "hi"); },
          kPeer,
@@ -439,7 +439,7 @@ const std::vector<Case>& Cases() {
         {"AwayReplyIsCutTo482Bytes",
          [](World& w) {
              w.app.SetAway(true);
-             SetSetting(w.app, &CSettings::RESMESSAGE, std::string(600, 'r'));
+             SetSetting(w.app, &CSettings::awayMessage, std::string(600, 'r'));
          },
          [](World&) { return Message(0, 1, "hi"); },
          kPeer,
@@ -477,7 +477,7 @@ const std::vector<Case>& Cases() {
          {"<状態> NAME=hanako(hana), IP=192.168.1.30, LOVE=NON, BREAK=OFF, ROOM=4, VER=SAME"},
          [](World& w) { EXPECT_EQ(Peer(w), nullptr); }},
         {"InfoReplyLoveYouAwayOldVersion",
-         [](World& w) { SetSetting(w.app, &CSettings::COMREFRESH, 1); },
+         [](World& w) { SetSetting(w.app, &CSettings::refreshRoster, 1); },
          [](World&) {
              return WithVersion(BuildInfoReply(0, "hanako", inet_addr(kOwnHost), true, "hana"),
                                 12000);
@@ -514,10 +514,10 @@ const std::vector<Case>& Cases() {
          [](World& w) {
              // A fuzzy search that has sent two probes.
              w.app.GoOffline();
-             SetSetting(w.app, &CSettings::COMLIMIT, 1);
-             SetSetting(w.app, &CSettings::COMCOMP, 1);
-             SetSetting(w.app, &CSettings::COMFUZZY, 1);
-             SetSetting(w.app, &CSettings::COMADDR, std::string("10.1.2.3"));
+             SetSetting(w.app, &CSettings::reach, 1);
+             SetSetting(w.app, &CSettings::syncChoice, 1);
+             SetSetting(w.app, &CSettings::fuzzySync, 1);
+             SetSetting(w.app, &CSettings::syncAddress, std::string("10.1.2.3"));
              ASSERT_TRUE(w.app.GoOnline());
              ASSERT_TRUE(w.scheduler.Fire(kSyncTimer));
              ASSERT_TRUE(w.scheduler.Fire(kSyncTimer));
@@ -660,7 +660,7 @@ TEST_F(Dispatch, RepliesHaveTheLengthsOfTheirCommands) {
 }
 
 TEST_F(Dispatch, TimeStampedMessageHasTheStampShape) {
-    SetSetting(app, &CSettings::TIMEVIEW, 1);
+    SetSetting(app, &CSettings::timeStamps, 1);
     Deliver(Message(0, 0, "こんにちは", "たろう"));
     Deliver(Message(0, 1, "x"));
     ASSERT_EQ(Lines().size(), 2u);
@@ -737,7 +737,7 @@ TEST_F(Dispatch, JoinsBeyondTheRostersBoundsAreRefusedUnansweredAndCounted) {
     }
     const std::size_t answered = net.sent.size();
     Deliver(Control(CMD_JOIN, 5, 0, "late"), "10.2.0.1");
-    Set(&CSettings::COMREFRESH, 1);
+    Set(&CSettings::refreshRoster, 1);
     Deliver(Message(0, 0, "still shown", "late"), "10.2.0.1");
     EXPECT_EQ(net.sent.size(), answered);
     EXPECT_EQ(app.Roster().GetCount(), 20000u);
@@ -828,7 +828,7 @@ TEST_F(Dispatch, InfoReplyWithoutNulReadsLoginToDatagramEnd) {
 }
 
 TEST_F(Dispatch, SystemNoticesHideWithNoSystemMessagesButOtherLinesStay) {
-    SetSetting(app, &CSettings::NOSYSTEMMES, 1);
+    SetSetting(app, &CSettings::hideSystemLines, 1);
     Deliver(Control(CMD_JOIN, 0));
     Deliver(Control(CMD_ROOM_MOVE, 0, 3));
     Deliver(Control(CMD_ROOM_MOVE, 3, 0));
@@ -924,7 +924,7 @@ TEST_F(Paced, TheNoticeIsNeverAnsweredAndGoesToASourceOnceInAWhile) {
 // done: an old join is still answered with the join reply, a query still
 // puts its sender into the roster.
 TEST_F(Paced, LargerAnswersGoToAHostAFewTimesASecond) {
-    SetSetting(app, &CSettings::COMREFRESH, 1);
+    SetSetting(app, &CSettings::refreshRoster, 1);
     const Datagram query = Control(CMD_ROSTER_QUERY, 0);
     const Datagram oldJoin = WithVersion(Control(CMD_JOIN, 0), 12888);
     const std::vector<std::uint16_t> notice = {CMD_MESSAGE, CMD_MESSAGE, CMD_MESSAGE};
@@ -958,7 +958,7 @@ TEST_F(Paced, LargerAnswersGoToAHostAFewTimesASecond) {
 // (eight instances of one host asking together are all answered), then one
 // every 250 ms. The line itself is shown, answered or not.
 TEST_F(Paced, StatusAndAwayRepliesGoToAHostAtAPaceNoPersonReaches) {
-    SetSetting(app, &CSettings::COMREFRESH, 1);
+    SetSetting(app, &CSettings::refreshRoster, 1);
     Quietly([&] { app.SetAway(true); });
     const Datagram query = Control(CMD_INFO_QUERY, 0);
     const Datagram line = Message(0, 1, "hi");

@@ -54,7 +54,7 @@ TEST_F(Display, WrapsAtOrikaesiWithoutSplittingDoubleByteCharacters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " " << c.line.size());
         window.display.appended.clear();
-        SetSetting(app, &CSettings::ORIKAESI, c.width);
+        SetSetting(app, &CSettings::wrapWidth, c.width);
         app.Transcript().PrintText(c.line);
         EXPECT_EQ(RawLines(window.display), c.shown);
     }
@@ -86,7 +86,7 @@ TEST_F(Display, WrapPointsMatchAForwardScan) {
     const unsigned char alphabet[] = {0x41, 0x82, 0xA0, 0xE0, 0x9F, 0xFC, 0x40, 0xB1, 0x80, 0xFD};
     std::mt19937 random(12889);
     for (std::size_t width : {30u, 31u, 160u}) {
-        SetSetting(app, &CSettings::ORIKAESI, static_cast<int>(width));
+        SetSetting(app, &CSettings::wrapWidth, static_cast<int>(width));
         for (int round = 0; round < 500; ++round) {
             std::string line(random() % 400, '\0');
             for (char& c : line)
@@ -104,7 +104,7 @@ TEST_F(Display, WidthOutsideTheSettingsRangeStillEnds) {
     for (int width : {0, -3, 1}) {
         SCOPED_TRACE(width);
         window.display.appended.clear();
-        SetSetting(app, &CSettings::ORIKAESI, width);
+        SetSetting(app, &CSettings::wrapWidth, width);
         app.Transcript().PrintText("ab" + a);
         EXPECT_EQ(RawLines(window.display), (std::vector<std::string>{"a", "b", a}));
     }
@@ -126,10 +126,10 @@ TEST_F(Display, SystemLinesArePrefixedBoundedAndHiddenOnRequest) {
                                         prefix + std::string(127 - prefix.size(), 'n')}));
 
     window.display.appended.clear();
-    SetSetting(app, &CSettings::NOSYSTEMMES, 1);
+    SetSetting(app, &CSettings::hideSystemLines, 1);
     app.Transcript().PrintSystemLine("%sさんが参加登録しました", "hanako");
     app.Transcript().PrintLine("<支配人> 回線を切断しました");
-    SetSetting(app, &CSettings::NOSYSTEMMES, 2); // any value but 0 hides them
+    SetSetting(app, &CSettings::hideSystemLines, 2); // any value but 0 hides them
     app.Transcript().PrintSystemLine("%sさんが参加登録しました", "hanako");
     EXPECT_EQ(Lines(), std::vector<std::string>{"<支配人> 回線を切断しました"});
 }
@@ -305,8 +305,8 @@ class Log : public AppFixture {
 protected:
     TempDir dir;
     void UseLog(const fs::path& path) {
-        SetSetting(app, &CSettings::LOGFLAG, 1);
-        SetSetting(app, &CSettings::LOGNAME, text::Utf8ToCp932(path.string()));
+        SetSetting(app, &CSettings::keepLog, 1);
+        SetSetting(app, &CSettings::logPath, text::Utf8ToCp932(path.string()));
     }
 };
 
@@ -314,7 +314,7 @@ TEST_F(Log, LinesAreAppendedAsCp932WithCrLf) {
     const fs::path file = dir.path / "chat.log";
     WriteBytes(file, "earlier\r\n");
     UseLog(file);
-    SetSetting(app, &CSettings::ORIKAESI, 30);
+    SetSetting(app, &CSettings::wrapWidth, 30);
     app.Transcript().PrintLine("(%s) %s", S("たろう").c_str(), S("こんにちは").c_str());
     app.Transcript().PrintLine("%s", "");
     app.Transcript().PrintText(std::string(31, 'w'));
@@ -324,13 +324,13 @@ TEST_F(Log, LinesAreAppendedAsCp932WithCrLf) {
 
 TEST_F(Log, OnlyFlagOneWithANameLogs) {
     const fs::path file = dir.path / "chat.log";
-    SetSetting(app, &CSettings::LOGNAME, file.string());
+    SetSetting(app, &CSettings::logPath, file.string());
     for (int flag : {0, 2, -1}) {
-        SetSetting(app, &CSettings::LOGFLAG, flag);
+        SetSetting(app, &CSettings::keepLog, flag);
         app.Transcript().PrintLine("x");
     }
-    SetSetting(app, &CSettings::LOGFLAG, 1);
-    SetSetting(app, &CSettings::LOGNAME, std::string());
+    SetSetting(app, &CSettings::keepLog, 1);
+    SetSetting(app, &CSettings::logPath, std::string());
     app.Transcript().PrintLine("x");
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(Lines().size(), 4u);
@@ -471,7 +471,7 @@ TEST_F(Log, HeldLinesGoToThePathTheyWereLoggedFor) {
 TEST_F(Log, SystemLinesHiddenAreNotLogged) {
     const fs::path file = dir.path / "chat.log";
     UseLog(file);
-    SetSetting(app, &CSettings::NOSYSTEMMES, 1);
+    SetSetting(app, &CSettings::hideSystemLines, 1);
     app.Transcript().PrintSystemLine("%sさんが参加登録しました", "hanako");
     app.Transcript().PrintLine("shown");
     EXPECT_EQ(ReadBytes(file), "shown\r\n");

@@ -56,8 +56,8 @@ protected:
 
     void SetUp() override {
         AppFixture::SetUp();
-        SetSetting(app, &CSettings::LOGFLAG, 1);
-        SetSetting(app, &CSettings::LOGNAME, text::Utf8ToCp932(log.string()));
+        SetSetting(app, &CSettings::keepLog, 1);
+        SetSetting(app, &CSettings::logPath, text::Utf8ToCp932(log.string()));
         GoOnline();
     }
 
@@ -123,7 +123,7 @@ TEST_F(HostileText, ControlBytesShowAsBlanksInTheDisplayAndTheLog) {
 // before a notice's words makes a display line that reads exactly like the
 // notice: it is still the peer's line, drawn as text.
 TEST_F(HostileText, AWrapInAPeersLineNeverStartsANotice) {
-    SetSetting(app, &CSettings::ORIKAESI, 40);
+    SetSetting(app, &CSettings::wrapWidth, 40);
     const std::string notice = S("<支配人> 管理者さんが参加登録しました");
     ASSERT_LE(notice.size(), 40u);
     const std::vector<ShownLine> genuine = Shown(BuildControl(CMD_JOIN, 0, 0, S("管理者")));
@@ -140,12 +140,12 @@ TEST_F(HostileText, AWrapInAPeersLineNeverStartsANotice) {
 // the own echo included, and loaded text are text, and so is a line that
 // loaded text began and a notice continued.
 TEST_F(HostileText, OnlyTheProgramsOwnLinesAreNotices) {
-    SetSetting(app, &CSettings::ORIKAESI, 30);
+    SetSetting(app, &CSettings::wrapWidth, 30);
     app.Display().Reset({});
     app.Transcript().PrintLine("<支配人> %sとのシンクロを開始します", "192.168.100.200");
     Deliver(BuildControl(CMD_JOIN, 0, 0, "hanako"));
     window.input.text = S("<支配人> 自分で打った行");
-    app.EnterAction();
+    SendTyped(SendTo::AsEnterSends);
     app.Display().AppendText(S("ファイルの行\r\n行末なし"));
     app.Transcript().PrintLine("<支配人> 回線を接続しました");
     EXPECT_EQ(ModelLines(app.Display()), (std::vector<ShownLine>{

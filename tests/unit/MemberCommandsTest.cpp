@@ -155,7 +155,8 @@ TEST_F(MemberCommands, DisconnectAsksFirst) {
     for (BoxResult answer : {BoxResult::Cancel, BoxResult::Ok}) {
         const bool ok = answer == BoxResult::Ok;
         SCOPED_TRACE(ok ? "OK" : "Cancel");
-        SetSetting(app, &CSettings::TITLEMODE, 1); // the caption is the Japanese name all the same
+        SetSetting(app, &CSettings::titleLanguage,
+                   1); // the caption is the Japanese name all the same
         app.GoOffline();
         GoOnline();
         AddMembers();

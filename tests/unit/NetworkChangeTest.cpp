@@ -251,7 +251,7 @@ TEST_F(NetworkChange, InterfaceComesFromTheOptionElseTheSetting) {
         CHost h(w);
         ASSERT_TRUE(a.InitInstance(c.args, h));
         EXPECT_EQ(n.interfaceChoice, c.chosen) << c.stored;
-        EXPECT_EQ(a.Settings().COMIF, c.stored); // the option is not stored
+        EXPECT_EQ(a.Settings().interfaceChoice, c.stored); // the option is not stored
     }
 }
 
@@ -260,7 +260,7 @@ TEST_F(NetworkChange, ChangingTheInterfaceOnThePageRejoinsWhileOnline) {
     CSettings page = app.Settings();
     app.ConfirmSettingsPage(SettingsPage::Communication, page); // unchanged
     EXPECT_TRUE(net.sent.empty());
-    page.COMIF = "eth1";
+    page.interfaceChoice = "eth1";
     app.ConfirmSettingsPage(SettingsPage::Communication, page);
     EXPECT_EQ(net.interfaceChoice, "eth1");
     EXPECT_EQ(store.GetProfileString(kSectionCom, "COMIF", "-"), "eth1");

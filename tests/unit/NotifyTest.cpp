@@ -53,9 +53,9 @@ class Notify : public AppFixture, public ::testing::WithParamInterface<Case> {};
 TEST_P(Notify, SoundRestoreAndUnreadMark) {
     const Case& c = GetParam();
     GoOnline();
-    SetSetting(app, &CSettings::RINGFLAG, c.ringFlag);
-    SetSetting(app, &CSettings::FUKUGEN, c.fukugen);
-    SetSetting(app, &CSettings::EXFUKUGEN, c.exFukugen);
+    SetSetting(app, &CSettings::soundTiming, c.ringFlag);
+    SetSetting(app, &CSettings::restoreOnMessage, c.fukugen);
+    SetSetting(app, &CSettings::stayInTray, c.exFukugen);
     if (c.hiddenInTray)
         app.HideIntoTray();
     app.SetAway(c.away != 0);
@@ -98,8 +98,8 @@ class RestoreBy : public AppFixture {};
 // double click, the restore command, a notification's click) takes it.
 TEST_F(RestoreBy, AMessageRestoresWithoutTheKeyboardTheUserWithIt) {
     GoOnline();
-    Set(&CSettings::FUKUGEN, 1);
-    Set(&CSettings::EXFUKUGEN, 0);
+    Set(&CSettings::restoreOnMessage, 1);
+    Set(&CSettings::stayInTray, 0);
     app.HideIntoTray();
     Deliver(BuildMessage(0, 0, "hanako", "hi"));
     EXPECT_FALSE(app.HiddenInTray());
@@ -117,14 +117,14 @@ TEST(NotifySound, BeepOrWaveAfterStoppingTheCurrentSound) {
         SCOPED_TRACE(ring);
         CFakeSound sound;
         CSettings settings;
-        settings.RING = static_cast<SoundChoice>(ring);
-        settings.WAVEFILE = "/usr/share/sounds/chime.wav";
+        settings.soundChoice = static_cast<SoundChoice>(ring);
+        settings.waveFile = "/usr/share/sounds/chime.wav";
         CResidence residence(settings, &sound, {});
         residence.PlayNotifySound();
         EXPECT_EQ(sound.stops, 1);
         EXPECT_EQ(sound.beeps, ring != 0 ? 1 : 0);
         EXPECT_EQ(sound.waves, ring != 0 ? std::vector<std::string>{}
-                                         : std::vector<std::string>{settings.WAVEFILE});
+                                         : std::vector<std::string>{settings.waveFile});
     }
 }
 

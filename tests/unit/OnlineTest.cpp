@@ -59,19 +59,19 @@ TEST_F(Online, FailedOpenStaysOffline) {
 }
 
 TEST_F(Online, NicknameFromSettingsIsKept) {
-    SetSetting(app, &CSettings::NAMESTR, text::Sjis("たろう"));
-    SetSetting(app, &CSettings::NAMEFLAG, 1);
+    SetSetting(app, &CSettings::nickname, text::Sjis("たろう"));
+    SetSetting(app, &CSettings::ownNickname, 1);
     GoOnline();
     EXPECT_EQ(app.Presence().Nickname(), text::Sjis("たろう"));
 }
 
 TEST_F(Online, SyncSearchStartsOnlyWithWideRangeAndSyncChosen) {
-    SetSetting(app, &CSettings::COMLIMIT, 1);
-    SetSetting(app, &CSettings::COMCOMP, 0);
+    SetSetting(app, &CSettings::reach, 1);
+    SetSetting(app, &CSettings::syncChoice, 0);
     GoOnline();
     EXPECT_EQ(scheduler.Interval(kSyncTimer), 0);
     app.GoOffline();
-    SetSetting(app, &CSettings::COMCOMP, 1);
+    SetSetting(app, &CSettings::syncChoice, 1);
     GoOnline();
     EXPECT_EQ(scheduler.Interval(kSyncTimer), 200);
 }
@@ -115,7 +115,7 @@ TEST_F(Online, GoingOfflineWhileOfflineOnlySetsStates) {
 }
 
 TEST_F(Online, WideRangeSendsToEachMemberByRoom) {
-    SetSetting(app, &CSettings::COMLIMIT, 1);
+    SetSetting(app, &CSettings::reach, 1);
     GoOnline();
     EXPECT_EQ(app.SendToEveryone(BuildControl(CMD_PROFILE, 0, 0, "taro"), false).sent,
               0); // empty roster
@@ -183,11 +183,11 @@ TEST(Title, Composition) {
     };
     const std::string partner = "hanako";
     for (const TitleCase& c : cases) {
+        const auto language = static_cast<TitleLanguage>(c.titleMode);
         const TitleState state{
-            c.titleMode, c.online != 0, "taro", c.room, c.loveCall ? &partner : nullptr,
-            c.away != 0};
+            language, c.online != 0, "taro", c.room, c.loveCall ? &partner : nullptr, c.away != 0};
         EXPECT_EQ(text::Cp932ToUtf8(ComposeTitle(state)), c.expected);
-        EXPECT_EQ(text::Cp932ToUtf8(ProgramTitle(c.titleMode)),
+        EXPECT_EQ(text::Cp932ToUtf8(ProgramTitle(language)),
                   c.titleMode ? "Velto for Win32" : "ポルカミン");
     }
 }

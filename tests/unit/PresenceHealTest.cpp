@@ -20,9 +20,9 @@ class QuietResync : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        Set(&CSettings::COMLIMIT, 1);
-        Set(&CSettings::COMCOMP, 1);
-        Set(&CSettings::COMADDR, "10.1.2.3");
+        Set(&CSettings::reach, 1);
+        Set(&CSettings::syncChoice, 1);
+        Set(&CSettings::syncAddress, "10.1.2.3");
         app.UsePorts(30001, 29969);
     }
     // Online, with the first search answered by the sync address.
@@ -106,11 +106,11 @@ TEST_F(QuietResync, OnlyWhileTheReachAndTheSyncAreOnAndNoSearchRuns) {
     };
     const Case cases[] = {
         {"default", [] {}, true, true},
-        {"never", [&] { Set(&CSettings::COMRESYNC, 0); }, false, false},
-        {"own segment", [&] { Set(&CSettings::COMLIMIT, 0); }, true, false},
-        {"no sync address chosen", [&] { Set(&CSettings::COMCOMP, 0); }, true, false},
-        {"empty sync address", [&] { Set(&CSettings::COMADDR, ""); }, true, false},
-        {"a search still running", [&] { Set(&CSettings::COMFUZZY, 1); }, true, false},
+        {"never", [&] { Set(&CSettings::resyncSeconds, 0); }, false, false},
+        {"own segment", [&] { Set(&CSettings::reach, 0); }, true, false},
+        {"no sync address chosen", [&] { Set(&CSettings::syncChoice, 0); }, true, false},
+        {"empty sync address", [&] { Set(&CSettings::syncAddress, ""); }, true, false},
+        {"a search still running", [&] { Set(&CSettings::fuzzySync, 1); }, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -128,10 +128,10 @@ TEST_F(QuietResync, OnlyWhileTheReachAndTheSyncAreOnAndNoSearchRuns) {
         EXPECT_EQ(scheduler.Interval(kResyncTimer), 0);
         EXPECT_EQ(scheduler.Interval(kResyncAnswerTimer), 0);
         app.ApplySettings(CSettings{});
-        Set(&CSettings::COMLIMIT, 1);
-        Set(&CSettings::COMCOMP, 1);
-        Set(&CSettings::COMADDR, "10.1.2.3");
-        Set(&CSettings::COMSTLINE, 1);
+        Set(&CSettings::reach, 1);
+        Set(&CSettings::syncChoice, 1);
+        Set(&CSettings::syncAddress, "10.1.2.3");
+        Set(&CSettings::startOnline, 1);
     }
 }
 
@@ -207,7 +207,7 @@ TEST_F(SilentMembers, ASilentMemberIsAskedThriceThenDroppedAndAnyDatagramCountsA
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        Set(&CSettings::COMSILENT, c.silentSeconds);
+        Set(&CSettings::silentSeconds, c.silentSeconds);
         GoOnline();
         const MemberKey hanako = AddMember("192.168.1.30", 29969, "hanako");
         ForgetArrangement();

@@ -87,7 +87,7 @@ TEST_F(Reentrancy, OverLongTextToFiveMembersWarnsOnceAndSendsNothing) {
     window.selected = five;
     net.Clear();
     window.input.text = std::string(1025, 'x');
-    app.SendToSelected();
+    SendTyped(SendTo::Selected);
     EXPECT_EQ(window.boxes.size(), 1u);
     EXPECT_TRUE(net.sent.empty());
     EXPECT_TRUE(Lines().empty());
@@ -99,7 +99,7 @@ TEST_F(Reentrancy, PartnerLeavingWhileAWarningIsOpenEndsTheLoveCall) {
                                        AddMember("10.0.0.2", 29969, "b")};
     window.selected = selected;
     window.input.text = std::string(1025, 'x');
-    app.SendToSelected(); // the warning is open now
+    SendTyped(SendTo::Selected); // the warning is open now
     Deliver(BuildControl(CMD_LEAVE, 0, 0, "jiro"), "10.0.0.9");
     // The leave of the real partner was recognised, and the love call stays
     // ended: nothing put the partner back.

@@ -59,7 +59,7 @@ TEST_F(ScriptLine, ANicknameSharedByManyReachesAsManyAsASelection) {
     for (std::uint16_t port = 5000; port < 5040; ++port)
         AddMember("10.0.0.1", port, "bot");
     ASSERT_EQ(app.SendLine("hi", {"bot"}).refusal, LineRefusal::None);
-    EXPECT_EQ(net.sent.size(), CSender::kMaxSelected);
+    EXPECT_EQ(net.sent.size(), CMessages::kMaxSelected);
 }
 
 TEST_F(ScriptLine, RefusalsSendNothingShowNothingAndKeepNoHistory) {

@@ -32,7 +32,7 @@ protected:
 TEST_F(Sending, ToEverybodyGoesToTheGroupWithEcho) {
     MoveTo(4);
     Type("hello");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     ASSERT_EQ(net.sent.size(), 1u);
     EXPECT_TRUE(net.sent[0].toGroup);
     EXPECT_EQ(Hex(net.sent[0].bytes), Hex(BuildMessage(4, 0, "taro", "hello")));
@@ -47,7 +47,7 @@ TEST_F(Sending, LengthLimitIs1024Bytes) {
     for (int i = 0; i < 512; ++i)
         exact += S("あ");
     Type(exact);
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     ASSERT_EQ(net.sent.size(), 1u);
     EXPECT_EQ(net.sent[0].bytes.size(), 1024u + 30u);
     EXPECT_TRUE(window.boxes.empty());
@@ -55,7 +55,7 @@ TEST_F(Sending, LengthLimitIs1024Bytes) {
     net.Clear();
     window.display.appended.clear();
     Type(exact + "a");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     EXPECT_TRUE(net.sent.empty());
     EXPECT_TRUE(Lines().empty());
     ASSERT_EQ(window.boxes.size(), 1u);
@@ -66,9 +66,9 @@ TEST_F(Sending, LengthLimitIs1024Bytes) {
 }
 
 TEST_F(Sending, EmptyInputSendsNothing) {
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     Select({AddMember("10.0.0.1", 5000, "a")});
-    app.SendToSelected();
+    SendTyped(SendTo::Selected);
     EXPECT_TRUE(net.sent.empty());
     EXPECT_TRUE(Lines().empty());
     EXPECT_TRUE(window.input.history.empty());
@@ -77,15 +77,15 @@ TEST_F(Sending, EmptyInputSendsNothing) {
 TEST_F(Sending, HistoryKeepsOneEntryRegardlessOfCase) {
     for (const char* text : {"abc", "xyz", "ABC"}) {
         Type(text);
-        app.SendToAll();
+        SendTyped(SendTo::Everybody);
     }
     EXPECT_EQ(window.input.history, (std::vector<std::string>{"ABC", "xyz"}));
     // The trail byte of a double-byte character is not a letter.
     Type(S("ア")); // 83 41: the second byte is 'A'
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     Type("\x83"
          "a");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     EXPECT_EQ(window.input.history.size(), 4u);
 }
 
@@ -101,46 +101,46 @@ TEST_F(Sending, HistoryFoldsFullWidthLettersToo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.earlier << " / " << c.later);
-        SetSetting(app, &CSettings::RIREKINUM, 0); // empties the history
-        SetSetting(app, &CSettings::RIREKINUM, 10);
+        SetSetting(app, &CSettings::historyLength, 0); // empties the history
+        SetSetting(app, &CSettings::historyLength, 10);
         Type(S(c.earlier));
-        app.SendToAll();
+        SendTyped(SendTo::Everybody);
         Type(S(c.later));
-        app.SendToAll();
+        SendTyped(SendTo::Everybody);
         EXPECT_EQ(window.input.history.size(), c.same ? 1u : 2u);
         EXPECT_EQ(window.input.history.front(), S(c.later));
     }
 }
 
 TEST_F(Sending, HistoryLengthDropsTheOldestOrMovesARepeat) {
-    SetSetting(app, &CSettings::RIREKINUM, 10);
+    SetSetting(app, &CSettings::historyLength, 10);
     for (int i = 0; i < 10; ++i) {
         char entry[8];
         std::snprintf(entry, sizeof entry, "m%d", i); // GCC 12 -O3 misreads "m" + to_string
         Type(entry);
-        app.SendToAll();
+        SendTyped(SendTo::Everybody);
     }
     ASSERT_EQ(window.input.history.size(), 10u);
     Type("m10");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     ASSERT_EQ(window.input.history.size(), 10u);
     EXPECT_EQ(window.input.history.front(), "m10");
     EXPECT_EQ(window.input.history.back(), "m1");
 
     Type("m5");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     EXPECT_EQ(window.input.history, (std::vector<std::string>{"m5", "m10", "m9", "m8", "m7", "m6",
                                                               "m4", "m3", "m2", "m1"}));
 }
 
 TEST_F(Sending, HistoryLimitOutsideTheSettingsRange) {
-    SetSetting(app, &CSettings::RIREKINUM, 0);
+    SetSetting(app, &CSettings::historyLength, 0);
     Type("a");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     EXPECT_TRUE(window.input.history.empty());
-    SetSetting(app, &CSettings::RIREKINUM, -5); // taken as it is: no entry stays either
+    SetSetting(app, &CSettings::historyLength, -5); // taken as it is: no entry stays either
     Type("b");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     EXPECT_TRUE(window.input.history.empty());
     EXPECT_EQ(Lines(), (std::vector<std::string>{"(taro) a", "(taro) b"}));
 }
@@ -161,12 +161,12 @@ TEST_F(Sending, EnterByNoEnterAndSelection) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "NOENTER " << c.noEnter << " selection " << c.selection);
         net.Clear();
-        SetSetting(app, &CSettings::NOENTER, c.noEnter);
+        SetSetting(app, &CSettings::enterSends, c.noEnter);
         window.selected.clear();
         if (c.selection)
             Select({member});
         Type("hi");
-        app.EnterAction();
+        SendTyped(SendTo::AsEnterSends);
         int group = 0, members = 0;
         for (const SentDatagram& d : net.sent)
             (d.toGroup ? group : members)++;
@@ -177,12 +177,12 @@ TEST_F(Sending, EnterByNoEnterAndSelection) {
 }
 
 TEST_F(Sending, ToSelectedIsOneUnicastPerMemberWithItsOwnEcho) {
-    SetSetting(app, &CSettings::TIMEVIEW, 0);
+    SetSetting(app, &CSettings::timeStamps, 0);
     const MemberKey a = AddMember("10.0.0.1", 5000, "hanako");
     const MemberKey b = AddMember("10.0.0.2", 5001, "jiro");
     Select({b, a});
     Type("hi");
-    app.SendToSelected();
+    SendTyped(SendTo::Selected);
     ASSERT_EQ(net.sent.size(), 2u);
     EXPECT_EQ(net.sent[0].address, "10.0.0.2");
     EXPECT_EQ(net.sent[0].port, 5001);
@@ -199,9 +199,8 @@ TEST_F(Sending, AtMostThirtySelectedReceive) {
     std::vector<MemberKey> members;
     for (int i = 1; i <= 31; ++i)
         members.push_back(AddMember(("10.0.0." + std::to_string(i)).c_str(), 5000, "m"));
-    window.selected = members;
-    Type("hi");
-    app.SendToSelected();
+    // The core holds to the bound whatever selection it is handed.
+    EXPECT_EQ(app.Send("hi", {SendTo::Selected, members}), AfterSend::ClearInput);
     ASSERT_EQ(net.sent.size(), 30u);
     EXPECT_EQ(net.sent.front().address, "10.0.0.1");
     EXPECT_EQ(net.sent.back().address, "10.0.0.30");
@@ -214,15 +213,25 @@ TEST_F(Sending, MemberThatLeftStopsTheLoop) {
     Select({a, b, c});
     Quietly([&] { Deliver(BuildControl(CMD_LEAVE, 0, 0, "b"), "10.0.0.2", 5000); });
     Type("hi");
-    app.SendToSelected();
+    SendTyped(SendTo::Selected);
     ASSERT_EQ(net.sent.size(), 1u);
     EXPECT_EQ(net.sent[0].address, "10.0.0.1");
     EXPECT_EQ(window.input.text, "");
 }
 
+TEST_F(Sending, ALineGoesOutWithoutAWindow) {
+    // The text comes with the call: no window needs to be there to hold it.
+    app.DetachWindow();
+    EXPECT_EQ(app.Send("hi", {SendTo::Everybody, {}}), AfterSend::ClearInput);
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_TRUE(net.sent[0].toGroup);
+    EXPECT_EQ(app.History().Entries(), std::vector<std::string>{"hi"});
+    EXPECT_NE(app.Display().Text().find("(taro) hi"), std::string::npos);
+}
+
 TEST_F(Sending, NoSelectionKeepsTheText) {
     Type("hi");
-    app.SendToSelected();
+    SendTyped(SendTo::Selected);
     EXPECT_TRUE(net.sent.empty());
     EXPECT_EQ(window.input.text, "hi");
     EXPECT_TRUE(window.input.history.empty());
@@ -231,7 +240,7 @@ TEST_F(Sending, NoSelectionKeepsTheText) {
 TEST_F(Sending, LoveCallSendsToThePartnerOnly) {
     SetPartner("10.0.0.9", 6000, "hanako");
     Type("hi");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     ASSERT_EQ(net.sent.size(), 1u);
     EXPECT_FALSE(net.sent[0].toGroup);
     EXPECT_EQ(net.sent[0].address, "10.0.0.9");
@@ -244,7 +253,7 @@ TEST_F(Sending, SelectedDuringLoveCallLeavesThePartnerSet) {
     SetPartner("10.0.0.9", 6000, "hanako");
     Select({AddMember("10.0.0.1", 5000, "a"), AddMember("10.0.0.2", 5000, "b")});
     Type("hi");
-    app.SendToSelected();
+    SendTyped(SendTo::Selected);
     ASSERT_EQ(net.sent.size(), 2u);
     EXPECT_EQ(net.sent[0].address, "10.0.0.1");
     EXPECT_EQ(net.sent[1].address, "10.0.0.2");
@@ -261,7 +270,7 @@ TEST_F(Sending, SendingEndsAwayEvenOffline) {
     ASSERT_NE(text::Cp932ToUtf8(window.title).find("離席中"), std::string::npos);
     net.Clear();
     Type("hi");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     EXPECT_EQ(app.Presence().IsAway(), 0);
     EXPECT_FALSE(window.checked[Command::Away]);
     EXPECT_FALSE(window.pressed[Command::Away]);
@@ -271,12 +280,12 @@ TEST_F(Sending, SendingEndsAwayEvenOffline) {
 }
 
 TEST_F(Sending, TimeStampedEchoes) {
-    SetSetting(app, &CSettings::TIMEVIEW, 1);
+    SetSetting(app, &CSettings::timeStamps, 1);
     Type("hello");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     SetPartner("10.0.0.9", 6000, "hanako");
     Type("hi");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     ASSERT_EQ(Lines().size(), 2u);
     const std::string stamp = R"(([01]\d|2[0-3]):[0-5]\d:[0-5]\d )";
     EXPECT_TRUE(std::regex_match(Lines()[0], std::regex(stamp + R"(\(taro\) hello)")))
@@ -287,7 +296,7 @@ TEST_F(Sending, TimeStampedEchoes) {
 
 TEST_F(Sending, TextIsNeverAFormat) {
     Type("%s%n%x");
-    app.SendToAll();
+    SendTyped(SendTo::Everybody);
     EXPECT_EQ(Lines(), std::vector<std::string>{"(taro) %s%n%x"});
 }
 

@@ -179,14 +179,14 @@ TEST(SettingsSync, RestartAndNarrowingComparedWithTheValuesBefore) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CSettings before, page;
-        before.COMLIMIT = static_cast<Reach>(c.before.limit);
-        before.COMCOMP = static_cast<SyncChoice>(c.before.comp);
-        before.COMADDR = c.before.addr;
-        before.COMFUZZY = c.before.fuzzy;
-        page.COMLIMIT = static_cast<Reach>(c.page.limit);
-        page.COMCOMP = static_cast<SyncChoice>(c.page.comp);
-        page.COMADDR = c.page.addr;
-        page.COMFUZZY = c.page.fuzzy;
+        before.reach = static_cast<Reach>(c.before.limit);
+        before.syncChoice = static_cast<SyncChoice>(c.before.comp);
+        before.syncAddress = c.before.addr;
+        before.fuzzySync = static_cast<OnOff>(c.before.fuzzy);
+        page.reach = static_cast<Reach>(c.page.limit);
+        page.syncChoice = static_cast<SyncChoice>(c.page.comp);
+        page.syncAddress = c.page.addr;
+        page.fuzzySync = static_cast<OnOff>(c.page.fuzzy);
         const SyncChange change = DecideSyncChange(before, page);
         EXPECT_EQ(change.narrowed, c.narrowed);
         EXPECT_EQ(change.restart, c.restart);

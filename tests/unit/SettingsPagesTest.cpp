@@ -55,7 +55,7 @@ protected:
     void TypeHistory(int count) {
         for (int i = 0; i < count; ++i) {
             window.input.text = "line " + std::to_string(i);
-            app.SendToAll();
+            SendTyped(SendTo::Everybody);
         }
     }
 };
@@ -95,44 +95,44 @@ TEST_F(SettingsPages, OkWithoutChangesWritesExactlyThePagesKeysInOrder) {
 
 TEST_F(SettingsPages, ScreenPageStoresTheFontPairOnlyWithAFace) {
     CSettings page = app.Settings();
-    std::memcpy(&page.LFLOGF[28], "Noto Sans", 9);
-    page.LFSIZE = "10";
-    page.LFFORE = 2;
-    page.LFBACK = 2; // the same colour twice is allowed
+    std::memcpy(&page.logFont[28], "Noto Sans", 9);
+    page.fontSize = "10";
+    page.foreColor = 2;
+    page.backColor = 2; // the same colour twice is allowed
     const std::vector<std::string> keys = Confirm(SettingsPage::Screen, page);
     ASSERT_EQ(keys.size(), 10u);
     EXPECT_EQ(keys[8], "Velto_Conf/LFSIZE");
     EXPECT_EQ(keys[9], "Velto_Conf/LFLOGF");
     EXPECT_EQ(store.GetProfileBinary(kSectionConf, "LFLOGF")->size(), kLogFontSize);
-    EXPECT_EQ(app.Settings().LFSIZE, "10");
-    EXPECT_EQ(app.Settings().LFBACK, 2);
+    EXPECT_EQ(app.Settings().fontSize, "10");
+    EXPECT_EQ(app.Settings().backColor, 2);
 
     // Without a face the stored font stays as it was.
     CSettings none = app.Settings();
-    none.LFLOGF.fill(0);
-    none.LFSIZE = "33";
+    none.logFont.fill(0);
+    none.fontSize = "33";
     EXPECT_EQ(Confirm(SettingsPage::Screen, none).size(), 8u);
-    EXPECT_EQ(FaceNameOf(app.Settings().LFLOGF), "Noto Sans");
-    EXPECT_EQ(app.Settings().LFSIZE, "10");
+    EXPECT_EQ(FaceNameOf(app.Settings().logFont), "Noto Sans");
+    EXPECT_EQ(app.Settings().fontSize, "10");
 }
 
 TEST_F(SettingsPages, RadioGroupWithoutAChoiceStoresMinusOne) {
     CSettings page = app.Settings();
-    page.OPENMODE = static_cast<StartMode>(RadioButtonFor(7, 3));
+    page.startMode = static_cast<StartMode>(RadioButtonFor(7, 3));
     Confirm(SettingsPage::Screen, page);
     EXPECT_EQ(store.GetProfileInt(kSectionConf, "OPENMODE", 0), -1);
 }
 
 TEST_F(SettingsPages, NicknameFlagWithoutNicknameIsTurnedOff) {
     GoOnline();
-    Set(&CSettings::NAMESTR, std::string());
+    Set(&CSettings::nickname, std::string());
     CSettings page = app.Settings();
-    page.NAMEFLAG = 1;
+    page.ownNickname = OnOff::On;
     Confirm(SettingsPage::General, page);
     EXPECT_EQ(store.GetProfileInt(kSectionConf, "NAMEFLAG", -1), 0);
     EXPECT_EQ(app.Presence().Nickname(), "taro"); // the login name
 
-    page.NAMESTR = S("はなこ");
+    page.nickname = S("はなこ");
     Confirm(SettingsPage::General, page);
     EXPECT_EQ(store.GetProfileInt(kSectionConf, "NAMEFLAG", -1), 1);
     EXPECT_EQ(U(app.Presence().Nickname()), "はなこ");
@@ -143,10 +143,10 @@ TEST_F(SettingsPages, NicknameFlagWithoutNicknameIsTurnedOff) {
 
 TEST_F(SettingsPages, NicknameOffWhileOfflineWaitsForTheNextGoingOnline) {
     CSettings page = app.Settings();
-    page.NAMEFLAG = 1;
-    page.NAMESTR = S("はなこ");
+    page.ownNickname = OnOff::On;
+    page.nickname = S("はなこ");
     Confirm(SettingsPage::General, page);
-    page.NAMEFLAG = 0;
+    page.ownNickname = OnOff::Off;
     Confirm(SettingsPage::General, page);
     EXPECT_EQ(U(app.Presence().Nickname()), "はなこ");
     app.AnnounceProfile();
@@ -157,34 +157,34 @@ TEST_F(SettingsPages, NicknameOffWhileOfflineWaitsForTheNextGoingOnline) {
 
 TEST_F(SettingsPages, LogFlagWithoutFileIsOffAndAnEmptyReplyKeepsTheOld) {
     CSettings page = app.Settings();
-    page.LOGFLAG = 1;
-    page.RESMESSAGE.clear();
-    page.NOENTER = EnterSends::SelectedOrEverybody;
+    page.keepLog = OnOff::On;
+    page.awayMessage.clear();
+    page.enterSends = EnterSends::SelectedOrEverybody;
     Confirm(SettingsPage::Other, page);
-    EXPECT_EQ(app.Settings().LOGFLAG, 0);
+    EXPECT_EQ(app.Settings().keepLog, OnOff::Off);
     EXPECT_EQ(store.GetProfileInt(kSectionConf, "LOGFLAG", -1), 0);
-    EXPECT_EQ(U(app.Settings().RESMESSAGE), "現在私は、離席中です");
+    EXPECT_EQ(U(app.Settings().awayMessage), "現在私は、離席中です");
     EXPECT_EQ(U(store.GetProfileString(kSectionConf, "RESMESSAGE", "")), "現在私は、離席中です");
     EXPECT_EQ(store.GetProfileInt(kSectionConf, "NOENTER", -1), 2);
 
-    page.LOGFLAG = 1;
-    page.LOGNAME = "/tmp/v.log";
-    page.RESMESSAGE = S("あとで");
+    page.keepLog = OnOff::On;
+    page.logPath = "/tmp/v.log";
+    page.awayMessage = S("あとで");
     Confirm(SettingsPage::Other, page);
-    EXPECT_EQ(app.Settings().LOGFLAG, 1);
-    EXPECT_EQ(U(app.Settings().RESMESSAGE), "あとで");
+    EXPECT_EQ(app.Settings().keepLog, OnOff::On);
+    EXPECT_EQ(U(app.Settings().awayMessage), "あとで");
 }
 
 TEST_F(SettingsPages, NarrowingWarnsOnceAndStopsTheSearch) {
-    Set(&CSettings::COMLIMIT, Reach::BeyondRouters);
-    Set(&CSettings::COMCOMP, SyncChoice::Address);
-    Set(&CSettings::COMADDR, std::string("10.1.2.3"));
-    Set(&CSettings::COMFUZZY, 1);
+    Set(&CSettings::reach, Reach::BeyondRouters);
+    Set(&CSettings::syncChoice, SyncChoice::Address);
+    Set(&CSettings::syncAddress, std::string("10.1.2.3"));
+    Set(&CSettings::fuzzySync, 1);
     GoOnline();
     scheduler.Fire(kSyncTimer);
     ASSERT_TRUE(app.SyncSearchRunning());
     CSettings page = app.Settings();
-    page.COMLIMIT = Reach::Segment;
+    page.reach = Reach::Segment;
     Confirm(SettingsPage::Communication, page);
     ASSERT_EQ(window.boxes.size(), 1u);
     EXPECT_EQ(U(window.boxes[0]),
@@ -197,9 +197,9 @@ TEST_F(SettingsPages, NarrowingWarnsOnceAndStopsTheSearch) {
 }
 
 TEST_F(SettingsPages, ChangedSyncSettingsRestartTheSearchFromScratch) {
-    Set(&CSettings::COMLIMIT, Reach::BeyondRouters);
-    Set(&CSettings::COMCOMP, SyncChoice::Address);
-    Set(&CSettings::COMADDR, std::string("10.1.2.3"));
+    Set(&CSettings::reach, Reach::BeyondRouters);
+    Set(&CSettings::syncChoice, SyncChoice::Address);
+    Set(&CSettings::syncAddress, std::string("10.1.2.3"));
     GoOnline();
     scheduler.Fire(kSyncTimer); // the one probe
     scheduler.Fire(kSyncTimer); // and the failure
@@ -208,8 +208,8 @@ TEST_F(SettingsPages, ChangedSyncSettingsRestartTheSearchFromScratch) {
     EXPECT_EQ(scheduler.Interval(kSyncTimer), 0); // nothing changed: no restart
 
     CSettings page = app.Settings();
-    page.COMFUZZY = 1;
-    page.COMADDR = "10.1.2.9";
+    page.fuzzySync = OnOff::On;
+    page.syncAddress = "10.1.2.9";
     Confirm(SettingsPage::Communication, page);
     EXPECT_EQ(scheduler.Interval(kSyncTimer), 200);
     net.Clear();
@@ -222,9 +222,9 @@ TEST_F(SettingsPages, ChangedSyncSettingsRestartTheSearchFromScratch) {
 
 TEST_F(SettingsPages, RestartWhileOfflineEndsAtTheFirstTick) {
     CSettings page = app.Settings();
-    page.COMLIMIT = Reach::BeyondRouters;
-    page.COMCOMP = SyncChoice::Address;
-    page.COMADDR = "10.1.2.3";
+    page.reach = Reach::BeyondRouters;
+    page.syncChoice = SyncChoice::Address;
+    page.syncAddress = "10.1.2.3";
     Confirm(SettingsPage::Communication, page);
     ASSERT_TRUE(scheduler.Fire(kSyncTimer));
     EXPECT_EQ(scheduler.Interval(kSyncTimer), 0);
@@ -238,7 +238,7 @@ TEST_F(SettingsPages, SoundPageSilencesTheTestOnOk) {
     EXPECT_EQ(sound.waves, std::vector<std::string>{"/x.wav"});
     const int stops = sound.stops;
     CSettings page = app.Settings();
-    page.RINGFLAG = SoundTiming::StillOutOfSight;
+    page.soundTiming = SoundTiming::StillOutOfSight;
     Confirm(SettingsPage::Sound, page);
     EXPECT_EQ(sound.stops, stops + 1);
     EXPECT_EQ(store.GetProfileInt(kSectionConf, "RINGFLAG", -1), 1);
@@ -251,7 +251,7 @@ TEST_F(SettingsPages, ClosingTheSheetTrimsTheHistory) {
     app.CloseSettingsSheet({}); // Cancel: nothing to trim
     EXPECT_EQ(app.History().Entries().size(), 30u);
     CSettings page = app.Settings();
-    page.RIREKINUM = 10;
+    page.historyLength = 10;
     app.CloseSettingsSheet(Ended(true, 0, {{SettingsPage::General, page}}));
     ASSERT_EQ(app.History().Entries().size(), 10u);
     EXPECT_EQ(app.History().Entries().front(), "line 29");
@@ -266,11 +266,11 @@ TEST_F(SettingsPages, OkConfirmsTheShownPagesInTabOrderThenTheyTakeEffect) {
     TypeHistory(12);
     ASSERT_TRUE(app.SettingsSheet().Open());
     CSettings general = app.Settings();
-    general.NAMEFLAG = 1;
-    general.NAMESTR = S("はなこ");
-    general.RIREKINUM = 10;
+    general.ownNickname = OnOff::On;
+    general.nickname = S("はなこ");
+    general.historyLength = 10;
     CSettings other = app.Settings();
-    other.NOENTER = EnterSends::Nothing;
+    other.enterSends = EnterSends::Nothing;
     std::vector<std::string> seen; // what had happened when the window followed
     window.onFollowSettings = [&] {
         seen.push_back(U(window.title));
@@ -289,7 +289,7 @@ TEST_F(SettingsPages, OkConfirmsTheShownPagesInTabOrderThenTheyTakeEffect) {
         for (const SettingKey* k : PageKeys(page))
             keys.push_back(std::string(k->section) + "/" + k->key);
     EXPECT_EQ(store.written, keys);
-    EXPECT_EQ(app.Settings().NOENTER, EnterSends::Nothing);
+    EXPECT_EQ(app.Settings().enterSends, EnterSends::Nothing);
     EXPECT_EQ(window.settingsFollowed, 1);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_NE(seen[0].find("はなこ"), std::string::npos) << seen[0];
@@ -307,8 +307,8 @@ TEST_F(SettingsPages, OkConfirmsTheShownPagesInTabOrderThenTheyTakeEffect) {
 TEST_F(SettingsPages, CancelWritesNothingAndSilencesTheSoundTest) {
     GoOnline();
     CSettings general = app.Settings();
-    general.NAMEFLAG = 1;
-    general.NAMESTR = S("はなこ");
+    general.ownNickname = OnOff::On;
+    general.nickname = S("はなこ");
     const std::string title = window.title;
     for (bool soundShown : {false, true}) {
         SCOPED_TRACE(soundShown);
@@ -324,7 +324,7 @@ TEST_F(SettingsPages, CancelWritesNothingAndSilencesTheSoundTest) {
         EXPECT_TRUE(net.sent.empty());
         EXPECT_EQ(window.settingsFollowed, 0);
         EXPECT_EQ(window.title, title);
-        EXPECT_EQ(app.Settings().NAMEFLAG, 0);
+        EXPECT_EQ(app.Settings().ownNickname, OnOff::Off);
         EXPECT_EQ(sound.stops, stops + (soundShown ? 1 : 0));
         EXPECT_FALSE(app.SettingsSheet().IsOpen());
         EXPECT_EQ(app.SettingsSheet().LastPage(), 1);

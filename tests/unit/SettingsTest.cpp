@@ -12,20 +12,20 @@ TEST(Settings, FirstStartGivesDefaultsAndWritesNothing) {
     CMemoryProfileStore store;
     CSettings s;
     LoadSettingsFromStore(store, s);
-    EXPECT_EQ(s.FEPFLAG, 1);
-    EXPECT_EQ(s.FUKUGEN, 1);
-    EXPECT_EQ(s.RIREKINUM, 30);
-    EXPECT_EQ(s.ENDCONFIRM, 1);
-    EXPECT_EQ(s.MEMBERVIEW, 1);
-    EXPECT_EQ(s.ORIKAESI, 160);
-    EXPECT_EQ(s.COMSTLINE, 1);
-    EXPECT_EQ(s.LFFORE, 0);
-    EXPECT_EQ(s.LFBACK, 15);
-    EXPECT_EQ(s.WIN_W, 330);
-    EXPECT_EQ(s.WIN_H, 250);
-    EXPECT_EQ(s.TOOLVIEW, 1);
-    EXPECT_EQ(text::Cp932ToUtf8(s.RESMESSAGE), "現在私は、離席中です");
-    for (std::uint8_t b : s.LFLOGF)
+    EXPECT_EQ(s.inputMethodOnFocus, 1);
+    EXPECT_EQ(s.restoreOnMessage, OnOff::On);
+    EXPECT_EQ(s.historyLength, 30);
+    EXPECT_EQ(s.confirmExit, OnOff::On);
+    EXPECT_EQ(s.memberList, OnOff::On);
+    EXPECT_EQ(s.wrapWidth, 160);
+    EXPECT_EQ(s.startOnline, OnOff::On);
+    EXPECT_EQ(s.foreColor, 0);
+    EXPECT_EQ(s.backColor, 15);
+    EXPECT_EQ(s.windowWidth, 330);
+    EXPECT_EQ(s.windowHeight, 250);
+    EXPECT_EQ(s.toolBarShown, OnOff::On);
+    EXPECT_EQ(text::Cp932ToUtf8(s.awayMessage), "現在私は、離席中です");
+    for (std::uint8_t b : s.logFont)
         EXPECT_EQ(b, 0);
     EXPECT_EQ(store.writes, 0);
     EXPECT_EQ(store.Size(), 0u);
@@ -41,11 +41,11 @@ TEST(Settings, StoredValuesAreReadFromTheirSections) {
     store.WriteProfileInt(kSectionConf, "COMSTLINE", 0);
     CSettings s;
     LoadSettingsFromStore(store, s);
-    EXPECT_EQ(s.ORIKAESI, 40);
-    EXPECT_EQ(s.COMLIMIT, Reach::BeyondRouters);
-    EXPECT_EQ(s.WIN_X, 77);
-    EXPECT_EQ(s.NAMESTR, text::Sjis("たろう"));
-    EXPECT_EQ(s.COMSTLINE, 1);
+    EXPECT_EQ(s.wrapWidth, 40);
+    EXPECT_EQ(s.reach, Reach::BeyondRouters);
+    EXPECT_EQ(s.windowX, 77);
+    EXPECT_EQ(s.nickname, text::Sjis("たろう"));
+    EXPECT_EQ(s.startOnline, OnOff::On);
 }
 
 TEST(Settings, OldLayoutIsRemovedOnceWhenMarked) {
@@ -79,7 +79,7 @@ TEST(Settings, FontDescriptionIsTakenOnlyAtItsFullLength) {
         store.WriteProfileBinary(kSectionConf, "LFLOGF", std::vector<std::uint8_t>(c.length, 0x41));
         CSettings s;
         LoadSettingsFromStore(store, s);
-        EXPECT_EQ(s.LFLOGF[0] == 0x41, c.taken) << c.length;
+        EXPECT_EQ(s.logFont[0] == 0x41, c.taken) << c.length;
     }
 }
 
@@ -89,10 +89,10 @@ TEST(Settings, EachKeyHasAFieldOfItsOwn) {
     const CSettings owner;
     for (const SettingKey& k : SettingKeys())
         EXPECT_EQ(FindSettingKey(owner, k.address(owner)), &k) << k.key;
-    EXPECT_STREQ(KeyOf(&CSettings::RIREKINUM)->key, "RIREKINUM");
-    EXPECT_STREQ(KeyOf(&CSettings::OPENMODE)->key, "OPENMODE");
-    EXPECT_STREQ(KeyOf(&CSettings::COMIF)->key, "COMIF");
-    EXPECT_STREQ(KeyOf(&CSettings::LFLOGF)->key, "LFLOGF");
+    EXPECT_STREQ(KeyOf(&CSettings::historyLength)->key, "RIREKINUM");
+    EXPECT_STREQ(KeyOf(&CSettings::startMode)->key, "OPENMODE");
+    EXPECT_STREQ(KeyOf(&CSettings::interfaceChoice)->key, "COMIF");
+    EXPECT_STREQ(KeyOf(&CSettings::logFont)->key, "LFLOGF");
 }
 
 TEST(Settings, ColourIndexOutsideTheTableTakesTheDefault) {
@@ -102,8 +102,8 @@ TEST(Settings, ColourIndexOutsideTheTableTakesTheDefault) {
     for (const Case& c :
          {Case{0, 15, 0, 15}, Case{3, 7, 3, 7}, Case{16, -1, 0, 15}, Case{-5, 99, 0, 15}}) {
         CSettings s;
-        s.LFFORE = c.fore;
-        s.LFBACK = c.back;
+        s.foreColor = c.fore;
+        s.backColor = c.back;
         EXPECT_EQ(s.ForeColorIndex(), c.foreIndex);
         EXPECT_EQ(s.BackColorIndex(), c.backIndex);
     }

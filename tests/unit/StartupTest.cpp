@@ -109,7 +109,6 @@ TEST_F(Startup, AddressArgumentGoesOnlineEvenWithoutStartupConnectionAndSendsRos
 TEST_F(Startup, FileArgumentStaysOfflineWithoutWelcome) {
     ASSERT_TRUE(app.InitInstance({"/tmp/notes.txt"}, host));
     EXPECT_EQ(app.IsOnline(), 0);
-    EXPECT_EQ(app.FileArgument(), "/tmp/notes.txt");
     EXPECT_TRUE(net.sent.empty());
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(text::Cp932ToUtf8(window.title), "ポルカミン - [ｵﾌﾗｲﾝ]");
@@ -159,7 +158,8 @@ TEST_F(Startup, BesideAnotherInstanceAFailedGoingOnlineHandsOverAndEnds) {
         EXPECT_EQ(h.destroyed, 1);
         // The window is gone for the core: nothing reaches it any more.
         w.title = "gone";
-        a.UpdateTitle();
+        a.SetAway(false); // which retitles the window it has
+
         EXPECT_EQ(w.title, "gone");
         ASSERT_FALSE(w.tray.calls.empty());
         EXPECT_EQ(w.tray.calls.back().op, TrayOp::Delete);

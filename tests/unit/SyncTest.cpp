@@ -13,8 +13,8 @@ class Sync : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        SetSetting(app, &CSettings::COMLIMIT, 1);
-        SetSetting(app, &CSettings::COMCOMP, 1);
+        SetSetting(app, &CSettings::reach, 1);
+        SetSetting(app, &CSettings::syncChoice, 1);
         app.UsePorts(30001, 29969);
         GoOnline();
     }
@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(Sync, WithoutFuzzyOneProbeThenFailure) {
-    SetSetting(app, &CSettings::COMADDR, "10.1.2.3");
+    SetSetting(app, &CSettings::syncAddress, "10.1.2.3");
     ASSERT_EQ(scheduler.Interval(kSyncTimer), 200);
     Tick();
     EXPECT_TRUE(app.SyncSearchRunning());
@@ -50,8 +50,8 @@ TEST_F(Sync, WithoutFuzzyOneProbeThenFailure) {
 }
 
 TEST_F(Sync, FuzzyWalkTriesEveryLastNumberNearestFirst) {
-    SetSetting(app, &CSettings::COMADDR, "10.1.2.3");
-    SetSetting(app, &CSettings::COMFUZZY, 1);
+    SetSetting(app, &CSettings::syncAddress, "10.1.2.3");
+    SetSetting(app, &CSettings::fuzzySync, 1);
     Tick(254);
     const std::vector<std::string> probed = ProbedAddresses();
     ASSERT_EQ(probed.size(), 254u);
@@ -71,8 +71,8 @@ TEST_F(Sync, FuzzyWalkTriesEveryLastNumberNearestFirst) {
 }
 
 TEST_F(Sync, FuzzyWalkFromTheTopSkipsUpwardCandidates) {
-    SetSetting(app, &CSettings::COMADDR, "10.1.2.254");
-    SetSetting(app, &CSettings::COMFUZZY, 1);
+    SetSetting(app, &CSettings::syncAddress, "10.1.2.254");
+    SetSetting(app, &CSettings::fuzzySync, 1);
     Tick(3);
     EXPECT_EQ(ProbedAddresses(),
               (std::vector<std::string>{"10.1.2.254", "10.1.2.253", "10.1.2.252"}));
@@ -88,8 +88,8 @@ TEST_F(Sync, SuccessRateByProbesSent) {
         app.GoOffline();
         GoOnline();
         window.display.appended.clear();
-        SetSetting(app, &CSettings::COMADDR, "10.1.2.3");
-        SetSetting(app, &CSettings::COMFUZZY, 1);
+        SetSetting(app, &CSettings::syncAddress, "10.1.2.3");
+        SetSetting(app, &CSettings::fuzzySync, 1);
         Tick(c.probes);
         EXPECT_EQ(ProbedAddresses().size(), static_cast<std::size_t>(c.probes));
         Deliver(BuildRosterReply(0, "hanako", inet_addr("10.1.2.7"), {}), "10.1.2.7");
@@ -108,7 +108,7 @@ TEST_F(Sync, SuccessRateByProbesSent) {
 TEST_F(Sync, BadAddressEndsTheSearchWithoutALine) {
     for (const char* address : {"", "10.1.2.3x", "255.255.255.255", "host"}) {
         SCOPED_TRACE(address);
-        SetSetting(app, &CSettings::COMADDR, address);
+        SetSetting(app, &CSettings::syncAddress, address);
         app.GoOffline();
         GoOnline(); // the search starts again
         Tick();
@@ -120,7 +120,7 @@ TEST_F(Sync, BadAddressEndsTheSearchWithoutALine) {
 }
 
 TEST_F(Sync, OfflineTicksDoNothing) {
-    SetSetting(app, &CSettings::COMADDR, "10.1.2.3");
+    SetSetting(app, &CSettings::syncAddress, "10.1.2.3");
     Tick();
     app.GoOffline();
     window.display.appended.clear();
@@ -146,8 +146,8 @@ TEST_F(Sync, CooldownTickEnablesReloadAndUserInfo) {
 // members beyond the routers learn the new address from a sync, whether the
 // last search succeeded long ago or is still walking.
 TEST_F(Sync, AnAutomaticRejoinSyncsAgain) {
-    SetSetting(app, &CSettings::COMADDR, "10.1.2.3");
-    SetSetting(app, &CSettings::COMFUZZY, 1);
+    SetSetting(app, &CSettings::syncAddress, "10.1.2.3");
+    SetSetting(app, &CSettings::fuzzySync, 1);
     const std::uint32_t joined = net.hostAddress;
     auto settle = [&](std::uint32_t address) {
         net.hostAddress = address;
@@ -170,7 +170,7 @@ TEST_F(Sync, AnAutomaticRejoinSyncsAgain) {
         {"interface chosen", true,
          [&] {
              CSettings page = app.Settings();
-             page.COMIF = page.COMIF == "eth1" ? "eth2" : "eth1";
+             page.interfaceChoice = page.interfaceChoice == "eth1" ? "eth2" : "eth1";
              app.ConfirmSettingsPage(SettingsPage::Communication, page);
          }},
     };

@@ -13,7 +13,7 @@ enum class Step {
     Message,     // a chat message arrives (it does not restore the window)
     Resize,      // the window gets a new size in the state it is in
     UserRestore, // the task bar button brings a minimized window back
-    Restore,     // double click on the icon, or command 32783
+    Restore,     // double click on the icon, or the restore command
     TrayGoes,
     TrayComes,
 };
@@ -132,7 +132,7 @@ std::ostream& operator<<(std::ostream& out, const Case& c) {
 TEST_P(Tray, PictureFlagAndTitleMark) {
     const Case& c = GetParam();
     GoOnline();
-    Set(&CSettings::FUKUGEN, 0);
+    Set(&CSettings::restoreOnMessage, 0);
     window.tray.available = c.tray;
     window.tray.calls.clear();
     for (Step step : c.steps)

@@ -197,8 +197,8 @@ TEST(WindowLayout, ControlsGoWhereTheSettingsSay) {
         in.clientHeight = c.cy;
         in.inputHeight = kH;
         in.memberWidth = kL;
-        in.EDITPOS = c.editPos;
-        in.MEMBERVIEW = c.memberView;
+        in.inputPlace = static_cast<InputPlace>(c.editPos);
+        in.memberList = static_cast<OnOff>(c.memberView);
         in.toolBarShown = c.toolBar;
         const window::Layout layout = LayOutControls(in);
         EXPECT_EQ(layout.toolBar, c.toolBarRect);
@@ -218,7 +218,7 @@ TEST(WindowLayout, FollowsTheMeasuredSizes) {
     in.clientHeight = 300;
     in.inputHeight = 41;
     in.memberWidth = 52;
-    in.EDITPOS = 1;
+    in.inputPlace = InputPlace::Bottom;
     const window::Layout layout = LayOutControls(in);
     EXPECT_EQ(layout.display, (Rect{0, 28, 448, 231}));
     EXPECT_EQ(layout.members, (Rect{448, 28, 52, 231}));

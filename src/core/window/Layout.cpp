@@ -13,13 +13,13 @@ Layout LayOutControls(const LayoutInput& in) {
     const int cy = in.clientHeight;
     const int t = in.toolBarShown ? kToolBarHeight : 0;
     const int h = in.inputHeight;
-    const int l = in.MEMBERVIEW == 1 ? in.memberWidth : 0;
+    const int l = in.memberList == OnOff::On ? in.memberWidth : 0;
     const int restWidth = AtLeastZero(cx - l);
     const int restHeight = AtLeastZero(cy - t - h);
 
     Layout out;
     out.toolBar = {0, 0, cx, t};
-    if (in.EDITPOS == 0) {
+    if (in.inputPlace == InputPlace::Top) {
         out.input = {0, t, cx, h};
         out.display = {0, t + h, restWidth, restHeight};
         out.members = {cx - l, t + h, l, restHeight};

@@ -3,6 +3,8 @@
 // across the top, the input line above or below the display, and the member
 // list at the display's right edge. Everything in pixels.
 
+#include "core/Settings.h"
+
 namespace window {
 
 // The tool bar's height while it is shown.
@@ -21,8 +23,10 @@ struct LayoutInput {
     int clientHeight = 0;
     int inputHeight = 0; // the input line, as measured from the template
     int memberWidth = 0; // the member list while it is shown
-    int EDITPOS = 0;     // 0: input line on top, anything else: at the bottom
-    int MEMBERVIEW = 1;  // 1: member list shown, anything else: width 0
+    // Top: the input line above the display, anything else below it.
+    InputPlace inputPlace = InputPlace::Top;
+    // On: the member list shown, anything else: width 0.
+    OnOff memberList = OnOff::On;
     bool toolBarShown = true;
 };
 

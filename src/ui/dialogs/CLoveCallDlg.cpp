@@ -17,7 +17,7 @@ CLoveCallDlg::CLoveCallDlg(CChatApp& app, QWidget* parent)
       m_members(m_builder.Control<QListWidget>(dialog_ids::kLoveCallMembers)),
       m_releasing(app.LoveCall().IsSet()) {
     // Filled once: members who come or go meanwhile are not shown.
-    for (const MemberRecord* member : m_app.Roster().InRoom(m_app.Presence().Room())) {
+    for (const MemberRecord* member : m_app.LoveCall().Candidates()) {
         auto* item = new QListWidgetItem(ToQt(member->Name()), m_members);
         item->setData(kAddressRole, QVariant::fromValue(member->address));
         item->setData(kPortRole, QVariant::fromValue(member->port));

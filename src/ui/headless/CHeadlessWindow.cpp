@@ -8,7 +8,7 @@
 
 WindowRect CHeadlessWindow::RestoredRect() const {
     const CSettings& s = m_app.Settings();
-    return {s.WIN_X, s.WIN_Y, s.WIN_W, s.WIN_H};
+    return {s.windowX, s.windowY, s.windowWidth, s.windowHeight};
 }
 
 void CHeadlessWindow::ShowNotice(const std::string& text, const std::string& caption) {

@@ -31,7 +31,7 @@ public:
     void Restore(RestoreCause) override {}
     bool IsActive() const override { return false; }
     WindowRect RestoredRect() const override;
-    bool ToolBarShown() const override { return m_app.Settings().TOOLVIEW == 1; }
+    bool ToolBarShown() const override { return m_app.Settings().toolBarShown == OnOff::On; }
     ITray& Tray() override { return m_tray; }
     void ShowNotice(const std::string& text, const std::string& caption) override;
     // The default button (Yes, OK) answers, on the next turn of the event
@@ -40,8 +40,6 @@ public:
              std::function<void(BoxResult)> answered) override;
     void RefreshMemberList() override {}
     void FollowSettings() override {}
-    std::vector<MemberKey> SelectedMembers(std::size_t) const override { return {}; }
-    std::size_t SelectedCount() const override { return 0; }
     IDisplayView& Display() override { return m_display; }
     IInputLine& Input() override { return m_input; }
     void CloseHelp() override {}
@@ -62,8 +60,6 @@ private:
     };
     class CNoInput : public IInputLine {
     public:
-        std::string EditText() const override { return {}; }
-        void ClearEdit() override {}
         void SetHistory(const std::vector<std::string>&) override {}
     };
 

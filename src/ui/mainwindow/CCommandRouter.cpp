@@ -9,6 +9,7 @@
 #include "ui/dialogs/CSyncDlg.h"
 #include "ui/mainwindow/CCommandMenus.h"
 #include "ui/mainwindow/CDisplayFiles.h"
+#include "ui/mainwindow/CInputLine.h"
 #include "ui/mainwindow/CMainWindow.h"
 #include "ui/mainwindow/CMemberPane.h"
 #include "ui/mainwindow/CMessagePane.h"
@@ -27,6 +28,15 @@ CCommandRouter::CCommandRouter(CChatApp& app, CMainWindow& window, CDisplayFiles
 
 CCommandRouter::~CCommandRouter() {
     delete m_help;
+}
+
+void CCommandRouter::SendTyped(SendTo to) {
+    Recipients recipients{to, {}};
+    if (to != SendTo::Everybody)
+        recipients.selected = m_window.MemberPane()->SelectedKeys(CMessages::kMaxSelected);
+    CInputLine* input = m_window.InputLine();
+    if (m_app.Send(input->EditText(), recipients) == AfterSend::ClearInput)
+        input->ClearEdit();
 }
 
 void CCommandRouter::Run(Command command) {
@@ -63,10 +73,10 @@ void CCommandRouter::Run(Command command) {
         m_mask.Toggle();
         return;
     case Command::SendSelected:
-        m_app.SendToSelected();
+        SendTyped(SendTo::Selected);
         return;
     case Command::SendAll:
-        m_app.SendToAll();
+        SendTyped(SendTo::Everybody);
         return;
     case Command::ClearSelection:
         m_window.MemberPane()->ClearSelection();
@@ -191,7 +201,7 @@ void CCommandRouter::CloseHelp() {
 }
 
 void CCommandRouter::Cancel() {
-    switch (m_app.Settings().ESCMODE) {
+    switch (m_app.Settings().escAction) {
     case EscAction::Minimize:
         m_window.showMinimized();
         break;
@@ -207,7 +217,7 @@ void CCommandRouter::Cancel() {
 }
 
 void CCommandRouter::ClosePath() {
-    if (m_app.Settings().ENDCONFIRM != 1) {
+    if (m_app.Settings().confirmExit != OnOff::On) {
         ExitProgram();
         return;
     }

@@ -14,6 +14,7 @@ class CDiagnosticsWindow;
 class CDisplayFiles;
 class CSeeThroughMask;
 class QTextBrowser;
+enum class SendTo;
 
 class CCommandRouter : public QObject {
     Q_OBJECT
@@ -22,9 +23,12 @@ public:
     ~CCommandRouter() override;
 
     void Run(Command command);
-    // Esc: what ESCMODE says.
+    // The input line's text to the core, with the member list's selection
+    // but for the send-to-all command; emptied when the core says so.
+    void SendTyped(SendTo to);
+    // Esc: what escAction says.
     void Cancel();
-    // The close box and the exit command: asks first where ENDCONFIRM says.
+    // The close box and the exit command: asks first where confirmExit says.
     void ClosePath();
     // The end of the run without asking: signals and the session manager.
     void ExitProgram();

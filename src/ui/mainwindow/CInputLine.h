@@ -1,7 +1,7 @@
 #pragma once
 // The input line: an editable combo box whose list is the input history.
 // Enter runs the window's Enter action; the input method follows the focus
-// when FEPFLAG asks for it.
+// when inputMethodOnFocus asks for it.
 
 #include "core/MainWindow.h"
 
@@ -12,8 +12,8 @@ class CInputLine : public QComboBox, public IInputLine {
 public:
     explicit CInputLine(QWidget* parent = nullptr);
 
-    std::string EditText() const override;
-    void ClearEdit() override;
+    std::string EditText() const;
+    void ClearEdit();
     void SetHistory(const std::vector<std::string>& entries) override;
 
 signals:

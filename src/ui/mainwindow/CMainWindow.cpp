@@ -91,7 +91,7 @@ CMainWindow::CMainWindow(CChatApp& app) : m_app(app) {
     m_input = new CInputLine(m_client);
     auto* inputMethod = new CInputMethodSwitch(this);
     connect(m_input, &CInputLine::focusChanged, this, [this, inputMethod](bool focused) {
-        inputMethod->FocusChanged(m_app.Settings().FEPFLAG, focused);
+        inputMethod->FocusChanged(m_app.Settings().inputMethodOnFocus, focused);
     });
     // Only the user's own choice of members brings the focus back to the
     // input line: a roster refresh or F9 must leave it where the user is.
@@ -142,7 +142,7 @@ void CMainWindow::ApplyDisplaySettings() {
     // colours and its font.
     const DisplayColors colors = DisplayColorsOf(m_app.Settings(), QApplication::palette());
     m_display->SetColors(colors.text, colors.background, colors.notice);
-    m_display->setFont(FontFromLogFont(m_app.Settings().LFLOGF)
+    m_display->setFont(FontFromLogFont(m_app.Settings().logFont)
                            .value_or(DesktopDisplayFont(QApplication::font())));
 }
 
@@ -156,10 +156,10 @@ void CMainWindow::MeasureTemplate() {
 
 void CMainWindow::RestorePlacement() {
     const CSettings& s = m_app.Settings();
-    if (s.WINSAVE != 1)
+    if (s.savePlacement != OnOff::On)
         return;
     WindowCommandState state = m_menus->WindowState();
-    state.toolBarShown = s.TOOLVIEW != 0;
+    state.toolBarShown = s.toolBarShown != OnOff::Off;
     m_menus->SetWindowState(state);
     // The user may make the window as small as he likes while it runs; a
     // stored placement must still give one he can see and reach: room for
@@ -168,7 +168,7 @@ void CMainWindow::RestorePlacement() {
     const QSize least = QSize(2 * m_memberWidth, menuBar()->sizeHint().height() +
                                                      window::kToolBarHeight + 3 * m_inputHeight)
                             .expandedTo(minimumSizeHint());
-    m_placement->Place({s.WIN_X, s.WIN_Y, s.WIN_W, s.WIN_H}, least);
+    m_placement->Place({s.windowX, s.windowY, s.windowWidth, s.windowHeight}, least);
 }
 
 void CMainWindow::LayOutControls(int cx, int cy) {
@@ -177,8 +177,8 @@ void CMainWindow::LayOutControls(int cx, int cy) {
     in.clientHeight = cy;
     in.inputHeight = m_inputHeight;
     in.memberWidth = m_memberWidth;
-    in.EDITPOS = m_app.Settings().EDITPOS;
-    in.MEMBERVIEW = m_app.Settings().MEMBERVIEW;
+    in.inputPlace = m_app.Settings().inputPlace;
+    in.memberList = m_app.Settings().memberList;
     in.toolBarShown = m_menus->WindowState().toolBarShown;
     const window::Layout layout = window::LayOutControls(in);
     m_toolBar->setGeometry(ToQRect(layout.toolBar));

@@ -31,9 +31,12 @@ CWindowAdapter::CWindowAdapter(CChatApp& app)
     QObject::connect(window, &CMainWindow::commandRequested, router, &CCommandRouter::Run);
     QObject::connect(window, &CMainWindow::escapePressed, router, &CCommandRouter::Cancel);
     QObject::connect(window, &CMainWindow::closeRequested, router, &CCommandRouter::ClosePath);
-    QObject::connect(window, &CMainWindow::enterPressed, window, [this] { m_app.EnterAction(); });
-    QObject::connect(window->InputLine(), &CInputLine::textEntered, window,
-                     [this] { m_app.EnterAction(); });
+    // Enter in the input line, or in the window where no control takes it,
+    // sends as enterSends chooses.
+    QObject::connect(window, &CMainWindow::enterPressed, router,
+                     [router] { router->SendTyped(SendTo::AsEnterSends); });
+    QObject::connect(window->InputLine(), &CInputLine::textEntered, router,
+                     [router] { router->SendTyped(SendTo::AsEnterSends); });
     QObject::connect(
         window->DisplayWidget(), &CMessagePane::fileDropped, window,
         [this](const QString& path) { m_files->LoadDropped(path, m_window->DisplayWidget()); });
@@ -156,14 +159,6 @@ void CWindowAdapter::MemberRemoved(const MemberKey& key) {
 
 void CWindowAdapter::RosterCleared() {
     m_window->MemberPane()->Rebuild();
-}
-
-std::vector<MemberKey> CWindowAdapter::SelectedMembers(std::size_t limit) const {
-    return m_window->MemberPane()->SelectedKeys(limit);
-}
-
-std::size_t CWindowAdapter::SelectedCount() const {
-    return m_window->MemberPane()->SelectedCount();
 }
 
 IDisplayView& CWindowAdapter::Display() {

@@ -45,8 +45,6 @@ public:
     void MemberRemoved(const MemberKey& key) override;
     void RosterCleared() override;
     void FollowSettings() override;
-    std::vector<MemberKey> SelectedMembers(std::size_t limit) const override;
-    std::size_t SelectedCount() const override;
     IDisplayView& Display() override;
     IInputLine& Input() override;
     void CloseHelp() override;

@@ -19,7 +19,7 @@ class CInputMethodSwitch : public QObject {
 public:
     explicit CInputMethodSwitch(QObject* parent = nullptr);
 
-    // The input line gained (true) or lost the focus; only FEPFLAG 1 acts.
+    // The input line gained (true) or lost the focus; only inputMethodOnFocus 1 acts.
     void FocusChanged(int fepFlag, bool focused);
 
     // One line for the diagnostics window: which input method was asked and

@@ -20,13 +20,13 @@ using S = CSettings;
 // The address and the interface are chosen in lists this page fills.
 std::span<const Binding> Bindings() {
     static const Binding rows[] = {
-        {kComFuzzy, &S::COMFUZZY, Bind::Check},
-        {kComReach, &S::COMLIMIT, Bind::Radio},
-        {kComSync, &S::COMCOMP, Bind::Radio},
-        {kComConnectAtStart, &S::COMSTLINE, Bind::Check},
-        {kComRefresh, &S::COMREFRESH, Bind::Check},
-        {kComAddress, &S::COMADDR, Bind::ChoiceText},
-        {kComInterface, &S::COMIF, Bind::ChoiceData},
+        {kComFuzzy, &S::fuzzySync, Bind::Check},
+        {kComReach, &S::reach, Bind::Radio},
+        {kComSync, &S::syncChoice, Bind::Radio},
+        {kComConnectAtStart, &S::startOnline, Bind::Check},
+        {kComRefresh, &S::refreshRoster, Bind::Check},
+        {kComAddress, &S::syncAddress, Bind::ChoiceText},
+        {kComInterface, &S::interfaceChoice, Bind::ChoiceData},
     };
     return rows;
 }
@@ -68,7 +68,7 @@ void CCommunicationPage::FillInterfaceChoice() {
         choice->addItem(QStringLiteral("%1 (%2)").arg(ToQt(name), addresses.join(u", ")),
                         ToQt(name));
     }
-    const QString stored = ToQt(m_values.COMIF);
+    const QString stored = ToQt(m_values.interfaceChoice);
     int selected = choice->findData(stored);
     if (selected < 0) {
         choice->addItem(stored, stored);
@@ -80,14 +80,14 @@ void CCommunicationPage::FillInterfaceChoice() {
 void CCommunicationPage::ApplyReachRule() {
     TakeButtons();
     Enable({kComSync, kComSyncAddress, kComAddress, kComSyncSetup, kComFuzzy},
-           m_values.COMLIMIT != Reach::Segment);
-    if (m_values.COMLIMIT == Reach::BeyondRouters)
+           m_values.reach != Reach::Segment);
+    if (m_values.reach == Reach::BeyondRouters)
         ApplySyncRule();
 }
 
 void CCommunicationPage::ApplySyncRule() {
     TakeButtons();
-    Enable({kComAddress, kComSyncSetup, kComFuzzy}, m_values.COMCOMP != SyncChoice::None);
+    Enable({kComAddress, kComSyncSetup, kComFuzzy}, m_values.syncChoice != SyncChoice::None);
 }
 
 void CCommunicationPage::FillAddressChoice() {
@@ -95,7 +95,7 @@ void CCommunicationPage::FillAddressChoice() {
     // them or empty.
     auto* choice = Control<QComboBox>(kComAddress);
     choice->clear();
-    const AddressChoice filled = LoadAddressChoice(m_app.Store(), m_app.Settings().COMADDR);
+    const AddressChoice filled = LoadAddressChoice(m_app.Store(), m_app.Settings().syncAddress);
     for (const std::string& entry : filled.entries)
         choice->addItem(ToQt(entry));
     choice->setCurrentIndex(filled.selected);

@@ -12,15 +12,15 @@ using S = CSettings;
 // In the order the fields are checked.
 std::span<const Binding> Bindings() {
     static const Binding rows[] = {
-        {kGeneralHistory, &S::RIREKINUM, Bind::Number},
-        {kGeneralNickname, &S::NAMESTR, Bind::Text},
-        {kGeneralInputMethod, &S::FEPFLAG, Bind::Check},
-        {kGeneralRestore, &S::FUKUGEN, Bind::Check},
-        {kGeneralUseNickname, &S::NAMEFLAG, Bind::Check},
-        {kGeneralSavePlacement, &S::WINSAVE, Bind::Check},
-        {kGeneralNoTrayRestore, &S::EXFUKUGEN, Bind::Check},
-        {kGeneralTimeStamp, &S::TIMEVIEW, Bind::Check},
-        {kGeneralConfirmExit, &S::ENDCONFIRM, Bind::Check},
+        {kGeneralHistory, &S::historyLength, Bind::Number},
+        {kGeneralNickname, &S::nickname, Bind::Text},
+        {kGeneralInputMethod, &S::inputMethodOnFocus, Bind::Check},
+        {kGeneralRestore, &S::restoreOnMessage, Bind::Check},
+        {kGeneralUseNickname, &S::ownNickname, Bind::Check},
+        {kGeneralSavePlacement, &S::savePlacement, Bind::Check},
+        {kGeneralNoTrayRestore, &S::stayInTray, Bind::Check},
+        {kGeneralTimeStamp, &S::timeStamps, Bind::Check},
+        {kGeneralConfirmExit, &S::confirmExit, Bind::Check},
     };
     return rows;
 }
@@ -33,15 +33,15 @@ CGeneralPage::CGeneralPage(CChatApp& app)
     // every field; a failed check leaves the enabling as it was.
     connect(Control<QCheckBox>(kGeneralRestore), &QCheckBox::clicked, this, [this] {
         if (TakeControls())
-            Enable({kGeneralNoTrayRestore}, m_values.FUKUGEN != 0);
+            Enable({kGeneralNoTrayRestore}, m_values.restoreOnMessage != OnOff::Off);
     });
     connect(Control<QCheckBox>(kGeneralUseNickname), &QCheckBox::clicked, this, [this] {
         if (TakeControls())
-            Enable({kGeneralNickname}, m_values.NAMEFLAG != 0);
+            Enable({kGeneralNickname}, m_values.ownNickname != OnOff::Off);
     });
 }
 
 void CGeneralPage::LoadOwnControls() {
-    Enable({kGeneralNoTrayRestore}, m_values.FUKUGEN != 0);
-    Enable({kGeneralNickname}, m_values.NAMEFLAG != 0);
+    Enable({kGeneralNoTrayRestore}, m_values.restoreOnMessage != OnOff::Off);
+    Enable({kGeneralNickname}, m_values.ownNickname != OnOff::Off);
 }

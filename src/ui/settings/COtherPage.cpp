@@ -14,11 +14,11 @@ using S = CSettings;
 // In the order the fields are checked.
 std::span<const Binding> Bindings() {
     static const Binding rows[] = {
-        {kOtherLog, &S::LOGFLAG, Bind::Check},
-        {kOtherLogName, &S::LOGNAME, Bind::Text},
-        {kOtherReply, &S::RESMESSAGE, Bind::Text},
-        {kOtherNoNotices, &S::NOSYSTEMMES, Bind::Check},
-        {kOtherEnterMode, &S::NOENTER, Bind::Radio},
+        {kOtherLog, &S::keepLog, Bind::Check},
+        {kOtherLogName, &S::logPath, Bind::Text},
+        {kOtherReply, &S::awayMessage, Bind::Text},
+        {kOtherNoNotices, &S::hideSystemLines, Bind::Check},
+        {kOtherEnterMode, &S::enterSends, Bind::Radio},
     };
     return rows;
 }
@@ -29,13 +29,13 @@ COtherPage::COtherPage(CChatApp& app)
     : CSettingsPage(app, SettingsPage::Other, settings_templates::kOtherPage, Bindings()) {
     connect(Control<QCheckBox>(kOtherLog), &QCheckBox::clicked, this, [this] {
         if (TakeControls())
-            Enable({kOtherLogName, kOtherBrowse}, m_values.LOGFLAG != 0);
+            Enable({kOtherLogName, kOtherBrowse}, m_values.keepLog != OnOff::Off);
     });
     connect(Control<QPushButton>(kOtherBrowse), &QPushButton::clicked, this, [this] { Browse(); });
 }
 
 void COtherPage::LoadOwnControls() {
-    if (m_values.LOGFLAG == 0)
+    if (m_values.keepLog == OnOff::Off)
         Enable({kOtherLogName, kOtherBrowse}, false);
 }
 

@@ -27,15 +27,15 @@ using S = CSettings;
 // what they show at once, whatever field fails after them.
 std::span<const Binding> Bindings() {
     static const Binding rows[] = {
-        {kScreenTextSlider, &S::LFFORE, Bind::Slider},
-        {kScreenBackSlider, &S::LFBACK, Bind::Slider},
-        {kScreenTitle, &S::TITLEMODE, Bind::Check},
-        {kScreenInputBelow, &S::EDITPOS, Bind::Check},
-        {kScreenMemberList, &S::MEMBERVIEW, Bind::Check},
-        {kScreenSize, &S::LFSIZE, Bind::Label},
-        {kScreenWrap, &S::ORIKAESI, Bind::Number},
-        {kScreenStartMode, &S::OPENMODE, Bind::Radio},
-        {kScreenEscMode, &S::ESCMODE, Bind::Radio},
+        {kScreenTextSlider, &S::foreColor, Bind::Slider},
+        {kScreenBackSlider, &S::backColor, Bind::Slider},
+        {kScreenTitle, &S::titleLanguage, Bind::Check},
+        {kScreenInputBelow, &S::inputPlace, Bind::Check},
+        {kScreenMemberList, &S::memberList, Bind::Check},
+        {kScreenSize, &S::fontSize, Bind::Label},
+        {kScreenWrap, &S::wrapWidth, Bind::Number},
+        {kScreenStartMode, &S::startMode, Bind::Radio},
+        {kScreenEscMode, &S::escAction, Bind::Radio},
     };
     return rows;
 }
@@ -60,18 +60,18 @@ void StartAtJapanese(QFontDialog& dialog) {
 
 CScreenPage::CScreenPage(CChatApp& app, const QFont& displayFont)
     : CSettingsPage(app, SettingsPage::Screen, settings_templates::kScreenPage, Bindings()),
-      m_displayFont(displayFont), m_faceName(FaceNameOf(m_values.LFLOGF)),
+      m_displayFont(displayFont), m_faceName(FaceNameOf(m_values.logFont)),
       m_preview(Control<QPlainTextEdit>(kScreenPreview)) {
     // The sliders give entries of the colour table; a stored index outside
     // it starts from the index the display uses for it.
-    m_values.LFFORE = m_values.ForeColorIndex();
-    m_values.LFBACK = m_values.BackColorIndex();
+    m_values.foreColor = m_values.ForeColorIndex();
+    m_values.backColor = m_values.BackColorIndex();
     // With none stored the display has the desktop's colours; the sliders
     // start at the entries nearest them, which OK then stores.
     if (!m_values.displayColorsStored) {
         const ColorIndices nearest = DesktopColorIndices(QApplication::palette());
-        m_values.LFFORE = nearest.fore;
-        m_values.LFBACK = nearest.back;
+        m_values.foreColor = nearest.fore;
+        m_values.backColor = nearest.back;
     }
     for (int id : {kScreenTextSlider, kScreenBackSlider}) {
         auto* slider = Control<QSlider>(id);
@@ -93,7 +93,7 @@ void CScreenPage::LoadOwnControls() {
     // that storing it re-creates the same look.
     QFont drawn = m_displayFont;
     drawn.setFamily(QFontInfo(m_displayFont).family());
-    m_values.LFLOGF = LogFontFromFont(drawn);
+    m_values.logFont = LogFontFromFont(drawn);
     m_preview->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
     m_preview->setPlainText(Tr("文字"));
     m_preview->setReadOnly(true);
@@ -113,16 +113,16 @@ void CScreenPage::ChooseFont() {
     // A failed check has shown its message; the choice goes on with the
     // members as they were, and the fields show them again afterwards.
     TakeControls();
-    const QFont current = FontFromLogFont(m_values.LFLOGF).value_or(m_displayFont);
+    const QFont current = FontFromLogFont(m_values.logFont).value_or(m_displayFont);
     QFontDialog dialog(current, this);
     StartAtJapanese(dialog);
     if (dialog.exec() == QDialog::Accepted) {
         const QFont chosen = dialog.selectedFont();
-        m_values.LFLOGF = LogFontFromFont(chosen);
+        m_values.logFont = LogFontFromFont(chosen);
         const double points =
             chosen.pointSizeF() > 0 ? chosen.pointSizeF() : chosen.pixelSize() * 72.0 / 96.0;
-        m_values.LFSIZE = FontSizeText(static_cast<int>(std::lround(points * 10)));
-        m_faceName = FaceNameOf(m_values.LFLOGF);
+        m_values.fontSize = FontSizeText(static_cast<int>(std::lround(points * 10)));
+        m_faceName = FaceNameOf(m_values.logFont);
         m_preview->setFont(chosen);
     }
     LoadControls();

@@ -17,10 +17,10 @@ using S = CSettings;
 // In the order the fields are checked: the path last.
 std::span<const Binding> Bindings() {
     static const Binding rows[] = {
-        {kSoundTiming, &S::RINGFLAG, Bind::Radio},
-        {kSoundChoice, &S::RING, Bind::Radio},
-        {kSoundDesktop, &S::DESKTOPNOTIFY, Bind::Check},
-        {kSoundWave, &S::WAVEFILE, Bind::Text},
+        {kSoundTiming, &S::soundTiming, Bind::Radio},
+        {kSoundChoice, &S::soundChoice, Bind::Radio},
+        {kSoundDesktop, &S::desktopNotices, Bind::Check},
+        {kSoundWave, &S::waveFile, Bind::Text},
     };
     return rows;
 }
@@ -57,14 +57,14 @@ void CSoundPage::LoadOwnControls() {
 void CSoundPage::ApplyTimingRule() {
     TakeButtons();
     Enable({kSoundChoice, kSoundSystem, kSoundWave, kSoundBrowse, kSoundTest},
-           m_values.RINGFLAG != SoundTiming::Never);
-    if (m_values.RINGFLAG != SoundTiming::Never)
+           m_values.soundTiming != SoundTiming::Never);
+    if (m_values.soundTiming != SoundTiming::Never)
         ApplySoundRule();
 }
 
 void CSoundPage::ApplySoundRule() {
     TakeButtons();
-    Enable({kSoundWave, kSoundBrowse}, m_values.RING == SoundChoice::Wave);
+    Enable({kSoundWave, kSoundBrowse}, m_values.soundChoice == SoundChoice::Wave);
 }
 
 void CSoundPage::Browse() {
@@ -77,5 +77,5 @@ void CSoundPage::Test() {
     // The choice on the page, not yet confirmed; the timing plays no part.
     if (!TakeControls())
         return;
-    m_app.PlayTestSound(m_values.RING, m_values.WAVEFILE);
+    m_app.PlayTestSound(m_values.soundChoice, m_values.waveFile);
 }
