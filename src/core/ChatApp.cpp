@@ -334,6 +334,12 @@ void CChatApp::Rejoin(RejoinCause cause) {
         return;
     }
     Join();
+    // The members known already heard this host at its old address, and a
+    // sync joins only the hosts not known yet: beyond the routers each one
+    // is told by a join of its own, as a leave would reach it.
+    if (m_settings.COMLIMIT == Reach::BeyondRouters)
+        SendToEveryone(BuildControl(CMD_JOIN, m_presence.WireRoom(), 0, m_presence.Nickname()),
+                       false);
 }
 
 bool CChatApp::Reinitialise() {
