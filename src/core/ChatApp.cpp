@@ -37,7 +37,7 @@ CChatApp::CChatApp(IProfileStore& store, IEndpointFactory& endpoints, IScheduler
           scheduler, [this] { OnResyncDue(); },
           [this] {
               m_transcript.PrintLine("<支配人> %sとのシンクロが途切れました",
-                                     m_settings.COMADDR.c_str());
+                                     ResyncAddress().c_str());
           }),
       m_silent(scheduler, SilentParts{m_settings, m_roster, [this] { return m_traffic.Now(); },
                                       [this](const MemberKey& key) {
@@ -424,7 +424,7 @@ void CChatApp::OnResyncDue() {
         m_settings.COMCOMP != SyncChoice::Address || m_sync.Running())
         return;
     in_addr target{};
-    const std::string& address = m_settings.COMADDR;
+    const std::string address = ResyncAddress();
     if (address.empty() || inet_aton(address.c_str(), &target) == 0 || target.s_addr == INADDR_NONE)
         return;
     m_link.SendToHost(
@@ -434,7 +434,14 @@ void CChatApp::OnResyncDue() {
 }
 
 void CChatApp::ResyncHealed() {
-    m_transcript.PrintLine("<支配人> %sとのシンクロが回復しました", m_settings.COMADDR.c_str());
+    m_transcript.PrintLine("<支配人> %sとのシンクロが回復しました", ResyncAddress().c_str());
+}
+
+std::string CChatApp::ResyncAddress() const {
+    // The fuzzy walk may have found a neighbour while the address itself
+    // is not there at all.
+    const std::uint32_t found = m_resync.FoundAddress();
+    return found != 0 ? DottedAddress(found) : m_settings.COMADDR;
 }
 
 void CChatApp::DropSilentMember(const MemberKey& key) {

@@ -218,6 +218,9 @@ private:
     void OnSyncTick();
     // The quiet re-sync's period came: the roster query to the sync address.
     void OnResyncDue();
+    // The host the quiet re-sync asks: the one that answered the search, else
+    // the sync address.
+    std::string ResyncAddress() const;
     // A silent member leaves as a leave would make it, with a line of its own.
     void DropSilentMember(const MemberKey& key);
     void PublishCommandStates();

@@ -19,6 +19,7 @@ void CQuietResync::Reset() {
     m_answer->Stop();
     m_periodSeconds = 0;
     m_awaited = 0;
+    m_found = 0;
     m_failing = false;
 }
 

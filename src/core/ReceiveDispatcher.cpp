@@ -246,6 +246,7 @@ void CReceiveDispatcher::OnRosterReply(const Received& r) {
         m.transcript.PrintLine("<支配人> %sとのシンクロに成功しました [シンクロ確率 : %3.3f(%%)]",
                                r.from.text, *rate);
         m.proven.Record(r.from.address, r.header.Name());
+        m.resync.Found(r.from.address);
     }
     if (m.resync.OnRosterReply(r.from.address))
         m.actions.ResyncHealed();

@@ -97,6 +97,32 @@ TEST_F(QuietResync, TheRepliesUnknownMembersAreJoinedTheKnownOnesCostNothing) {
     EXPECT_TRUE(Lines().empty());
 }
 
+// The fuzzy walk may find a neighbour of the sync address, which itself
+// need not be there at all: the re-sync asks the host that answered, and
+// names it.
+TEST_F(QuietResync, AsksTheNeighbourTheFuzzySearchFound) {
+    Set(&CSettings::COMFUZZY, 1);
+    GoOnline();
+    scheduler.Fire(kSyncTimer); // 10.1.2.3
+    scheduler.Fire(kSyncTimer); // 10.1.2.4
+    Deliver(BuildRosterReply(0, "jiro", inet_addr("10.1.2.4"), {}), "10.1.2.4", 30001);
+    scheduler.Fire(kSyncTimer); // the search ends
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered);
+        ForgetArrangement();
+        ASSERT_TRUE(scheduler.Fire(kResyncTimer));
+        EXPECT_EQ(Queries(), std::vector<std::string>{"10.1.2.4:30001"});
+        if (answered)
+            Deliver(BuildRosterReply(0, "jiro", inet_addr("10.1.2.4"), {}), "10.1.2.4", 30001);
+        else
+            ASSERT_TRUE(scheduler.Fire(kResyncAnswerTimer));
+        EXPECT_EQ(scheduler.Interval(kResyncAnswerTimer), 0);
+        EXPECT_EQ(Lines(), answered ? std::vector<std::string>{}
+                                    : std::vector<std::string>{
+                                          "<支配人> 10.1.2.4とのシンクロが途切れました"});
+    }
+}
+
 TEST_F(QuietResync, OnlyWhileTheReachAndTheSyncAreOnAndNoSearchRuns) {
     struct Case {
         const char* label;
