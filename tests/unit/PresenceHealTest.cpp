@@ -25,12 +25,15 @@ protected:
         Set(&CSettings::COMADDR, "10.1.2.3");
         app.UsePorts(30001, 29969);
     }
-    // Online, with the first search answered by the sync address.
+    // Online, with the first search answered by the sync address, and the
+    // query that follows a search soon answered too.
     void Synced() {
         GoOnline();
         scheduler.Fire(kSyncTimer);
         Reply({});
         scheduler.Fire(kSyncTimer); // the search ends
+        scheduler.Fire(kResyncTimer);
+        Reply({});
         ForgetArrangement();
     }
     void Reply(const std::vector<std::uint32_t>& listed) {
@@ -82,6 +85,32 @@ TEST_F(QuietResync, AsksEveryPeriodAndSpeaksOnlyWhenTheAnswerStopsOrComesBack) {
         EXPECT_EQ(scheduler.Interval(kResyncAnswerTimer), 0);
         EXPECT_EQ(Lines(), s.lines);
         EXPECT_EQ(scheduler.Interval(kResyncTimer), 300 * 1000);
+    }
+}
+
+// Hosts that search at the same moment miss each other in their replies:
+// the sync address heard of neither yet. One query soon after the search
+// finds them, before the period's query would; with the re-sync off there
+// is none.
+TEST_F(QuietResync, ASearchIsFollowedByOneQuerySoon) {
+    for (const int period : {300, 0}) {
+        SCOPED_TRACE(period);
+        Set(&CSettings::COMRESYNC, period);
+        GoOnline();
+        scheduler.Fire(kSyncTimer);
+        Reply({});
+        scheduler.Fire(kSyncTimer); // the search ends
+        ForgetArrangement();
+        EXPECT_EQ(scheduler.Interval(kResyncTimer), period != 0 ? 10 * 1000 : 0);
+        if (period == 0)
+            continue;
+        ASSERT_TRUE(scheduler.Fire(kResyncTimer));
+        EXPECT_EQ(Queries(), std::vector<std::string>{"10.1.2.3:30001"});
+        Reply({inet_addr("10.1.5.9")});
+        EXPECT_EQ(Joins(), (std::vector<std::string>{"10.1.2.3", "10.1.5.9"}));
+        EXPECT_EQ(scheduler.Interval(kResyncTimer), 300 * 1000);
+        EXPECT_TRUE(Lines().empty());
+        app.GoOffline();
     }
 }
 
