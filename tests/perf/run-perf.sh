@@ -9,7 +9,9 @@
 # Then presence across segments at scale (tests/net/run-segments-e2e.sh,
 # each run its own network): 10 segments of 20 and of 25 instances with the
 # periods of the re-sync and the silent-member check at a minute (a killed
-# member and a moved address judged two minutes after), and the steady
+# member and a moved address judged two minutes after, the steady state over
+# five minutes: the checks of silent members come in rounds a period apart,
+# so a short window says more of its phase than of the cost), and the steady
 # state with the default periods at 250 instances over eleven minutes. A
 # run skips, saying so, where the memory for its instances is not free.
 #
@@ -53,7 +55,7 @@ read -r -a sizes <<<"${VELTO_PERF_SEGMENTS-10x20 10x25}"
 for size in "${sizes[@]}"; do
     echo "== presence across segments, $size, periods of a minute"
     "$ROOT/tests/net/run-segments-e2e.sh" --segments "${size%x*}" --hosts "${size#*x}" \
-        --resync 60 --silent 60 --steady 120 --later 120 || true
+        --resync 60 --silent 60 --steady 300 --later 120 || true
 done
 read -r -a sizes <<<"${VELTO_PERF_COST_SIZE-10x25}"
 for size in "${sizes[@]}"; do
