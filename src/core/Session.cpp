@@ -198,6 +198,12 @@ void CSession::Rejoin(RejoinCause cause) {
         return;
     }
     Join();
+    // The members known already heard this host at its old address, and a
+    // sync joins only the hosts not known yet: beyond the routers each one
+    // is told by a join of its own, as a leave would reach it.
+    if (m.settings.reach == Reach::BeyondRouters)
+        SendToEveryone(BuildControl(CMD_JOIN, m.presence.WireRoom(), 0, m.presence.Nickname()),
+                       false);
 }
 
 // ---- sends of the session -----------------------------------------------

@@ -10,7 +10,7 @@ CSync::CSync(const SyncParts& parts)
           m.scheduler, [this] { OnResyncDue(); },
           [this] {
               m.transcript.PrintLine("<支配人> %sとのシンクロが途切れました",
-                                     m.settings.syncAddress.c_str());
+                                     ResyncAddress().c_str());
           }),
       m_joins(m.scheduler, m.link, m.roster, m.presence) {
     m.dispatcher.Register(CMD_ROSTER_QUERY, [this](const Received& r) { OnRosterQuery(r); });
@@ -58,11 +58,18 @@ void CSync::OnResyncDue() {
     if (!m.link.IsOnline() || !SyncsByAddress() || m_search.Running())
         return;
     in_addr target{};
-    const std::string& address = m.settings.syncAddress;
+    const std::string address = ResyncAddress();
     if (address.empty() || inet_aton(address.c_str(), &target) == 0 || target.s_addr == INADDR_NONE)
         return;
     m.link.SendToHost(RosterQuery(), m.link.SendPort(), address);
     m_resync.Sent(target.s_addr);
+}
+
+std::string CSync::ResyncAddress() const {
+    // The fuzzy walk may have found a neighbour while the address itself
+    // is not there at all.
+    const std::uint32_t found = m_resync.FoundAddress();
+    return found != 0 ? DottedAddress(found) : m.settings.syncAddress;
 }
 
 void CSync::SendRosterReply(const std::string& address, std::uint16_t port) {
@@ -90,10 +97,10 @@ void CSync::OnRosterReply(const Received& r) {
         m.transcript.PrintLine("<支配人> %sとのシンクロに成功しました [シンクロ確率 : %3.3f(%%)]",
                                r.from.text, *rate);
         m.proven.Record(r.from.address, r.header.Name());
+        m_resync.Found(r.from.address);
     }
     if (m_resync.OnRosterReply(r.from.address))
-        m.transcript.PrintLine("<支配人> %sとのシンクロが回復しました",
-                               m.settings.syncAddress.c_str());
+        m.transcript.PrintLine("<支配人> %sとのシンクロが回復しました", ResyncAddress().c_str());
     m_joins.Offer(ReadRosterAddresses(r.buffer, r.length));
     m.dispatcher.UpdateIfRefreshing(r);
 }

@@ -56,6 +56,9 @@ private:
     void OnTick();
     // The quiet re-sync's period came: the roster query to the sync address.
     void OnResyncDue();
+    // The host the quiet re-sync asks: the one that answered the search, else
+    // the sync address.
+    std::string ResyncAddress() const;
     void OnRosterQuery(const Received& r);
     void OnRosterReply(const Received& r);
 

@@ -20,13 +20,14 @@ LAUNCHER = (
 class Velto:
     """One velto process in the other namespace.
 
-    settings: text of velto.conf's [Velto_Conf] section lines ("KEY=value");
+    settings: text of velto.conf's [Velto_Conf] section lines ("KEY=value"),
+    com_settings: those of its [Velto_Com] section;
     log=True adds a conversation log (LOGFLAG=1) whose lines log_lines counts;
     platform/display: the Qt platform and, for xcb, the X display.
     """
 
     def __init__(self, velto, netns, work, name, port, log=False, settings=(),
-                 platform="offscreen", display=None, extra_env=()):
+                 platform="offscreen", display=None, extra_env=(), com_settings=()):
         self.dir = os.path.join(work, name)
         config = os.path.join(self.dir, "config", "Nubelic SOFT")
         runtime = os.path.join(self.dir, "runtime")
@@ -37,9 +38,12 @@ class Velto:
         lines = list(settings)
         if log:
             lines += ["LOGFLAG=1", f"LOGNAME={self.log}"]
-        if lines:
+        sections = [(name, rows) for name, rows in
+                    (("Velto_Conf", lines), ("Velto_Com", list(com_settings))) if rows]
+        if sections:
             with open(os.path.join(config, "velto.conf"), "w", encoding="utf-8") as f:
-                f.write("[Velto_Conf]\n" + "".join(line + "\n" for line in lines))
+                for section, rows in sections:
+                    f.write(f"[{section}]\n" + "".join(row + "\n" for row in rows))
         self.exec_time_file = os.path.join(self.dir, "exec-time")
         env = [
             "env", "-i", "PATH=/usr/bin:/bin", "LANG=C.UTF-8",

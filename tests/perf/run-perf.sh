@@ -6,8 +6,18 @@
 # several runs with their spread; judges nothing. Needs root for the
 # namespaces.
 #
+# Then presence across segments at scale (tests/net/run-segments-e2e.sh,
+# each run its own network): 10 segments of 20 and of 25 instances with the
+# periods of the re-sync and the silent-member check at a minute (a killed
+# member and a moved address judged two minutes after, the steady state over
+# five minutes: the checks of silent members come in rounds a period apart,
+# so a short window says more of its phase than of the cost), and the steady
+# state with the default periods at 250 instances over eleven minutes. A
+# run skips, saying so, where the memory for its instances is not free.
+#
 #   tests/perf/run-perf.sh [BUILD_DIR [measure.py options]]      (make perf)
 #   make perf PERF_ARGS="--runs 1 --configs xcb"
+#   VELTO_PERF_SEGMENTS="10x20" VELTO_PERF_COST_SIZE="" make perf   (sizes; empty: none)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD_DIR=${1:-${VELTO_BUILD_DIR:-$ROOT/build}}
@@ -40,3 +50,17 @@ netns_wait_link 2
 echo "velto: $VELTO ($(nproc) CPUs, $(uname -r))"
 netns_exec 2 "$PY" -u "$ROOT/tests/perf/measure.py" --velto "$VELTO" \
     --velto-netns "$(netns_name 1)" --velto-address "$(netns_addr 1)" --work "$WORK" "$@"
+
+read -r -a sizes <<<"${VELTO_PERF_SEGMENTS-10x20 10x25}"
+for size in "${sizes[@]}"; do
+    echo "== presence across segments, $size, periods of a minute"
+    "$ROOT/tests/net/run-segments-e2e.sh" --segments "${size%x*}" --hosts "${size#*x}" \
+        --resync 60 --silent 60 --steady 300 --later 120 || true
+done
+read -r -a sizes <<<"${VELTO_PERF_COST_SIZE-10x25}"
+for size in "${sizes[@]}"; do
+    echo "== presence across segments, $size, the default periods"
+    # One whole silent period and then some: every member is asked once.
+    "$ROOT/tests/net/run-segments-e2e.sh" --segments "${size%x*}" --hosts "${size#*x}" \
+        --default-periods --cost-only --converge 360 --steady 660 || true
+done

@@ -25,12 +25,15 @@ protected:
         Set(&CSettings::syncAddress, "10.1.2.3");
         app.UsePorts(30001, 29969);
     }
-    // Online, with the first search answered by the sync address.
+    // Online, with the first search answered by the sync address, and the
+    // query that follows a search soon answered too.
     void Synced() {
         GoOnline();
         scheduler.Fire(kSyncTimer);
         Reply({});
         scheduler.Fire(kSyncTimer); // the search ends
+        scheduler.Fire(kResyncTimer);
+        Reply({});
         ForgetArrangement();
     }
     void Reply(const std::vector<std::uint32_t>& listed) {
@@ -85,6 +88,32 @@ TEST_F(QuietResync, AsksEveryPeriodAndSpeaksOnlyWhenTheAnswerStopsOrComesBack) {
     }
 }
 
+// Hosts that search at the same moment miss each other in their replies:
+// the sync address heard of neither yet. One query soon after the search
+// finds them, before the period's query would; with the re-sync off there
+// is none.
+TEST_F(QuietResync, ASearchIsFollowedByOneQuerySoon) {
+    for (const int period : {300, 0}) {
+        SCOPED_TRACE(period);
+        Set(&CSettings::resyncSeconds, period);
+        GoOnline();
+        scheduler.Fire(kSyncTimer);
+        Reply({});
+        scheduler.Fire(kSyncTimer); // the search ends
+        ForgetArrangement();
+        EXPECT_EQ(scheduler.Interval(kResyncTimer), period != 0 ? 10 * 1000 : 0);
+        if (period == 0)
+            continue;
+        ASSERT_TRUE(scheduler.Fire(kResyncTimer));
+        EXPECT_EQ(Queries(), std::vector<std::string>{"10.1.2.3:30001"});
+        Reply({inet_addr("10.1.5.9")});
+        EXPECT_EQ(Joins(), (std::vector<std::string>{"10.1.2.3", "10.1.5.9"}));
+        EXPECT_EQ(scheduler.Interval(kResyncTimer), 300 * 1000);
+        EXPECT_TRUE(Lines().empty());
+        app.GoOffline();
+    }
+}
+
 TEST_F(QuietResync, TheRepliesUnknownMembersAreJoinedTheKnownOnesCostNothing) {
     Synced();
     AddMember("192.168.1.30", 29969, "hanako");
@@ -95,6 +124,32 @@ TEST_F(QuietResync, TheRepliesUnknownMembersAreJoinedTheKnownOnesCostNothing) {
     }
     EXPECT_EQ(Joins(), (std::vector<std::string>{"10.1.2.3", "10.1.5.9"}));
     EXPECT_TRUE(Lines().empty());
+}
+
+// The fuzzy walk may find a neighbour of the sync address, which itself
+// need not be there at all: the re-sync asks the host that answered, and
+// names it.
+TEST_F(QuietResync, AsksTheNeighbourTheFuzzySearchFound) {
+    Set(&CSettings::fuzzySync, 1);
+    GoOnline();
+    scheduler.Fire(kSyncTimer); // 10.1.2.3
+    scheduler.Fire(kSyncTimer); // 10.1.2.4
+    Deliver(BuildRosterReply(0, "jiro", inet_addr("10.1.2.4"), {}), "10.1.2.4", 30001);
+    scheduler.Fire(kSyncTimer); // the search ends
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered);
+        ForgetArrangement();
+        ASSERT_TRUE(scheduler.Fire(kResyncTimer));
+        EXPECT_EQ(Queries(), std::vector<std::string>{"10.1.2.4:30001"});
+        if (answered)
+            Deliver(BuildRosterReply(0, "jiro", inet_addr("10.1.2.4"), {}), "10.1.2.4", 30001);
+        else
+            ASSERT_TRUE(scheduler.Fire(kResyncAnswerTimer));
+        EXPECT_EQ(scheduler.Interval(kResyncAnswerTimer), 0);
+        EXPECT_EQ(Lines(), answered ? std::vector<std::string>{}
+                                    : std::vector<std::string>{
+                                          "<支配人> 10.1.2.4とのシンクロが途切れました"});
+    }
 }
 
 TEST_F(QuietResync, OnlyWhileTheReachAndTheSyncAreOnAndNoSearchRuns) {

@@ -197,6 +197,27 @@ TEST_F(Sync, AnAutomaticRejoinSyncsAgain) {
     }
 }
 
+// The members known before an address change heard this host at the old
+// address, and a sync joins only the hosts its reply names that are not
+// known yet: each known one needs a join from the new address, or it keeps
+// sending to the old one.
+TEST_F(Sync, ANewAddressIsJoinedToEveryKnownMember) {
+    SetSetting(app, &CSettings::syncAddress, "10.1.2.3");
+    AddMember("10.1.2.3", 30001, "hanako");
+    AddMember("10.9.0.5", 30001, "jiro");
+    net.hostAddress = inet_addr("192.168.1.77");
+    app.OnNetworkEvent();
+    ASSERT_TRUE(scheduler.Fire("network-settle"));
+    Tick();
+    Deliver(BuildRosterReply(0, "hanako", inet_addr("10.1.2.3"), {inet_addr("10.9.0.5")}),
+            "10.1.2.3", 30001);
+    std::set<std::string> joined;
+    for (const SentDatagram& d : net.sent)
+        if (!d.toGroup && (d.bytes[4] | d.bytes[5] << 8) == CMD_JOIN)
+            joined.insert(d.address);
+    EXPECT_EQ(joined, (std::set<std::string>{"10.1.2.3", "10.9.0.5"}));
+}
+
 TEST_F(Sync, RosterReplyListsOwnAddressThenRosterOrderUpTo502) {
     MoveTo(3);
     Quietly([&] {
