@@ -105,6 +105,12 @@ int main(int argc, char* argv[]) {
     // The desktop's session bus or none, never one launched for this run:
     // settled before Qt's platform code first asks for a bus.
     ChooseSessionBus();
+    // Under X, a frame goes to the server in the request itself rather than
+    // through shared memory: Qt must wait for the server to have read a
+    // shared image before it paints into it again, a round trip through its
+    // event thread for every frame, and a new line's frame is one row.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
     const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslation();
     QApplication::setQuitOnLastWindowClosed(false);

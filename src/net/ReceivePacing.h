@@ -44,9 +44,13 @@ class CReceivePacing {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr int kLinesPerTurn = 48;
-    // Lines further apart than this are read as they come: 2,000 a second,
-    // where a wake-up a line starts to cost more than the lines themselves.
-    static constexpr std::chrono::microseconds kSlowestStream{500};
+    // Lines further apart than this are read as they come: 500 a second. A
+    // wake-up costs the program more than a line does (a bare receiver that
+    // wakes for each datagram spends 20 to 40 us on each at 1,000 a second
+    // here), so from a few hundred lines a second a turn that takes several
+    // pays, and a pause of kLongestPause still delivers every line before the
+    // display's next frame.
+    static constexpr std::chrono::microseconds kSlowestStream{2000};
     // Short against what a user notices: the display draws at most every
     // 80 ms anyway.
     static constexpr std::chrono::milliseconds kLongestPause{40};

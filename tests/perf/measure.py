@@ -9,8 +9,9 @@ manager), each cell the median of the runs and their spread. It judges
 nothing.
 
 It runs inside the peer's namespace (run-perf.sh puts it there) and starts
-velto, its X server and a bare C receiver for the floor figures in the
-other namespace through `ip netns exec`; one fresh velto per figure.
+velto, its X server, a bare C receiver and bare Qt windows for the floor
+figures in the other namespace through `ip netns exec`; one fresh velto per
+figure.
 
   measure.py --velto PATH --velto-netns NAME --velto-address 10.77.0.1 --work DIR
              [--configs offscreen,xcb,xcb+openbox] [--runs 3] [--seconds 5]
@@ -96,6 +97,62 @@ int main(int argc, char** argv) {
 }
 """
 
+
+# The floor of a line on screen: a bare Qt window as large as velto's that,
+# for each datagram on its port (its first argument), moves what it shows up
+# by a row and paints one new Japanese line in the freed row, as any widget
+# that shows lines as they come must at least do (its other arguments: the
+# width and height).
+PAINTING_WINDOW_SOURCE = r"""
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QSocketNotifier>
+#include <QWidget>
+#include <cstdlib>
+#include <netinet/in.h>
+#include <sys/socket.h>
+class Lines : public QWidget {
+public:
+    QString last;
+    int count = 0;
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        p.fillRect(e->rect(), palette().base());
+        p.drawText(4, height() - fontMetrics().height() + fontMetrics().ascent(), last);
+    }
+    void Line() {
+        last = QString::fromUtf8("(\u3071\u3075) \u6e2c\u5b9a\u306e\u884c %1").arg(++count);
+        const int h = fontMetrics().height();
+        scroll(0, -h);
+        update(0, height() - h, width(), h);
+    }
+};
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.menuBar()->addMenu(QString::fromUtf8("\u30d5\u30a1\u30a4\u30eb"));
+    auto* lines = new Lines;
+    lines->setAttribute(Qt::WA_OpaquePaintEvent);
+    window.setCentralWidget(lines);
+    window.resize(argc > 3 ? std::atoi(argv[2]) : 600, argc > 3 ? std::atoi(argv[3]) : 300);
+    int s = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<unsigned short>(std::atoi(argv[1])));
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return 1;
+    QSocketNotifier notifier(s, QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+        char buf[2048];
+        while (recv(s, buf, sizeof buf, 0) > 0)
+            lines->Line();
+    });
+    window.show();
+    return app.exec();
+}
+"""
 
 class Config:
     """A display configuration: the Qt platform, and for xcb an X server in
@@ -215,6 +272,7 @@ class Measure:
         self.window_size = None  # velto's window, offscreen
         self.floor_binary = self.build_floor()
         self.bare_binary = self.build_bare_window()
+        self.painting_binary = self.build_bare_window(PAINTING_WINDOW_SOURCE, "painting-window")
 
     def add(self, figure, config, value):
         if value is not None:
@@ -232,16 +290,16 @@ class Measure:
             return None
         return path
 
-    def build_bare_window(self):
-        path = os.path.join(self.args.work, "bare-window")
+    def build_bare_window(self, text=BARE_WINDOW_SOURCE, name="bare-window"):
+        path = os.path.join(self.args.work, name)
         source = path + ".cpp"
         with open(source, "w") as f:
-            f.write(BARE_WINDOW_SOURCE)
+            f.write(text)
         flags = subprocess.run(["pkg-config", "--cflags", "--libs", "Qt6Widgets"],
                                capture_output=True, text=True)
         if flags.returncode != 0 or subprocess.run(
                 ["c++", "-O2", "-fPIC", "-o", path, source] + flags.stdout.split()).returncode != 0:
-            print("note: the bare Qt window does not build: its floor is left out")
+            print(f"note: the {name} does not build: its floor is left out")
             return None
         return path
 
@@ -532,6 +590,38 @@ class Measure:
             sink.wait()
             sock.close()
             self.add(f"  floor: a bare C receiver at {rate:,}/s (us)", config, cpu / 1000 / sent)
+        if self.painting_binary and config.x:
+            self.painting_floor(config)
+
+    def painting_floor(self, config):
+        """CPU per line of the bare window that paints each line as it comes,
+        ten lines a second, as velto's ten lines a second are measured. It
+        sends its frames as velto does under X (not through shared memory)."""
+        size = self.velto_window_size(config) or (600, 300)
+        port = PORT + 3
+        process = subprocess.Popen(
+            ["ip", "netns", "exec", self.args.velto_netns, "env", "QT_QPA_PLATFORM=xcb",
+             f"DISPLAY={config.x.display}", "DBUS_SESSION_BUS_ADDRESS=disabled:",
+             "QT_XCB_NO_MITSHM=1", self.painting_binary, str(port)] + [str(n) for n in size],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(2)  # shown and painted
+        def cpu():
+            return sum(int(open(f"/proc/{process.pid}/task/{t}/schedstat").read().split()[0])
+                       for t in os.listdir(f"/proc/{process.pid}/task"))
+        try:
+            before = cpu()
+            sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+            sent, _ = send_paced(sock, (self.args.velto_address, port), "paint", 10,
+                                 self.args.chat_seconds)
+            time.sleep(0.2)
+            used = cpu() - before
+            sock.close()
+            self.add("  floor: a bare Qt window painting each line, ten a second (us)", config,
+                     used / 1000 / max(sent, 1))
+        except OSError:
+            pass
+        process.kill()
+        process.wait()
 
     def load(self, config):
         if config.platform != "offscreen":

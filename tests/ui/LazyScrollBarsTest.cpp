@@ -5,6 +5,9 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -120,6 +123,48 @@ TEST_F(LazyScrollBars, WhatWouldLookDifferentIsShownWithTheNextTurn) {
     Grow(100);
     EXPECT_EQ(Bar()->maximum(), 300);
     EXPECT_EQ(Bar()->value(), 199);
+}
+
+// Where only the handle moves, the bars paint the handle's old and new
+// places; the rest stays as drawn, and all of it then looks as bars
+// painted anew.
+TEST_F(LazyScrollBars, AMovingHandleRepaintsOnlyWhereItWasAndIs) {
+    struct CPaints : QObject {
+        QRegion vertical;
+        QRegion horizontal;
+        QScrollBar* bar = nullptr;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                (watched == bar ? vertical : horizontal) +=
+                    static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } paints;
+    paints.bar = Bar();
+    // Three pages: the handle is a third of the bar, and a few lines move it.
+    view.ranges.verticalMaximum = 200;
+    view.ranges.verticalPage = 100;
+    view.bars.Update();
+    QTest::qWait(50);
+    Bar()->installEventFilter(&paints);
+    view.horizontalScrollBar()->installEventFilter(&paints);
+    Grow(20);
+    Bar()->removeEventFilter(&paints);
+    view.horizontalScrollBar()->removeEventFilter(&paints);
+    ASSERT_EQ(Bar()->maximum(), 220);
+    ASSERT_FALSE(paints.vertical.isEmpty()) << "the moved handle is not drawn";
+    EXPECT_LT(paints.vertical.boundingRect().height(), Bar()->height() / 2)
+        << "the whole bar was painted again";
+    EXPECT_TRUE(paints.horizontal.isEmpty()) << "the unchanged bar was painted again";
+    for (QScrollBar* bar : {Bar(), view.horizontalScrollBar()}) {
+        const QPoint origin = bar->mapTo(&view, QPoint(0, 0));
+        const QImage onScreen =
+            view.screen()
+                ->grabWindow(view.winId(), origin.x(), origin.y(), bar->width(), bar->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(onScreen, bar->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 } // namespace

@@ -68,9 +68,12 @@ TEST(ReceivePacing, AStreamPausesAtItsPaceAndKeepsTheQueueShort) {
         double perSecond;
         microseconds expectedPause; // where it settles, within 15 %; 0: never paused
     } cases[] = {
-        {200, microseconds(0)},                                 // read as each line comes
-        {1000, microseconds(0)},    {5000, microseconds(9600)}, // 48 lines a turn
-        {50000, microseconds(960)}, {200000, CReceivePacing::kShortestPause},
+        {200, microseconds(0)},                // read as each line comes
+        {400, microseconds(0)},                // still: a frame queues one line behind it at most
+        {1000, CReceivePacing::kLongestPause}, // 40 lines a turn
+        {5000, microseconds(9600)},            // 48 lines a turn
+        {50000, microseconds(960)},
+        {200000, CReceivePacing::kShortestPause},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.perSecond);
@@ -118,7 +121,7 @@ TEST(ReceivePacing, NoPauseWhereSomebodyWaitsOrLinesComeApart) {
         {"a peer was answered", turn(3, true, true, close)},
         {"the turn stopped at its bound", turn(kBound, false, false, close)},
         {"two people who happened to speak together", turn(2, true, false, microseconds(4000))},
-        {"lines just slower than a stream", turn(5, true, false, microseconds(600))},
+        {"lines just slower than a stream", turn(5, true, false, microseconds(2100))},
         {"no arrival times", unstamped},
     };
     for (const Case& c : cases) {
@@ -127,6 +130,8 @@ TEST(ReceivePacing, NoPauseWhereSomebodyWaitsOrLinesComeApart) {
     }
     EXPECT_EQ(CReceivePacing::PauseAfter(turn(5, true, false, microseconds(400))),
               Clock::duration(microseconds(400 * CReceivePacing::kLinesPerTurn)));
+    EXPECT_EQ(CReceivePacing::PauseAfter(turn(5, true, false, microseconds(1500))),
+              Clock::duration(CReceivePacing::kLongestPause));
     EXPECT_EQ(CReceivePacing::PauseAfter(turn(64, true, false, microseconds(0))),
               Clock::duration(CReceivePacing::kShortestPause));
 }

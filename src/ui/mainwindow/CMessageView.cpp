@@ -193,8 +193,10 @@ void CMessageView::ShowPrintedLines() {
         // Rows below the last line are empty, before and after.
         const int changedRow = static_cast<int>(m_shown.last - top);
         const int lastRow = static_cast<int>(std::min<std::int64_t>(last - top, rows - 1));
-        viewport()->update(QRect(0, kMargin + changedRow * height, viewport()->width(),
-                                 (lastRow - changedRow + 1) * height));
+        // Painted now, in the turn that asked for the frame: a posted update
+        // would cost the loop another turn for a row or two.
+        viewport()->repaint(QRect(0, kMargin + changedRow * height, viewport()->width(),
+                                  (lastRow - changedRow + 1) * height));
     }
     m_shown = {true, top, last};
 }
