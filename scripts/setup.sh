@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-translations-l10n
   xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk trayer openbox dbus-daemon dbus-x11 libglib2.0-bin
-  at-spi2-core python3-pyatspi xclip
+  at-spi2-core python3-pyatspi python3-gi xclip
   iproute2 util-linux procps bc python3
   clang-format clang-tidy
   clang libclang-rt-dev

@@ -3,7 +3,8 @@
 
 Runs on the session bus that DBUS_SESSION_BUS_ADDRESS names, where
 at-spi2-core's bus launcher runs; reads the accessible tree of the
-application named "velto" with pyatspi.
+application named by velto's title ("ポルカミン", the name a screen reader
+says) with pyatspi.
 
   a11y.py enable            turns accessibility on for the session, as a
                             screen reader does at its start
@@ -60,12 +61,15 @@ def find(node, want, depth=0):
     return None
 
 
+TITLE = "ポルカミン"
+
+
 def velto():
     import pyatspi
     desktop = pyatspi.Registry.getDesktop(0)
     for i in range(desktop.childCount):
         app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "velto":
+        if app is not None and app.name == TITLE:
             return app
     return None
 
@@ -88,7 +92,7 @@ def is_display(node):
 def display():
     app = wait_for(velto)
     if app is None:
-        sys.exit("a11y: no application named velto on the accessibility bus")
+        sys.exit(f"a11y: no application named {TITLE} on the accessibility bus")
     shown = wait_for(lambda: find(app, is_display))
     if shown is None:
         sys.exit(f"a11y: velto shows no text object named {DISPLAY_NAME}")

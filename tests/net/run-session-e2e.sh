@@ -58,7 +58,7 @@ bus_processes() {
 }
 icon_window() {
     on_display 1 xwininfo -root -tree |
-        awk '/"velto": \("velto" "velto"\)/ && $0 !~ / 1x1\+/ { print $1; exit }'
+        awk '/"ポルカミン": \("velto" "velto"\)/ && $0 !~ / 1x1\+/ { print $1; exit }'
 }
 has_icon() { [ -n "$(icon_window)" ]; }
 send_message() {

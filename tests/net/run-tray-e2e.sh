@@ -55,10 +55,11 @@ start_trayer() {
 }
 
 # The icon: velto's window embedded in the notification area, the only
-# velto window named "velto" whose class is velto's and that has a size.
+# window of velto's class named by the program's title alone (the main
+# window's title goes on) that has a size.
 icon_window() {
     on_display 1 xwininfo -root -tree |
-        awk '/"velto": \("velto" "velto"\)/ && $0 !~ / 1x1\+/ { print $1; exit }'
+        awk '/"ポルカミン": \("velto" "velto"\)/ && $0 !~ / 1x1\+/ { print $1; exit }'
 }
 has_icon() { [ -n "$(icon_window)" ]; }
 no_icon() { [ -z "$(icon_window)" ]; }

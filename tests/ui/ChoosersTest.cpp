@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QDir>
 #include <QTemporaryDir>
 
 using namespace page_ids;
@@ -24,7 +25,9 @@ namespace {
 
 class Choosers : public WindowFixture {
 protected:
-    QTemporaryDir dir;
+    // The paths are typed key by key: an ASCII folder, whatever the
+    // application's name (the program's title, once a window is made).
+    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/velto-choosers-XXXXXX")};
     std::unique_ptr<CSettingsDialog> sheet;
 
     void SetUp() override {

@@ -5,8 +5,10 @@
 #include "ui/platform/DesktopNames.h"
 #include "ui/platform/QtText.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QWindow>
 
 namespace {
 
@@ -76,6 +78,21 @@ void CQtTray::SetIcon(TrayOp op, TrayPicture picture, const std::string& tip) {
     m_icon->setToolTip(shownTip);
     m_shown = true;
     UpdateVisibility();
+}
+
+void CQtTray::NameAfter(const std::string& title) {
+    if (title.empty() || title == m_name)
+        return;
+    m_name = title;
+    // X gives every window the class its first one got from that name; the
+    // desktop matches the windows with the desktop entry by it. A window
+    // made (never shown) before the first rename keeps it for all.
+    if (!m_classFixed) {
+        QWindow probe;
+        probe.create();
+        m_classFixed = true;
+    }
+    QCoreApplication::setApplicationName(ToQt(title));
 }
 
 void CQtTray::UpdateVisibility() {

@@ -26,6 +26,10 @@ public:
     bool Available() const override { return m_available; }
     void SetIcon(TrayOp op, TrayPicture picture, const std::string& tip) override;
 
+    // The program's title (cp932), by which a StatusNotifier host lists the
+    // item; Qt takes it from the application's name, which it sets.
+    void NameAfter(const std::string& title);
+
     QSystemTrayIcon* Icon() const { return m_icon; }
     // None until the icon is first shown.
     QMenu* Menu() const { return m_menu; }
@@ -51,5 +55,7 @@ private:
     // calls of a resize drag cost nothing when nothing changes.
     bool m_shown = false;
     TrayPicture m_picture = TrayPicture::Normal;
-    std::string m_tip; // cp932, as asked for
+    std::string m_tip;  // cp932, as asked for
+    std::string m_name; // cp932, the title the application is named by
+    bool m_classFixed = false;
 };

@@ -45,6 +45,7 @@ CWindowAdapter::CWindowAdapter(CChatApp& app)
                      [this] { m_app.OnWindowSized(); });
 
     m_tray = new CQtTray(window->ProgramIcon(), window, &window->Menus());
+    m_tray->NameAfter(m_app.ProgramTitle());
     QObject::connect(m_tray, &CQtTray::doubleClicked, window, [this] { m_app.RestoreFromTray(); });
     QObject::connect(m_tray, &CQtTray::availabilityChanged, window,
                      [this] { m_app.OnTrayAvailabilityChanged(); });
@@ -75,6 +76,8 @@ void CWindowAdapter::SetTitle(const std::string& title) {
     QString shown = ToQt(title);
     shown.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     m_window->setWindowTitle(shown);
+    // The program's title changes with the title's language.
+    m_tray->NameAfter(m_app.ProgramTitle());
 }
 
 void CWindowAdapter::ShowCommandStates(const CoreCommandState& state) {
