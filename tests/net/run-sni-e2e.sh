@@ -105,9 +105,11 @@ stop "$VELTO_PID"
 
 # ---- 2. the English title ---------------------------------------------------
 run "TITLEMODE=1\n"
-until_true grep -q '"title": "Velto for Win32"' "$WORK/items.json" &&
-    pass "the English title names the item" ||
+if until_true grep -q '"title": "Velto for Win32"' "$WORK/items.json"; then
+    pass "the English title names the item"
+else
     fail "with TITLEMODE=1 the item shows: $(item_line)"
+fi
 stop "$VELTO_PID"
 
 if [ "$FAILURES" -ne 0 ]; then
