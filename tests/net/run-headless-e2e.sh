@@ -156,7 +156,9 @@ elif grep -q libQt6Core <<<"$mapped"; then
 else
     fail "the maps of $VELTO_PID do not look like velto's"
 fi
-if [ "$(readlink "/proc/$VELTO_PID/exe")" = "$(readlink -f "$BUILD_DIR/velto-headless")" ]; then
+# The same file, compared by stat: inside a chroot the link's text names the
+# path from outside it.
+if [ "/proc/$VELTO_PID/exe" -ef "$BUILD_DIR/velto-headless" ]; then
     pass "velto handed the run to velto-headless"
 else
     fail "the headless run is $(readlink "/proc/$VELTO_PID/exe")"
