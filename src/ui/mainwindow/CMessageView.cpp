@@ -1,8 +1,8 @@
 #include "ui/mainwindow/CMessageView.h"
 
 #include "core/window/Find.h"
-#include "core/window/WindowText.h"
 #include "ui/mainwindow/CMessageViewAccessible.h"
+#include "ui/mainwindow/RowPainter.h"
 #include "ui/platform/QtText.h"
 
 #include <QAccessible>
@@ -12,31 +12,16 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <QRegion>
 #include <QScrollBar>
-#include <QTextBoundaryFinder>
-#include <QTextLayout>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 // The room around the text, as an edit field leaves it.
 constexpr int kMargin = 4;
-// Lines above and below the view whose texts and layouts are kept for
-// scrolling.
-constexpr int kKeptRows = 100;
-// Behind every match of the find bar's text; black text reads on it
-// whatever the display's colours.
-const QColor kMatchColor(255, 225, 80);
-
-// A line as the view shows it.
-QString ShownText(std::string_view line) {
-    return ToQt(window::NormaliseLineBreaks(line));
-}
 } // namespace
 
 CMessageView::CMessageView(const CDisplayModel& display, QWidget* parent)
-    : QAbstractScrollArea(parent), m_display(display) {
+    : QAbstractScrollArea(parent), m_display(display), m_lines(display) {
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -45,65 +30,37 @@ CMessageView::CMessageView(const CDisplayModel& display, QWidget* parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScrollBar()->setSingleStep(20);
-    TakeFont();
+    m_lines.SetFont(font());
     m_scrollBars.Update();
-}
-
-void CMessageView::TakeFont() {
-    // Kerning and ligatures are cosmetic in the scripts cp932 holds, and the
-    // shaping that applies them costs half of a line's layout; text that
-    // needs shaping to be legible is shaped still.
-    m_layoutFont = font();
-    m_layoutFont.setStyleStrategy(QFont::PreferNoShaping);
 }
 
 // ---- the lines ---------------------------------------------------------------
 
 void CMessageView::Appended(DisplayPlace from) {
-    // The line that was last may have grown; the lines after it are new.
-    m_made.erase(m_made.lower_bound(from.line), m_made.end());
+    m_lines.ChangedFrom(from.line);
     Printed();
     if (QAccessible::isActive())
         CMessageViewAccessible::Appended(this, from);
 }
 
 void CMessageView::TopRemoved(bool firstCut) {
-    m_made.erase(m_made.begin(), m_made.lower_bound(m_display.FirstNumber()));
-    if (firstCut) {
-        m_made.erase(m_display.FirstNumber());
-        // The first line may be on screen: it is not what the screen shows.
-        m_shown.known = false;
-    }
+    m_lines.TopRemoved(firstCut);
+    // The first line may be on screen: it is not what the screen shows.
+    if (firstCut)
+        m_shown.Forget();
     Printed();
     if (QAccessible::isActive())
         CMessageViewAccessible::TopRemoved(this);
 }
 
 void CMessageView::Replaced() {
-    m_made.clear();
+    m_lines.Clear();
     m_widest = 0;
     // Nothing on screen is a line of the new text.
-    m_shown.known = false;
+    m_shown.Forget();
     Printed();
     if (QAccessible::isActive())
         CMessageViewAccessible::Replaced(this);
-}
-
-CMessageView::Made& CMessageView::MadeFor(int row) const {
-    auto [made, added] = m_made.try_emplace(Number(row));
-    if (added)
-        made->second.text = ShownText(m_display.Line(static_cast<std::size_t>(row)));
-    return made->second;
-}
-
-const QString& CMessageView::Text(int row) const {
-    return MadeFor(row).text;
-}
-
-QString CMessageView::TextOf(int row) const {
-    if (const auto made = m_made.find(Number(row)); made != m_made.end())
-        return made->second.text;
-    return ShownText(m_display.Line(static_cast<std::size_t>(row)));
 }
 
 void CMessageView::SetNoticeColor(const QColor& color) {
@@ -177,28 +134,21 @@ void CMessageView::Flush() {
 }
 
 void CMessageView::ShowPrintedLines() {
-    const std::int64_t top = Number(TopRow());
-    const std::int64_t last = Number(LineCount() - 1);
-    const int rows = VisibleRows();
-    // What the screen shows moves by whole rows; only the rows from the line
-    // that was last then (it may have grown) to the end are new.
-    const std::int64_t shift = top - m_shown.top;
-    if (!m_shown.known || shift < 0 || shift >= rows || m_shown.last < top) {
+    const CShownRows::Frame frame =
+        m_shown.Next(Number(TopRow()), Number(LineCount() - 1), VisibleRows());
+    if (frame.whole) {
         viewport()->update();
-    } else {
-        const int height = LineHeight();
-        const QRect rowsArea(0, kMargin, viewport()->width(), rows * height);
-        if (shift > 0)
-            viewport()->scroll(0, static_cast<int>(-shift) * height, rowsArea);
-        // Rows below the last line are empty, before and after.
-        const int changedRow = static_cast<int>(m_shown.last - top);
-        const int lastRow = static_cast<int>(std::min<std::int64_t>(last - top, rows - 1));
-        // Painted now, in the turn that asked for the frame: a posted update
-        // would cost the loop another turn for a row or two.
-        viewport()->repaint(QRect(0, kMargin + changedRow * height, viewport()->width(),
-                                  (lastRow - changedRow + 1) * height));
+        return;
     }
-    m_shown = {true, top, last};
+    const int height = LineHeight();
+    const int width = viewport()->width();
+    if (frame.shift > 0)
+        viewport()->scroll(0, -frame.shift * height,
+                           QRect(0, kMargin, width, VisibleRows() * height));
+    // Painted now, in the turn that asked for the frame: a posted update
+    // would cost the loop another turn for a row or two.
+    viewport()->repaint(QRect(0, kMargin + frame.firstRow * height, width,
+                              (frame.lastRow - frame.firstRow + 1) * height));
 }
 
 CLazyScrollBars::Ranges CMessageView::ScrollRanges() const {
@@ -222,87 +172,39 @@ int CMessageView::VisibleRows() const {
     return std::max(1, (viewport()->height() - kMargin) / LineHeight());
 }
 
-QTextLayout& CMessageView::Layout(int row) const {
-    Made& made = MadeFor(row);
-    if (!made.layout) {
-        made.layout = std::make_unique<QTextLayout>(made.text, m_layoutFont);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        made.layout->setTextOption(option);
-        made.layout->setCacheEnabled(true);
-        made.layout->beginLayout();
-        made.layout->createLine();
-        made.layout->endLayout();
-    }
-    return *made.layout;
-}
-
 void CMessageView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.fillRect(event->rect(), palette().brush(QPalette::Base));
     const int height = LineHeight();
     const int top = TopRow();
     if (event->rect().contains(viewport()->rect()))
-        m_shown = {true, Number(top), Number(LineCount() - 1)};
+        m_shown.PaintedWhole(Number(top), Number(LineCount() - 1));
     else if (m_printedSinceFrame)
-        // Part of the view drawn with lines the rest does not show yet: the
-        // next frame cannot move what is there.
-        m_shown.known = false;
-    const int left = kMargin - horizontalScrollBar()->value();
+        // Part of the view drawn with lines the rest does not show yet.
+        m_shown.Forget();
     const Place start = std::min(m_anchor, m_cursor);
     const Place end = std::max(m_anchor, m_cursor);
-    const QColor text = palette().color(QPalette::Text);
-    const QColor highlighted = palette().color(QPalette::HighlightedText);
+    CRowPainter rows(painter, m_lines, m_display, m_needle,
+                     {palette().color(QPalette::Text), m_noticeColor,
+                      palette().color(QPalette::HighlightedText),
+                      palette().brush(QPalette::Highlight), fontMetrics().averageCharWidth()},
+                     kMargin - horizontalScrollBar()->value(), height);
     const int first = std::max(0, top + (event->rect().top() - kMargin) / height);
     const int last = std::min(LineCount() - 1, top + (event->rect().bottom() - kMargin) / height);
     int widest = m_widest;
     for (int row = first; row <= last; ++row) {
-        const int y = kMargin + (row - top) * height;
-        QTextLayout& layout = Layout(row);
-        const int width = static_cast<int>(std::ceil(layout.lineAt(0).naturalTextWidth()));
-        widest = std::max(widest, width);
         const std::int64_t number = Number(row);
-        QRegion matches;
-        if (!m_needle.empty())
-            for (const window::FindMatch& m :
-                 window::FindInLine(m_display.Line(static_cast<std::size_t>(row)), m_needle)) {
-                const int from = ColumnX(row, m.column);
-                const int to = ColumnX(row, m.column + m.length);
-                matches += QRect(left + from, y, to - from, height);
-            }
-        for (const QRect& match : matches)
-            painter.fillRect(match, kMatchColor);
-        QRect selected;
+        std::optional<CRowPainter::Selected> selected;
         if (HasSelection() && number >= start.line && number <= end.line) {
-            const int from = number == start.line ? ColumnX(row, start.column) : 0;
-            // A selected line break shows as a little room after the line.
-            const int to = number == end.line ? ColumnX(row, end.column)
-                                              : width + fontMetrics().averageCharWidth();
-            selected = QRect(left + from, y, to - from, height);
-            painter.fillRect(selected, palette().brush(QPalette::Highlight));
+            selected.emplace();
+            if (number == start.line)
+                selected->from = start.column;
+            if (number == end.line)
+                selected->to = end.column;
         }
-        const bool notice = m_display.Origin(static_cast<std::size_t>(row)) == LineOrigin::Notice;
-        painter.setPen(notice ? m_noticeColor : text);
-        layout.draw(&painter, QPointF(left, y));
-        if (!matches.isEmpty()) {
-            painter.save();
-            painter.setClipRegion(matches);
-            painter.setPen(Qt::black);
-            layout.draw(&painter, QPointF(left, y));
-            painter.restore();
-        }
-        if (!selected.isEmpty()) {
-            painter.save();
-            painter.setClipRect(selected);
-            painter.setPen(highlighted);
-            layout.draw(&painter, QPointF(left, y));
-            painter.restore();
-        }
+        widest = std::max(widest, rows.Paint(row, kMargin + (row - top) * height, selected));
     }
-    // Lines far out of view give back what was made of them; the view stays
-    // cheap to keep however long the display grows.
-    m_made.erase(m_made.begin(), m_made.lower_bound(Number(first - kKeptRows)));
-    m_made.erase(m_made.upper_bound(Number(last + kKeptRows)), m_made.end());
+    m_lines.KeepNear(first, last);
     if (widest > m_widest) {
         // The scroll range grows once the wider line has been drawn.
         m_widest = widest;
@@ -318,9 +220,7 @@ void CMessageView::resizeEvent(QResizeEvent* event) {
 void CMessageView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        TakeFont();
-        for (auto& [number, made] : m_made)
-            made.layout.reset();
+        m_lines.SetFont(font());
         m_widest = 0;
         m_scrollBars.Update();
         viewport()->update();
@@ -348,16 +248,9 @@ CMessageView::Place CMessageView::PlaceAt(QPoint point) const {
     const int row = std::clamp(TopRow() + (point.y() - kMargin) / LineHeight(), 0, LineCount() - 1);
     int column = 0;
     if (!m_display.Line(static_cast<std::size_t>(row)).empty())
-        column =
-            Layout(row).lineAt(0).xToCursor(point.x() - kMargin + horizontalScrollBar()->value());
+        column = m_lines.Layout(row).lineAt(0).xToCursor(point.x() - kMargin +
+                                                         horizontalScrollBar()->value());
     return {Number(row), column};
-}
-
-int CMessageView::ColumnX(int row, int column) const {
-    if (column <= 0 || m_display.Line(static_cast<std::size_t>(row)).empty())
-        return 0;
-    return static_cast<int>(
-        Layout(row).lineAt(0).cursorToX(std::min(column, static_cast<int>(Text(row).size()))));
 }
 
 QRect CMessageView::CharacterBox(int row, int column) const {
@@ -380,21 +273,12 @@ QString CMessageView::SelectedText() const {
         return {};
     const Place start = std::min(m_anchor, m_cursor);
     const Place end = std::max(m_anchor, m_cursor);
-    const std::int64_t first = m_display.FirstNumber();
-    QStringList parts;
-    for (std::int64_t number = std::max(start.line, first);
-         number <= end.line && number - first < LineCount(); ++number) {
-        const QString text = TextOf(static_cast<int>(number - first));
-        const int from = number == start.line ? start.column : 0;
-        const int to = number == end.line ? end.column : static_cast<int>(text.size());
-        parts << text.mid(from, to - from);
-    }
-    return parts.join(u'\n');
+    return m_lines.Between(start.line, start.column, end.line, end.column);
 }
 
 void CMessageView::SelectAll() {
     m_anchor = {Number(0), 0};
-    m_cursor = {Number(LineCount() - 1), static_cast<int>(TextOf(LineCount() - 1).size())};
+    m_cursor = {Number(LineCount() - 1), static_cast<int>(m_lines.TextOf(LineCount() - 1).size())};
     viewport()->update();
 }
 
@@ -445,16 +329,10 @@ void CMessageView::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     // A double click selects the word under the pointer.
     const Place place = PlaceAt(event->position().toPoint());
-    const QString& text = Text(static_cast<int>(place.line - m_display.FirstNumber()));
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
-    words.setPosition(place.column);
-    const int end = words.isAtBoundary() && place.column < text.size()
-                        ? static_cast<int>(words.toNextBoundary())
-                        : static_cast<int>(place.column);
-    words.setPosition(end);
-    const auto startAt = words.toPreviousBoundary();
-    m_anchor = {place.line, startAt < 0 ? 0 : static_cast<int>(startAt)};
-    m_cursor = {place.line, end < 0 ? static_cast<int>(text.size()) : end};
+    const auto [from, to] =
+        m_lines.WordAt(static_cast<int>(place.line - m_display.FirstNumber()), place.column);
+    m_anchor = {place.line, from};
+    m_cursor = {place.line, to};
     viewport()->update();
 }
 

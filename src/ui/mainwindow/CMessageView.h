@@ -14,6 +14,8 @@
 #include "core/DisplayModel.h"
 #include "ui/mainwindow/FrameThrottle.h"
 #include "ui/mainwindow/LazyScrollBars.h"
+#include "ui/mainwindow/LineLayouts.h"
+#include "ui/mainwindow/ShownRows.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -81,11 +83,6 @@ private:
     // asks for them, and is told each change while a tool listens.
     friend class CMessageViewAccessible;
 
-    // What the view makes of a line when it first draws or reads it.
-    struct Made {
-        QString text;
-        std::unique_ptr<QTextLayout> layout;
-    };
     // A place in the text: a line by its number (so that dropping lines at
     // the top leaves it on its text) and a character offset in it.
     struct Place {
@@ -97,12 +94,9 @@ private:
         auto operator<=>(const Place&) const = default;
     };
 
-    void TakeFont();
     std::int64_t Number(int row) const { return m_display.FirstNumber() + row; }
-    Made& MadeFor(int row) const;
-    const QString& Text(int row) const;
     // The text of a line without keeping it, unless it is kept already.
-    QString TextOf(int row) const;
+    QString TextOf(int row) const { return m_lines.TextOf(row); }
     void Printed();
     // The frame after lines were printed: what is on screen is moved up by
     // the rows that scrolled out (a blit, as Qt's own views do), and only
@@ -111,40 +105,32 @@ private:
     void ShowPrintedLines();
     CLazyScrollBars::Ranges ScrollRanges() const;
     int TopRow() const;
-    QTextLayout& Layout(int row) const;
     int LineHeight() const;
     int VisibleRows() const;
     Place PlaceAt(QPoint point) const;
-    int ColumnX(int row, int column) const;
+    int ColumnX(int row, int column) const { return m_lines.ColumnX(row, column); }
     // Where the character at a column of a row is drawn, in the viewport.
     QRect CharacterBox(int row, int column) const;
     bool HasSelection() const { return m_anchor != m_cursor; }
     void ClearSelection();
 
     const CDisplayModel& m_display;
-    // By line number; only for lines near the view.
-    mutable std::map<std::int64_t, Made> m_made;
+    // Drawing and reading a line make its layout: they are const only to
+    // the view's callers.
+    mutable CLineLayouts m_lines;
     Place m_anchor;
     Place m_cursor;
     bool m_selecting = false;
     int m_widest = 0; // pixels, of the lines drawn so far
     bool m_followEnd = true;
     std::string m_needle; // cp932, of the highlight
-    QFont m_layoutFont;   // the widget's font, for laying out lines
     QColor m_noticeColor{0, 128, 0};
 
     // While lines keep coming, at most one frame in 80 ms, and the scroll
     // bars follow at most once a second; the lines in view never wait for
     // them.
     bool m_printedSinceFrame = false;
-    // What the screen shows (or will, once the updates asked for are
-    // painted): the top row and the last line, counted as Place counts
-    // lines; unknown until a whole view has been painted.
-    struct Shown {
-        bool known = false;
-        std::int64_t top = 0;
-        std::int64_t last = 0;
-    } m_shown;
+    CShownRows m_shown;
     CFrameThrottle m_frames{this, 80, [this] { Flush(); }};
     CLazyScrollBars m_scrollBars{this, 1000, [this] { return ScrollRanges(); }};
 };
