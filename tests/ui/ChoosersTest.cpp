@@ -10,13 +10,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QDir>
 #include <QTemporaryDir>
 
 using namespace page_ids;
