@@ -204,6 +204,18 @@ fresh_home() {
         DBUS_SESSION_BUS_ADDRESS=disabled:)
 }
 
+# start_private_bus HOST SOCKET: a session bus of this run on the host,
+# listening at that socket path; BUS is its address. Ends the script when it
+# does not start.
+start_private_bus() {
+    local host=$1 socket=$2
+    BUS="unix:path=$socket"
+    netns_spawn "$host" dbus-daemon --session --nofork --nopidfile --address="$BUS" \
+        >"$WORK/bus.log" 2>&1
+    STARTED+=("$NETNS_PID")
+    until_true test -S "$socket" || { fail "no private bus: $(cat "$WORK/bus.log")"; exit 1; }
+}
+
 # start_notification_bus HOST SOCKET SERVICE: a session bus of this run on
 # the host, listening at that socket path, with the fake notification service
 # (the program SERVICE) on it. The service reads clicks from WORK/clicks and
@@ -211,11 +223,7 @@ fresh_home() {
 # script when either does not start.
 start_notification_bus() {
     local host=$1 socket=$2 service=$3
-    BUS="unix:path=$socket"
-    netns_spawn "$host" dbus-daemon --session --nofork --nopidfile --address="$BUS" \
-        >"$WORK/bus.log" 2>&1
-    STARTED+=("$NETNS_PID")
-    until_true test -S "$socket" || { fail "no private bus"; exit 1; }
+    start_private_bus "$host" "$socket"
     mkfifo "$WORK/clicks"
     netns_spawn "$host" env DBUS_SESSION_BUS_ADDRESS="$BUS" QT_QPA_PLATFORM=offscreen "$service" \
         "$WORK/clicks" >"$WORK/service.log" 2>&1

@@ -49,10 +49,7 @@ fresh_home "$WORK"
 start_x 1
 
 # The session bus of this run, and the accessibility bus its launcher makes.
-BUS="unix:path=$WORK/bus"
-netns_spawn 1 dbus-daemon --session --nofork --nopidfile --address="$BUS" >"$WORK/bus.log" 2>&1
-STARTED+=("$NETNS_PID")
-until_true test -S "$WORK/bus" || { fail "no private bus"; exit 1; }
+start_private_bus 1 "$WORK/bus"
 SESSION=("${HOME_ENV[@]}" PATH="$LIBEXEC:/usr/bin:/bin" DBUS_SESSION_BUS_ADDRESS="$BUS"
     DISPLAY="${DISPLAY_OF[1]}")
 netns_spawn 1 "${SESSION[@]}" at-spi-bus-launcher --launch-immediately >"$WORK/launcher.log" 2>&1

@@ -126,12 +126,7 @@ until_true grep -q '"ready"' "$PEER_LOG" || {
     exit 1
 }
 CURSOR=1
-netns_spawn 1 dbus-daemon --session --nofork --nopidfile --address="$BUS" >"$WORK/bus.log" 2>&1
-STARTED+=("$NETNS_PID")
-until_true test -S "$BUS_SOCKET" || {
-    fail "no private bus: $(cat "$WORK/bus.log")"
-    exit 1
-}
+start_private_bus 1 "$BUS_SOCKET"
 on_bus gdbus monitor --session --dest org.nubelic.Velto >"$WORK/monitor.log" 2>&1 &
 STARTED+=("$!")
 

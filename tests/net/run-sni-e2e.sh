@@ -42,10 +42,7 @@ netns_wait_link 1
 fresh_home "$WORK"
 start_x 1
 
-BUS="unix:path=$WORK/bus"
-netns_spawn 1 dbus-daemon --session --nofork --nopidfile --address="$BUS" >"$WORK/bus.log" 2>&1
-STARTED+=("$NETNS_PID")
-until_true test -S "$WORK/bus" || { fail "no private bus"; exit 1; }
+start_private_bus 1 "$WORK/bus"
 SESSION=("${HOME_ENV[@]}" DBUS_SESSION_BUS_ADDRESS="$BUS" DISPLAY="${DISPLAY_OF[1]}")
 netns_spawn 1 "${SESSION[@]}" "$PY" "$HOST" "$WORK/items.json" >"$WORK/host.log" 2>&1
 STARTED+=("$NETNS_PID")

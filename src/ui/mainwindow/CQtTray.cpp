@@ -83,15 +83,14 @@ void CQtTray::SetIcon(TrayOp op, TrayPicture picture, const std::string& tip) {
 void CQtTray::NameAfter(const std::string& title) {
     if (title.empty() || title == m_name)
         return;
-    m_name = title;
     // X gives every window the class its first one got from that name; the
     // desktop matches the windows with the desktop entry by it. A window
     // made (never shown) before the first rename keeps it for all.
-    if (!m_classFixed) {
+    if (m_name.empty()) {
         QWindow probe;
         probe.create();
-        m_classFixed = true;
     }
+    m_name = title;
     QCoreApplication::setApplicationName(ToQt(title));
 }
 

@@ -57,5 +57,4 @@ private:
     TrayPicture m_picture = TrayPicture::Normal;
     std::string m_tip;  // cp932, as asked for
     std::string m_name; // cp932, the title the application is named by
-    bool m_classFixed = false;
 };
