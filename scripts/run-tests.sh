@@ -72,11 +72,18 @@ network_tests() {
     local probe="velto-probe-$$"
     if "${as_root[@]}" ip netns add "$probe" 2>/dev/null; then
         "${as_root[@]}" ip netns del "$probe"
+        # Every script runs, so that one failure does not hide the next.
+        local t failed_scripts=()
         for t in "$ROOT"/tests/net/run-*.sh; do
             [ -e "$t" ] || continue
             echo "-- $(basename "$t")"
-            "${as_root[@]}" env VELTO_BUILD_DIR="$VELTO_BUILD_DIR" "$t"
+            "${as_root[@]}" env VELTO_BUILD_DIR="$VELTO_BUILD_DIR" "$t" ||
+                failed_scripts+=("$(basename "$t")")
         done
+        if [ "${#failed_scripts[@]}" -gt 0 ]; then
+            echo "network scripts that failed: ${failed_scripts[*]}"
+            return 1
+        fi
     else
         echo "SKIPPED: private network namespaces cannot be made here (root or sudo needed);"
         echo "         the tests that open real sockets did not run."

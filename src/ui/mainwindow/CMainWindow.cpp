@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <utility>
 
 namespace {
@@ -237,7 +238,11 @@ void CMainWindow::BringForward(RestoreCause cause) {
         return;
     }
     m_placement->ShowWithoutFocus();
-    QApplication::alert(this);
+    // Straight to the window: QApplication::alert asks isActiveWindow()
+    // again and gives up, and Qt keeps a window active for a moment after
+    // the focus left it (waiting for it to come to another of its windows).
+    if (QWindow* shown = windowHandle())
+        shown->alert(0);
     m_foregroundAsked = true; // after the state change of coming back
 }
 
