@@ -20,6 +20,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
+#include <QScrollBar>
 #include <QString>
 #include <QTextLayout>
 #include <cstdint>
@@ -79,6 +80,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The room around the text, as an edit field leaves it.
+    static constexpr int kMargin = 4;
+
     // Reads the lines, the selection and the places as an assistive tool
     // asks for them, and is told each change while a tool listens.
     friend class CMessageViewAccessible;
@@ -106,6 +110,11 @@ private:
     CLazyScrollBars::Ranges ScrollRanges() const;
     int TopRow() const;
     int LineHeight() const;
+    // Where a line of that width ends on screen, with room for the glyphs
+    // that reach a little past their advance (italic, bold overhang).
+    int RightEdge(int width) const {
+        return kMargin - horizontalScrollBar()->value() + width + LineHeight();
+    }
     int VisibleRows() const;
     Place PlaceAt(QPoint point) const;
     int ColumnX(int row, int column) const { return m_lines.ColumnX(row, column); }

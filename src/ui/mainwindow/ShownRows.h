@@ -1,16 +1,18 @@
 #pragma once
 // What the message view's screen shows (or will, once the updates asked for
-// are painted): the top row's line and the last line, by number. From it a
-// frame after lines were printed knows how far what is on screen can move
-// up (a blit, as Qt's own views do) and which rows are new; unknown until a
-// whole view has been painted.
+// are painted): the top row's line, the last line, by number, and how far
+// right any of its lines reaches. From it a frame after lines were printed
+// knows how far what is on screen can move up (a blit, as Qt's own views
+// do), which rows are new, and that right of the text there is nothing to
+// paint; unknown until a whole view has been painted.
 
 #include <cstdint>
 
 class CShownRows {
 public:
     // What a frame does: the whole view painted, or what is there moved up
-    // by `shift` rows and the rows `firstRow` to `lastRow` painted.
+    // by `shift` rows and the rows `firstRow` to `lastRow` painted (all of
+    // them when a page or more of lines came).
     struct Frame {
         bool whole = true;
         int shift = 0;
@@ -21,8 +23,13 @@ public:
     // The frame that brings the screen to the view with `top` at the top
     // row of `rows` and `last` the last line; the screen shows that after.
     Frame Next(std::int64_t top, std::int64_t last, int rows);
-    // A paint of the whole view shows its lines.
-    void PaintedWhole(std::int64_t top, std::int64_t last) { m_shown = {true, top, last}; }
+    // The rows a frame paints reach `right` (pixels in the view): gives how
+    // far right the frame is to paint, so that what was there goes too.
+    int Reach(int right);
+    // A paint of the whole view shows its lines, reaching `right`.
+    void PaintedWhole(std::int64_t top, std::int64_t last, int right) {
+        m_shown = {true, top, last, right};
+    }
     // Part of the view was drawn with lines the rest does not show, or a
     // line on screen changed: the next frame cannot move what is there.
     void Forget() { m_shown.known = false; }
@@ -32,5 +39,6 @@ private:
         bool known = false;
         std::int64_t top = 0;
         std::int64_t last = 0;
+        int right = 0;
     } m_shown;
 };
