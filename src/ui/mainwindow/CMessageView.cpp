@@ -26,6 +26,9 @@ CMessageView::CMessageView(const CDisplayModel& display, QWidget* parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScrollBar()->setSingleStep(20);
     m_lines.SetFont(font());
+    m_frames.SpaceWholeRuns(kPageFrameMs, [this] {
+        return m_shown.AllNew(Number(TopRow()), Number(LineCount() - 1), VisibleRows());
+    });
     m_scrollBars.Update();
 }
 

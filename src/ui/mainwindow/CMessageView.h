@@ -135,9 +135,12 @@ private:
     std::string m_needle; // cp932, of the highlight
     QColor m_noticeColor{0, 128, 0};
 
-    // While lines keep coming, at most one frame in 80 ms, and the scroll
-    // bars follow at most once a second; the lines in view never wait for
-    // them.
+    // While lines keep coming, at most one frame in 80 ms, and while every
+    // frame paints a page of lines not shown yet (hundreds of lines a
+    // second, faster than anybody reads), one in kPageFrameMs, still ten a
+    // second. The scroll bars follow at most once a second; the lines in
+    // view never wait for them.
+    static constexpr qint64 kPageFrameMs = 95;
     bool m_printedSinceFrame = false;
     CShownRows m_shown;
     CFrameThrottle m_frames{this, 80, [this] { Flush(); }};

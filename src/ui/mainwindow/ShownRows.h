@@ -23,6 +23,11 @@ public:
     // The frame that brings the screen to the view with `top` at the top
     // row of `rows` and `last` the last line; the screen shows that after.
     Frame Next(std::int64_t top, std::int64_t last, int rows);
+    // Whether that frame would paint every row with lines not shown yet
+    // (two or more of them: one line alone is never a page).
+    bool AllNew(std::int64_t top, std::int64_t last, int rows) const {
+        return m_shown.known && top - m_shown.top >= rows && last - m_shown.last >= 2;
+    }
     // The rows a frame paints reach `right` (pixels in the view): gives how
     // far right the frame is to paint, so that what was there goes too.
     int Reach(int right);
