@@ -269,6 +269,40 @@ TEST_F(DisplayView, AFrameOfSeveralLinesPaintsTheirRowsOnly) {
     ExpectScreenShowsAWholePaint(viewport);
 }
 
+// In a flood the text is halved many times a second, and the halving
+// cuts into the line it leaves first, far above the view: the frame after
+// it still paints only as far right as the lines reach, as any frame of a
+// page of lines does, and the screen shows what a whole paint draws.
+TEST_F(DisplayView, AHalvingAboveTheViewLeavesTheFrameNarrow) {
+    CMessageView* view = Display()->View();
+    QWidget* viewport = view->viewport();
+    // Long lines: the text's bytes bound it before its count of lines does.
+    const std::string text = text::Sjis("半分にされる長めの行、その番号は");
+    int printed = 0;
+    auto print = [&](int lines) {
+        for (int i = 0; i < lines; ++i)
+            app->Transcript().PrintLine("%s %d", text.c_str(), printed++);
+    };
+    print(600);
+    view->Flush();
+    Settle();
+    const QFontMetrics metrics(view->font());
+    const int reach = 4 + metrics.horizontalAdvance(Tr("半分にされる長めの行、その番号は 999")) +
+                      2 * metrics.height();
+    ASSERT_LT(reach, viewport->width());
+    PaintedRows painted(viewport);
+    const std::int64_t first = app->Display().FirstNumber();
+    print(400);
+    ASSERT_GT(app->Display().FirstNumber(), first) << "the text was not halved";
+    ASSERT_NE(app->Display().Line(0).substr(0, text.size()), text) << "no line was cut";
+    view->Flush();
+    Settle();
+    ASSERT_FALSE(painted.paints.empty()) << "the new lines are not drawn";
+    for (const QRect& paint : painted.paints)
+        EXPECT_LT(paint.right(), reach);
+    ExpectScreenShowsAWholePaint(viewport);
+}
+
 class DisplayColors : public WindowFixture {};
 
 // The text widget is made only when editing is first allowed; it must still

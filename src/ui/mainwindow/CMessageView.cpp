@@ -43,9 +43,11 @@ void CMessageView::Appended(DisplayPlace from) {
 
 void CMessageView::TopRemoved(bool firstCut) {
     m_lines.TopRemoved(firstCut);
-    // The first line may be on screen: it is not what the screen shows.
+    // What is left of the first line is not what the screen shows, where
+    // it shows it. In a flood the text is halved many times a second, far
+    // above the view.
     if (firstCut)
-        m_shown.Forget();
+        m_shown.Changed(m_display.FirstNumber());
     Printed();
     if (QAccessible::isActive())
         CMessageViewAccessible::TopRemoved(this);

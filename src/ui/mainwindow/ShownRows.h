@@ -38,6 +38,11 @@ public:
     // Part of the view was drawn with lines the rest does not show, or a
     // line on screen changed: the next frame cannot move what is there.
     void Forget() { m_shown.known = false; }
+    // The line of that number changed: forgotten if the screen shows it.
+    void Changed(std::int64_t line) {
+        if (line >= m_shown.top && line <= m_shown.last)
+            Forget();
+    }
 
 private:
     struct {
