@@ -174,6 +174,19 @@ protected:
     }
 };
 
+// What the screen shows of the view is what a paint of the whole view
+// draws: no row was left behind by painting only some.
+void ExpectScreenShowsAWholePaint(QWidget* viewport) {
+    const QPoint origin = viewport->mapTo(viewport->window(), QPoint(0, 0));
+    const QImage onScreen = viewport->screen()
+                                ->grabWindow(viewport->window()->winId(), origin.x(), origin.y(),
+                                             viewport->width(), viewport->height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+    const QImage wholePaint = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(onScreen, wholePaint);
+}
+
 // People chat a line at a time: a line after a full page moves what is on
 // screen up and paints only the rows that are new, and what the screen then
 // shows is what a paint of the whole view draws.
@@ -207,14 +220,87 @@ TEST_F(DisplayView, ALineAtATimePaintsItsRowsOnly) {
     painted.paints.clear();
     QTest::qWait(1100);
     EXPECT_TRUE(painted.paints.empty()) << "the bar's turn repainted the text";
-    const QPoint origin = viewport->mapTo(viewport->window(), QPoint(0, 0));
-    const QImage onScreen = viewport->screen()
-                                ->grabWindow(viewport->window()->winId(), origin.x(), origin.y(),
-                                             viewport->width(), viewport->height())
-                                .toImage()
-                                .convertToFormat(QImage::Format_RGB32);
-    const QImage wholePaint = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(onScreen, wholePaint);
+    ExpectScreenShowsAWholePaint(viewport);
+}
+
+// Lines that come faster than frames: a frame after several lines moves
+// what is on screen up by their rows and paints only those, while they are
+// fewer than a page; a page and more paints every row. Right of the text,
+// where the view stays empty, nothing is painted. Either way the screen
+// then shows what a paint of the whole view draws.
+TEST_F(DisplayView, AFrameOfSeveralLinesPaintsTheirRowsOnly) {
+    CMessageView* view = Display()->View();
+    QWidget* viewport = view->viewport();
+    for (int i = 0; i < 100; ++i)
+        app->Transcript().PrintLine("page %d", i);
+    view->Flush();
+    Settle();
+    const int height = QFontMetrics(view->font()).height();
+    const int page = (viewport->height() - 4) / height;
+    ASSERT_GE(page, 6);
+    // The longest line printed, with room for its glyphs and the margin.
+    const QFontMetrics metrics(view->font());
+    const int reach = 4 + metrics.horizontalAdvance(QStringLiteral("流れる行 99")) + 2 * height;
+    ASSERT_LT(reach, viewport->width() / 2);
+    PaintedRows painted(viewport);
+    int printed = 0;
+    // Lines a frame takes, and at most how many rows it paints: the line
+    // that was last (it may have grown) and the new ones; a page and more
+    // is the whole view.
+    const struct {
+        int lines;
+        int rows;
+    } cases[] = {{2, 3}, {5, 6}, {page - 1, page}, {page + 3, page + 1}, {3, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        painted.paints.clear();
+        for (int i = 0; i < c.lines; ++i)
+            app->Transcript().PrintLine("%s %d", text::Sjis("流れる行").c_str(), printed++);
+        view->Flush();
+        Settle();
+        ASSERT_FALSE(painted.paints.empty()) << "the new lines are not drawn";
+        int rows = 0;
+        for (const QRect& paint : painted.paints) {
+            rows += (paint.height() + height - 1) / height;
+            EXPECT_LT(paint.right(), reach);
+        }
+        EXPECT_LE(rows, c.rows);
+    }
+    ExpectScreenShowsAWholePaint(viewport);
+}
+
+// In a flood the text is halved many times a second, and the halving
+// cuts into the line it leaves first, far above the view: the frame after
+// it still paints only as far right as the lines reach, as any frame of a
+// page of lines does, and the screen shows what a whole paint draws.
+TEST_F(DisplayView, AHalvingAboveTheViewLeavesTheFrameNarrow) {
+    CMessageView* view = Display()->View();
+    QWidget* viewport = view->viewport();
+    // Long lines: the text's bytes bound it before its count of lines does.
+    const std::string text = text::Sjis("半分にされる長めの行、その番号は");
+    int printed = 0;
+    auto print = [&](int lines) {
+        for (int i = 0; i < lines; ++i)
+            app->Transcript().PrintLine("%s %d", text.c_str(), printed++);
+    };
+    print(600);
+    view->Flush();
+    Settle();
+    const QFontMetrics metrics(view->font());
+    const int reach = 4 + metrics.horizontalAdvance(Tr("半分にされる長めの行、その番号は 999")) +
+                      2 * metrics.height();
+    ASSERT_LT(reach, viewport->width());
+    PaintedRows painted(viewport);
+    const std::int64_t first = app->Display().FirstNumber();
+    print(400);
+    ASSERT_GT(app->Display().FirstNumber(), first) << "the text was not halved";
+    ASSERT_NE(app->Display().Line(0).substr(0, text.size()), text) << "no line was cut";
+    view->Flush();
+    Settle();
+    ASSERT_FALSE(painted.paints.empty()) << "the new lines are not drawn";
+    for (const QRect& paint : painted.paints)
+        EXPECT_LT(paint.right(), reach);
+    ExpectScreenShowsAWholePaint(viewport);
 }
 
 class DisplayColors : public WindowFixture {};

@@ -15,11 +15,6 @@
 #include <QScrollBar>
 #include <algorithm>
 
-namespace {
-// The room around the text, as an edit field leaves it.
-constexpr int kMargin = 4;
-} // namespace
-
 CMessageView::CMessageView(const CDisplayModel& display, QWidget* parent)
     : QAbstractScrollArea(parent), m_display(display), m_lines(display) {
     setFocusPolicy(Qt::StrongFocus);
@@ -31,6 +26,9 @@ CMessageView::CMessageView(const CDisplayModel& display, QWidget* parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScrollBar()->setSingleStep(20);
     m_lines.SetFont(font());
+    m_frames.SpaceWholeRuns(kPageFrameMs, [this] {
+        return m_shown.AllNew(Number(TopRow()), Number(LineCount() - 1), VisibleRows());
+    });
     m_scrollBars.Update();
 }
 
@@ -45,9 +43,11 @@ void CMessageView::Appended(DisplayPlace from) {
 
 void CMessageView::TopRemoved(bool firstCut) {
     m_lines.TopRemoved(firstCut);
-    // The first line may be on screen: it is not what the screen shows.
+    // What is left of the first line is not what the screen shows, where
+    // it shows it. In a flood the text is halved many times a second, far
+    // above the view.
     if (firstCut)
-        m_shown.Forget();
+        m_shown.Changed(m_display.FirstNumber());
     Printed();
     if (QAccessible::isActive())
         CMessageViewAccessible::TopRemoved(this);
@@ -140,14 +140,18 @@ void CMessageView::ShowPrintedLines() {
         viewport()->update();
         return;
     }
+    // Right of every line that was and is on screen the view is empty: left
+    // alone, it costs neither painting nor sending to the display.
+    const int reach =
+        RightEdge(m_lines.Widest(TopRow() + frame.firstRow, TopRow() + frame.lastRow));
+    const int right = std::min(viewport()->width(), m_shown.Reach(reach));
     const int height = LineHeight();
-    const int width = viewport()->width();
     if (frame.shift > 0)
         viewport()->scroll(0, -frame.shift * height,
-                           QRect(0, kMargin, width, VisibleRows() * height));
+                           QRect(0, kMargin, right, VisibleRows() * height));
     // Painted now, in the turn that asked for the frame: a posted update
     // would cost the loop another turn for a row or two.
-    viewport()->repaint(QRect(0, kMargin + frame.firstRow * height, width,
+    viewport()->repaint(QRect(0, kMargin + frame.firstRow * height, right,
                               (frame.lastRow - frame.firstRow + 1) * height));
 }
 
@@ -177,9 +181,8 @@ void CMessageView::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), palette().brush(QPalette::Base));
     const int height = LineHeight();
     const int top = TopRow();
-    if (event->rect().contains(viewport()->rect()))
-        m_shown.PaintedWhole(Number(top), Number(LineCount() - 1));
-    else if (m_printedSinceFrame)
+    const bool whole = event->rect().contains(viewport()->rect());
+    if (!whole && m_printedSinceFrame)
         // Part of the view drawn with lines the rest does not show yet.
         m_shown.Forget();
     const Place start = std::min(m_anchor, m_cursor);
@@ -191,7 +194,7 @@ void CMessageView::paintEvent(QPaintEvent* event) {
                      kMargin - horizontalScrollBar()->value(), height);
     const int first = std::max(0, top + (event->rect().top() - kMargin) / height);
     const int last = std::min(LineCount() - 1, top + (event->rect().bottom() - kMargin) / height);
-    int widest = m_widest;
+    int widest = 0;
     for (int row = first; row <= last; ++row) {
         const std::int64_t number = Number(row);
         std::optional<CRowPainter::Selected> selected;
@@ -205,6 +208,8 @@ void CMessageView::paintEvent(QPaintEvent* event) {
         widest = std::max(widest, rows.Paint(row, kMargin + (row - top) * height, selected));
     }
     m_lines.KeepNear(first, last);
+    if (whole)
+        m_shown.PaintedWhole(Number(top), Number(LineCount() - 1), RightEdge(widest));
     if (widest > m_widest) {
         // The scroll range grows once the wider line has been drawn.
         m_widest = widest;

@@ -20,6 +20,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
+#include <QScrollBar>
 #include <QString>
 #include <QTextLayout>
 #include <cstdint>
@@ -79,6 +80,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The room around the text, as an edit field leaves it.
+    static constexpr int kMargin = 4;
+
     // Reads the lines, the selection and the places as an assistive tool
     // asks for them, and is told each change while a tool listens.
     friend class CMessageViewAccessible;
@@ -106,6 +110,11 @@ private:
     CLazyScrollBars::Ranges ScrollRanges() const;
     int TopRow() const;
     int LineHeight() const;
+    // Where a line of that width ends on screen, with room for the glyphs
+    // that reach a little past their advance (italic, bold overhang).
+    int RightEdge(int width) const {
+        return kMargin - horizontalScrollBar()->value() + width + LineHeight();
+    }
     int VisibleRows() const;
     Place PlaceAt(QPoint point) const;
     int ColumnX(int row, int column) const { return m_lines.ColumnX(row, column); }
@@ -126,9 +135,12 @@ private:
     std::string m_needle; // cp932, of the highlight
     QColor m_noticeColor{0, 128, 0};
 
-    // While lines keep coming, at most one frame in 80 ms, and the scroll
-    // bars follow at most once a second; the lines in view never wait for
-    // them.
+    // While lines keep coming, at most one frame in 80 ms, and while every
+    // frame paints a page of lines not shown yet (hundreds of lines a
+    // second, faster than anybody reads), one in kPageFrameMs, still ten a
+    // second. The scroll bars follow at most once a second; the lines in
+    // view never wait for them.
+    static constexpr qint64 kPageFrameMs = 95;
     bool m_printedSinceFrame = false;
     CShownRows m_shown;
     CFrameThrottle m_frames{this, 80, [this] { Flush(); }};

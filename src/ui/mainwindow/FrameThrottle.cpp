@@ -1,27 +1,66 @@
 #include "ui/mainwindow/FrameThrottle.h"
 
 #include <QTimer>
+#include <chrono>
+
+namespace {
+CFrameThrottle::Timing QtTiming(QObject* context) {
+    return {[] {
+                return static_cast<qint64>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now().time_since_epoch())
+                                               .count());
+            },
+            [context](qint64 ms, std::function<void()> call) {
+                if (ms <= 0)
+                    QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
+                else
+                    QTimer::singleShot(ms, Qt::PreciseTimer, context, std::move(call));
+            }};
+}
+} // namespace
+
+CFrameThrottle::CFrameThrottle(QObject* context, qint64 intervalMs, std::function<void()> action)
+    : CFrameThrottle(QtTiming(context), intervalMs, std::move(action)) {}
+
+CFrameThrottle::CFrameThrottle(Timing timing, qint64 intervalMs, std::function<void()> action)
+    : m_timing(std::move(timing)), m_intervalMs(intervalMs), m_action(std::move(action)) {}
+
+void CFrameThrottle::SpaceWholeRuns(qint64 longerMs, std::function<bool()> redoesAll) {
+    m_longerMs = longerMs;
+    m_redoesAll = std::move(redoesAll);
+}
 
 void CFrameThrottle::Request() {
     if (m_scheduled)
         return;
     m_scheduled = true;
-    const qint64 wait = m_last.isValid() ? m_intervalMs - m_last.elapsed() : 0;
+    Wait(m_last ? m_intervalMs - (m_timing.now() - *m_last) : 0);
+}
+
+void CFrameThrottle::Wait(qint64 ms) {
     const int generation = m_generation;
-    auto run = [this, generation] {
-        if (generation == m_generation)
-            Run();
-    };
-    if (wait <= 0)
-        QMetaObject::invokeMethod(m_context, run, Qt::QueuedConnection);
-    else
-        QTimer::singleShot(wait, Qt::PreciseTimer, m_context, run);
+    m_timing.after(ms, [this, generation] { Due(generation); });
+}
+
+void CFrameThrottle::Due(int generation) {
+    if (generation != m_generation)
+        return;
+    // Whether the run redoes everything is judged when it is due, from all
+    // that waits for it by then.
+    if (m_last && m_redoesAll) {
+        const qint64 since = m_timing.now() - *m_last;
+        if (since < m_longerMs && m_redoesAll()) {
+            Wait(m_longerMs - since);
+            return;
+        }
+    }
+    Run();
 }
 
 void CFrameThrottle::Ran() {
     ++m_generation;
     m_scheduled = false;
-    m_last.start();
+    m_last = m_timing.now();
 }
 
 void CFrameThrottle::Run() {

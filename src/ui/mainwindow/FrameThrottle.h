@@ -2,15 +2,34 @@
 // Runs an action soon after it is asked for, but not more often than once
 // in an interval: after a quiet spell on the next turn of the event loop,
 // while requests keep coming once per interval, taking all of them.
+//
+// A run that would redo all that the last one did (a page of new lines,
+// every row of the view painted again) may be spaced further apart: it
+// shows nothing less, since whatever came meanwhile is in it, and costs as
+// much as any. A run that redoes only part (a line at a time) is never
+// later than the interval.
 
-#include <QElapsedTimer>
 #include <QObject>
+#include <QtGlobal>
 #include <functional>
+#include <optional>
 
 class CFrameThrottle {
 public:
-    CFrameThrottle(QObject* context, qint64 intervalMs, std::function<void()> action)
-        : m_context(context), m_intervalMs(intervalMs), m_action(std::move(action)) {}
+    // The clock (milliseconds, steady) and the waits of the event loop;
+    // the program's are Qt's, a test passes its own.
+    struct Timing {
+        std::function<qint64()> now;
+        // Calls back after `ms` milliseconds; 0: on the next turn.
+        std::function<void(qint64 ms, std::function<void()>)> after;
+    };
+
+    CFrameThrottle(QObject* context, qint64 intervalMs, std::function<void()> action);
+    CFrameThrottle(Timing timing, qint64 intervalMs, std::function<void()> action);
+
+    // Runs that `redoesAll` says would redo everything come at most once
+    // in `longerMs`.
+    void SpaceWholeRuns(qint64 longerMs, std::function<bool()> redoesAll);
 
     void Request();
     // The owner ran the action itself, or is about to: the next one is due
@@ -18,12 +37,16 @@ public:
     void Ran();
 
 private:
+    void Wait(qint64 ms);
+    void Due(int generation);
     void Run();
 
-    QObject* m_context;
+    Timing m_timing;
     qint64 m_intervalMs;
     std::function<void()> m_action;
+    qint64 m_longerMs = 0;
+    std::function<bool()> m_redoesAll;
     bool m_scheduled = false;
     int m_generation = 0; // a run made outside ends the waiting one
-    QElapsedTimer m_last;
+    std::optional<qint64> m_last;
 };

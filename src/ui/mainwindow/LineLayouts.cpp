@@ -7,6 +7,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextOption>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // Lines above and below the view whose texts and layouts are kept for
@@ -89,6 +90,17 @@ void CLineLayouts::TopRemoved(bool firstCut) {
 void CLineLayouts::KeepNear(int firstRow, int lastRow) {
     m_made.erase(m_made.begin(), m_made.lower_bound(Number(firstRow - kKeptRows)));
     m_made.erase(m_made.upper_bound(Number(lastRow + kKeptRows)), m_made.end());
+}
+
+int CLineLayouts::Width(int row) {
+    return static_cast<int>(std::ceil(Layout(row).lineAt(0).naturalTextWidth()));
+}
+
+int CLineLayouts::Widest(int firstRow, int lastRow) {
+    int widest = 0;
+    for (int row = firstRow; row <= lastRow; ++row)
+        widest = std::max(widest, Width(row));
+    return widest;
 }
 
 int CLineLayouts::ColumnX(int row, int column) {

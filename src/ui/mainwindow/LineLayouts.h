@@ -27,6 +27,9 @@ public:
     // The text without keeping it, unless it is kept already.
     QString TextOf(int row) const;
     QTextLayout& Layout(int row);
+    // Pixels, of the laid-out line, and of the widest of some rows.
+    int Width(int row);
+    int Widest(int firstRow, int lastRow);
     // The text from a column of a line to one of a later line (by numbers),
     // the lines joined by line breaks, without keeping any.
     QString Between(std::int64_t fromLine, int fromColumn, std::int64_t toLine, int toColumn) const;

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QRegion>
 #include <QTextLayout>
-#include <cmath>
 
 namespace {
 // Behind every match of the find bar's text; black text reads on it
@@ -15,7 +14,7 @@ const QColor kMatchColor(255, 225, 80);
 
 int CRowPainter::Paint(int row, int y, std::optional<Selected> selected) {
     QTextLayout& layout = m_lines.Layout(row);
-    const int width = static_cast<int>(std::ceil(layout.lineAt(0).naturalTextWidth()));
+    const int width = m_lines.Width(row);
     QRegion matches;
     if (!m_needle.empty())
         for (const window::FindMatch& m :
