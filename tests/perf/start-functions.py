@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Runs velto under callgrind as a user starts it and chats a little (inside
-the peer's namespace, as measure.py), then writes the functions of velto it
+"""Runs velto under callgrind as a user starts it and chats a little, under
+Xvfb without and with a window manager (inside the peer's namespace, as
+measure.py), then writes the functions of velto it
 ran as the linker script cmake/StartFunctions.ld: those functions come
 first in the program's code, so that what a start and a chat touch lies in
 a few pages and the rest of the code is not mapped until it is used.
@@ -77,22 +78,20 @@ def section_names(program, demangled):
     return [name for _, name in sorted(set(names))]
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    launch.add_target_arguments(parser)
-    parser.add_argument("--out", required=True)
-    args = parser.parse_args()
-    profile = os.path.join(args.work, "callgrind.out")
-    wrapper = os.path.join(args.work, "velto-callgrind")
+def profile_run(args, manager):
+    """The callgrind profile of a start, a peer's join and 200 lines."""
+    tag = manager or "bare"
+    profile = os.path.join(args.work, f"callgrind-{tag}.out")
+    wrapper = os.path.join(args.work, f"velto-callgrind-{tag}")
     with open(wrapper, "w") as f:
         f.write(f"#!/bin/sh\nexec valgrind -q --tool=callgrind --callgrind-out-file={profile} "
                 f"{args.velto} \"$@\"\n")
     os.chmod(wrapper, 0o755)
     group = wire.Peer(PORT).sock
-    x = launch.XServer(args.velto_netns, args.work)
+    x = launch.XServer(args.velto_netns, args.work, manager)
     try:
-        velto = launch.Velto(wrapper, args.velto_netns, args.work, "profile", PORT, log=True,
-                             platform="xcb", display=x.display)
+        velto = launch.Velto(wrapper, args.velto_netns, args.work, f"profile-{tag}", PORT,
+                             log=True, platform="xcb", display=x.display)
         if load.await_command(group, wire.CMD_JOIN, args.velto_address, 120) is None:
             sys.exit("start-functions: velto did not go online")
         sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -108,7 +107,21 @@ def main():
         velto.wait(120)
     finally:
         x.close()
-    names = section_names(args.velto, executed_functions(profile, args.velto))
+        group.close()
+    return profile
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    launch.add_target_arguments(parser)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    ran = set()
+    # Without a window manager and with one: a managed window is activated
+    # and takes the focus, which runs code of its own.
+    for manager in (None, "openbox"):
+        ran |= executed_functions(profile_run(args, manager), args.velto)
+    names = section_names(args.velto, ran)
     with open(args.out, "w") as f:
         f.write(HEADER + "".join(f"    *(.text.{name})\n" for name in names) + FOOTER)
     print(f"start-functions: {len(names)} functions in {args.out}")
