@@ -21,9 +21,10 @@ packages=(
 )
 if [ "${1-}" = perf ]; then
   shift
-  # The DAMAGE extension's client library to count frames, and a C compiler
-  # for the floor figures.
-  packages+=(libxdamage1 gcc)
+  # The DAMAGE extension's client library to count frames, a C compiler
+  # for the floor figures, and valgrind for the list of the functions a
+  # start runs (tests/perf/start-functions.sh).
+  packages+=(libxdamage1 gcc valgrind)
 fi
 
 if [ "${1-}" = --list ]; then

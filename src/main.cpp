@@ -8,6 +8,7 @@
 #include "ui/mainwindow/CWindowAdapter.h"
 #include "ui/platform/DeferredIconStyle.h"
 #include "ui/platform/DesktopNames.h"
+#include "ui/platform/HeapTrim.h"
 #include "ui/platform/QtProfileStore.h"
 #include "ui/platform/QtScheduler.h"
 #include "ui/platform/QtSound.h"
@@ -166,6 +167,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
                      [&](QSessionManager&) { endWithoutAsking(); });
 
+    CHeapTrim heapTrim;
     const int code = QApplication::exec();
     app.DetachWindow();
     host.window.reset();
