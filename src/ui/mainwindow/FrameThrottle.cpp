@@ -1,5 +1,6 @@
 #include "ui/mainwindow/FrameThrottle.h"
 
+#include <QAbstractEventDispatcher>
 #include <QTimer>
 
 void CFrameThrottle::Request() {
@@ -13,9 +14,24 @@ void CFrameThrottle::Request() {
             Run();
     };
     if (wait <= 0)
-        QMetaObject::invokeMethod(m_context, run, Qt::QueuedConnection);
+        RunAfterThisPass(std::move(run));
     else
         QTimer::singleShot(wait, Qt::PreciseTimer, m_context, run);
+}
+
+// A request after a quiet spell runs once the loop has handled what woke it
+// (the datagrams of this turn, say), in the same wake-up: the dispatcher
+// says it is awake after each pass over what was ready, and at the start of
+// a pass that does not wait. A posted call would cost the loop a pass of its
+// own, a wake-up and an event, for every line that comes alone.
+void CFrameThrottle::RunAfterThisPass(std::function<void()> run) {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(m_context->thread());
+    if (dispatcher == nullptr) {
+        QMetaObject::invokeMethod(m_context, std::move(run), Qt::QueuedConnection);
+        return;
+    }
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, m_context, std::move(run),
+                     Qt::SingleShotConnection);
 }
 
 void CFrameThrottle::Ran() {

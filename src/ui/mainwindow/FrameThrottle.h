@@ -1,7 +1,8 @@
 #pragma once
 // Runs an action soon after it is asked for, but not more often than once
-// in an interval: after a quiet spell on the next turn of the event loop,
-// while requests keep coming once per interval, taking all of them.
+// in an interval: after a quiet spell at the end of the event loop's pass
+// that asked, while requests keep coming once per interval, taking all of
+// them.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -19,6 +20,7 @@ public:
 
 private:
     void Run();
+    void RunAfterThisPass(std::function<void()> run);
 
     QObject* m_context;
     qint64 m_intervalMs;
