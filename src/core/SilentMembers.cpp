@@ -1,5 +1,6 @@
 #include "core/SilentMembers.h"
 
+#include <algorithm>
 #include <vector>
 
 CSilentMembers::CSilentMembers(IScheduler& scheduler, SilentParts parts)
@@ -8,7 +9,7 @@ CSilentMembers::CSilentMembers(IScheduler& scheduler, SilentParts parts)
 
 void CSilentMembers::Start() {
     if (m.settings.silentSeconds > 0)
-        Rearm();
+        Rearm(std::chrono::milliseconds(kTickMilliseconds));
 }
 
 void CSilentMembers::Stop() {
@@ -16,9 +17,26 @@ void CSilentMembers::Stop() {
     m_asked.clear();
 }
 
-void CSilentMembers::Rearm() {
+void CSilentMembers::Rearm(std::chrono::milliseconds rest) {
     std::uniform_int_distribution<int> spread(-kJitterMilliseconds, kJitterMilliseconds);
-    m_timer->Start(kTickMilliseconds + spread(m_jitter));
+    m_timer->Start(static_cast<int>(rest.count()) + spread(m_jitter));
+}
+
+// While each tick's walk sees the whole roster and nobody is being asked,
+// nobody can fall silent before the member heard longest ago does (a member
+// who comes later is heard later): the check rests until then rather than
+// waking the program four times a second for nothing. It rests at most
+// kLongestRest, so that a shorter silence chosen meanwhile soon counts.
+std::chrono::milliseconds CSilentMembers::RestAfter(std::chrono::steady_clock::time_point now,
+                                                    std::chrono::seconds silence) const {
+    constexpr std::chrono::milliseconds tick{kTickMilliseconds};
+    const std::size_t count = m.roster.GetCount();
+    if (!m_asked.empty() || count > kLookedAtPerTick)
+        return tick;
+    auto due = now + kLongestRest;
+    for (std::size_t i = 0; i < count; ++i)
+        due = std::min(due, m.roster.GetAt(i)->lastHeard + silence);
+    return std::max(tick, std::chrono::ceil<std::chrono::milliseconds>(due - now));
 }
 
 bool CSilentMembers::TakeAnswer(const MemberKey& key) {
@@ -35,9 +53,10 @@ void CSilentMembers::Tick() {
         return;
     }
     const auto now = m.now();
+    const std::chrono::seconds silence(m.settings.silentSeconds);
     FollowUp(now);
-    LookAtNext(now, std::chrono::seconds(m.settings.silentSeconds));
-    Rearm();
+    LookAtNext(now, silence);
+    Rearm(RestAfter(now, silence));
 }
 
 void CSilentMembers::FollowUp(std::chrono::steady_clock::time_point now) {

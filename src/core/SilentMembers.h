@@ -6,7 +6,9 @@
 // Nothing here grows with the roster: a cursor walks it a few members a
 // tick, at most a bounded number of members are being asked at once, and a
 // tick sends at most one question. Ticks are a quarter of a second apart,
-// jittered, so the questions of many instances do not line up.
+// jittered, so the questions of many instances do not line up; a small
+// roster of which nobody can fall silent soon is looked at again only when
+// somebody could (within a few seconds).
 
 #include "core/MemberList.h"
 #include "core/Scheduler.h"
@@ -39,6 +41,8 @@ public:
     // Each member being asked needs a question every kQuestionSpacing: this
     // many need fewer questions than the ticks can send, so none waits long.
     static constexpr std::size_t kAskedAtOnce = 8;
+    // The longest a check rests while nobody can fall silent sooner.
+    static constexpr std::chrono::seconds kLongestRest{5};
 
     CSilentMembers(IScheduler& scheduler, SilentParts parts);
 
@@ -65,7 +69,9 @@ private:
     // Asks the member longest due (one question a tick at most), or gives up.
     void FollowUp(std::chrono::steady_clock::time_point now);
     void LookAtNext(std::chrono::steady_clock::time_point now, std::chrono::seconds silence);
-    void Rearm();
+    void Rearm(std::chrono::milliseconds rest);
+    std::chrono::milliseconds RestAfter(std::chrono::steady_clock::time_point now,
+                                        std::chrono::seconds silence) const;
 
     SilentParts m;
     std::unique_ptr<ITimer> m_timer;

@@ -8,6 +8,7 @@
 #include "ui/platform/QtColor.h"
 #include "ui/platform/QtText.h"
 
+#include <QAbstractEventDispatcher>
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -15,8 +16,10 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTimer>
 #include <QWheelEvent>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -301,6 +304,62 @@ TEST_F(DisplayView, AHalvingAboveTheViewLeavesTheFrameNarrow) {
     for (const QRect& paint : painted.paints)
         EXPECT_LT(paint.right(), reach);
     ExpectScreenShowsAWholePaint(viewport);
+}
+
+// What the window is asked to do later: its posted update requests.
+class UpdateRequests : public QObject {
+public:
+    explicit UpdateRequests(QWidget* window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest)
+            ++count;
+        return false;
+    }
+};
+
+// A line that comes alone is on screen by the end of the event loop's pass
+// that brought it, and leaves the loop nothing to do after: no pass of its
+// own for the frame, none for the rows the blit bared.
+TEST_F(DisplayView, ALineAloneIsDrawnInThePassThatBroughtIt) {
+    CMessageView* view = Display()->View();
+    QWidget* viewport = view->viewport();
+    // A full page of lines wider than the one to come, and a quiet spell.
+    for (int i = 0; i < 100; ++i)
+        app->Transcript().PrintLine("a line of a page that is wider than the next %d", i);
+    view->Flush();
+    QTest::qWait(1100);
+    // The input line's caret would ask for updates of its own.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    PaintedRows painted(viewport);
+    UpdateRequests requests(view->window());
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    std::optional<bool> drawnBeforeTheLoopWaits;
+    QEventLoop loop;
+    QTimer::singleShot(0, [&] {
+        // As a datagram's turn prints it.
+        app->Transcript().PrintLine("%s", text::Sjis("会話の行").c_str());
+        QObject::connect(
+            dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop,
+            [&] {
+                drawnBeforeTheLoopWaits = !painted.paints.empty();
+                // What the pass left posted for the window (the frame sent
+                // its own request as it painted) is handed over now.
+                requests.count = 0;
+                QCoreApplication::sendPostedEvents(view->window(), QEvent::UpdateRequest);
+                loop.quit();
+            },
+            Qt::SingleShotConnection);
+    });
+    loop.exec();
+    ASSERT_TRUE(drawnBeforeTheLoopWaits.has_value());
+    EXPECT_TRUE(*drawnBeforeTheLoopWaits) << "the frame waited for a pass of its own";
+    EXPECT_EQ(painted.paints.size(), 1U);
+    EXPECT_EQ(requests.count, 0) << "a pass was left to the blit's update request";
+    QApplication::setCursorFlashTime(flashTime);
 }
 
 class DisplayColors : public WindowFixture {};

@@ -3,7 +3,9 @@
 // dropped.
 #include "AppFixture.h"
 #include "core/Commands.h"
+#include "core/SilentMembers.h"
 
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -290,6 +292,36 @@ TEST_F(SilentMembers, ASilentMemberIsAskedThriceThenDroppedAndAnyDatagramCountsA
         app.ReloadMembers();
         now = {};
     }
+}
+
+// A member heard a moment ago cannot fall silent for a while: the check
+// rests (a few seconds at most) instead of ticking four times a second, and
+// its rest ends when the member could first fall silent.
+TEST_F(SilentMembers, WhileNobodyCanFallSilentSoonTheCheckRests) {
+    const int jitter = CSilentMembers::kJitterMilliseconds;
+    const int longest =
+        static_cast<int>(std::chrono::milliseconds(CSilentMembers::kLongestRest).count());
+    Set(&CSettings::silentSeconds, 600);
+    GoOnline();
+    const MemberKey hanako = AddMember("192.168.1.30", 29969, "hanako");
+    ForgetArrangement();
+    ASSERT_TRUE(scheduler.Fire(kSilentTimer));
+    EXPECT_GE(scheduler.Interval(kSilentTimer), longest - jitter);
+    EXPECT_LE(scheduler.Interval(kSilentTimer), longest + jitter);
+    now += std::chrono::seconds(598);
+    ASSERT_TRUE(scheduler.Fire(kSilentTimer));
+    EXPECT_GE(scheduler.Interval(kSilentTimer), 2000 - jitter);
+    EXPECT_LE(scheduler.Interval(kSilentTimer), 2000 + jitter);
+    // Fallen silent, it is followed tick by tick again, and asked.
+    now += std::chrono::seconds(2);
+    ASSERT_TRUE(scheduler.Fire(kSilentTimer));
+    EXPECT_LE(scheduler.Interval(kSilentTimer), CSilentMembers::kTickMilliseconds + jitter);
+    now += std::chrono::milliseconds(CSilentMembers::kTickMilliseconds);
+    net.Clear();
+    ASSERT_TRUE(scheduler.Fire(kSilentTimer));
+    ASSERT_EQ(net.sent.size(), 1U);
+    EXPECT_TRUE(IsCommand(net.sent[0], CMD_INFO_QUERY));
+    EXPECT_EQ(net.sent[0].address, DottedAddress(hanako.address));
 }
 
 TEST_F(SilentMembers, TheLoveCallPartnerDroppedEndsTheLoveCallAsALeaveWould) {

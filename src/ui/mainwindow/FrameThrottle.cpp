@@ -1,9 +1,25 @@
 #include "ui/mainwindow/FrameThrottle.h"
 
+#include <QAbstractEventDispatcher>
 #include <QTimer>
 #include <chrono>
 
 namespace {
+// A request after a quiet spell runs once the loop has handled what woke it
+// (the datagrams of this turn, say), in the same wake-up: the dispatcher
+// says it is awake after each pass over what was ready, and at the start of
+// a pass that does not wait. A posted call would cost the loop a pass of its
+// own, a wake-up and an event, for every line that comes alone.
+void RunAfterThisPass(QObject* context, std::function<void()> run) {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(context->thread());
+    if (dispatcher == nullptr) {
+        QMetaObject::invokeMethod(context, std::move(run), Qt::QueuedConnection);
+        return;
+    }
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, context, std::move(run),
+                     Qt::SingleShotConnection);
+}
+
 CFrameThrottle::Timing QtTiming(QObject* context) {
     return {[] {
                 return static_cast<qint64>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -12,7 +28,7 @@ CFrameThrottle::Timing QtTiming(QObject* context) {
             },
             [context](qint64 ms, std::function<void()> call) {
                 if (ms <= 0)
-                    QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
+                    RunAfterThisPass(context, std::move(call));
                 else
                     QTimer::singleShot(ms, Qt::PreciseTimer, context, std::move(call));
             }};

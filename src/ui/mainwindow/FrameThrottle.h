@@ -1,7 +1,8 @@
 #pragma once
 // Runs an action soon after it is asked for, but not more often than once
-// in an interval: after a quiet spell on the next turn of the event loop,
-// while requests keep coming once per interval, taking all of them.
+// in an interval: after a quiet spell at the end of the event loop's pass
+// that asked, while requests keep coming once per interval, taking all of
+// them.
 //
 // A run that would redo all that the last one did (a page of new lines,
 // every row of the view painted again) may be spaced further apart: it
@@ -20,7 +21,7 @@ public:
     // the program's are Qt's, a test passes its own.
     struct Timing {
         std::function<qint64()> now;
-        // Calls back after `ms` milliseconds; 0: on the next turn.
+        // Calls back after `ms` milliseconds; 0: at the end of this pass.
         std::function<void(qint64 ms, std::function<void()>)> after;
     };
 
