@@ -137,10 +137,10 @@ private:
 
     // While lines keep coming, at most one frame in 80 ms, and while every
     // frame paints a page of lines not shown yet (hundreds of lines a
-    // second, faster than anybody reads), one in kPageFrameMs, still ten a
-    // second. The scroll bars follow at most once a second; the lines in
-    // view never wait for them.
-    static constexpr qint64 kPageFrameMs = 95;
+    // second, faster than anybody reads), one in kPageFrameMs: still over
+    // ten a second when the loop is late by a few milliseconds. The scroll bars follow at most once
+    // a second; the lines in view never wait for them.
+    static constexpr qint64 kPageFrameMs = 90;
     bool m_printedSinceFrame = false;
     CShownRows m_shown;
     CFrameThrottle m_frames{this, 80, [this] { Flush(); }};
