@@ -63,8 +63,12 @@ bool IsControlByte(unsigned char c) {
     return (c < 0x20 && c != '\t') || c == 0x7F;
 }
 
+// A field the datagram ends before reads as zero, as the receiver reads it:
+// five bytes of magic and a command's low byte make a line (with an empty
+// name and text).
 bool IsChatLine(const std::vector<std::uint8_t>& d) {
-    return d.size() >= 6 && (d[0] | d[1] << 8) == kPacketMagic && (d[4] | d[5] << 8) == CMD_MESSAGE;
+    return d.size() >= 5 && (d[0] | d[1] << 8) == kPacketMagic &&
+           (d[4] | (d.size() > 5 ? d[5] << 8 : 0)) == CMD_MESSAGE;
 }
 
 // The lines shown since `from`, as the display was told them. A notice

@@ -12,7 +12,7 @@ constexpr int kAfterStartMs = 2000;
 constexpr int kPeriodMs = 60000;
 // Less freed memory than this stays: pages that small allocations would
 // take again at once.
-constexpr std::size_t kWorthTrimming = 256 * 1024;
+constexpr std::size_t kWorthTrimming = std::size_t{256} * 1024;
 
 } // namespace
 
