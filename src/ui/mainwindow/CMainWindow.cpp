@@ -237,13 +237,12 @@ void CMainWindow::BringForward(RestoreCause cause) {
         m_foregroundAsked = true;
         return;
     }
+    m_placement->ShowWithoutFocus();
     // Straight to the window: QApplication::alert asks isActiveWindow()
     // again and gives up, and Qt keeps a window active for a moment after
     // the focus left it (waiting for it to come to another of its windows).
-    m_placement->ShowWithoutFocus([this] {
-        if (QWindow* shown = windowHandle())
-            shown->alert(0);
-    });
+    if (QWindow* shown = windowHandle())
+        shown->alert(0);
     m_foregroundAsked = true; // after the state change of coming back
 }
 

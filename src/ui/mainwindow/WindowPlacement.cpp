@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -82,14 +81,13 @@ WindowRect CWindowPlacement::Restored() const {
     return {inside.x() - frame.left(), inside.y() - frame.top(), inside.width(), inside.height()};
 }
 
-void CWindowPlacement::ShowWithoutFocus(std::function<void()> onScreen) {
+void CWindowPlacement::ShowWithoutFocus() {
     // A hidden window is mapped anew and a minimized one asks to be mapped;
     // window managers take the latter for the user's wish to use it and give
     // it the keyboard (openbox does, whatever the user time says). A window
     // that refuses the focus (WM_HINTS input false) cannot be given it, so it
     // refuses until it is on the screen again.
-    const bool mappedAnew = !m_window->isVisible() || m_window->isMinimized();
-    if (mappedAnew) {
+    if (!m_window->isVisible() || m_window->isMinimized()) {
         m_window->winId(); // the native window, to carry the hint from the start
         QWindow* native = m_window->windowHandle();
         native->setFlag(Qt::WindowDoesNotAcceptFocus, true);
@@ -103,10 +101,6 @@ void CWindowPlacement::ShowWithoutFocus(std::function<void()> onScreen) {
     m_window->showNormal();
     m_window->setAttribute(Qt::WA_ShowWithoutActivating, false);
     m_window->raise();
-    if (mappedAnew && m_refusingFocus)
-        m_onScreen = std::move(onScreen);
-    else if (onScreen)
-        onScreen();
 }
 
 void CWindowPlacement::AcceptFocus() {
@@ -141,8 +135,6 @@ bool CWindowPlacement::eventFilter(QObject* watched, QEvent* event) {
         // Mapped: the window manager has decided on the focus, and a click
         // on the window must give it the focus as ever.
         AcceptFocus();
-        if (auto onScreen = std::exchange(m_onScreen, nullptr))
-            onScreen();
     }
     return QObject::eventFilter(watched, event);
 }

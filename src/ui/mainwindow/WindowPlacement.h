@@ -17,7 +17,6 @@
 #include <QMargins>
 #include <QObject>
 #include <QSize>
-#include <functional>
 
 class QWidget;
 
@@ -33,11 +32,8 @@ public:
     WindowRect Restored() const;
 
     // Shows the window normally, in front of the others, and leaves the
-    // keyboard focus with the application that has it. `onScreen` runs once
-    // the window manager has mapped the window (at once for one already on
-    // the screen): a state asked for before then, such as the urgency, may
-    // be lost with a window the manager does not manage yet.
-    void ShowWithoutFocus(std::function<void()> onScreen);
+    // keyboard focus with the application that has it.
+    void ShowWithoutFocus();
     // The window takes the focus when asked again (the user's own restore).
     void AcceptFocus();
 
@@ -56,5 +52,4 @@ private:
     bool m_frameCheckPending = false; // placed, the frame not yet known
     QMargins m_normalFrame;           // as last seen around the normal window
     bool m_refusingFocus = false;
-    std::function<void()> m_onScreen; // waits for the map
 };
