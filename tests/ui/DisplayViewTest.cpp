@@ -362,6 +362,45 @@ TEST_F(DisplayView, ALineAloneIsDrawnInThePassThatBroughtIt) {
     QApplication::setCursorFlashTime(flashTime);
 }
 
+// Bars that follow the text take the line's frame along: they are drawn
+// and sent with the line, not in a pass of their own.
+TEST_F(DisplayView, BarsThatFollowAreDrawnWithTheLinesFrame) {
+    CMessageView* view = Display()->View();
+    QScrollBar* bar = view->verticalScrollBar();
+    for (int i = 0; i < 100; ++i)
+        app->Transcript().PrintLine("a line of a page %d", i);
+    view->Flush();
+    // The input line's caret would ask for updates of its own.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    // Longer than the bars wait between follows.
+    QTest::qWait(1100);
+    const int maximum = bar->maximum();
+    PaintedRows barPaints(bar);
+    UpdateRequests windowPaints(view->window());
+
+    std::optional<int> passes;
+    bool barDrawn = false;
+    QEventLoop loop;
+    QTimer::singleShot(0, [&] {
+        app->Transcript().PrintLine("%s", text::Sjis("会話の行").c_str());
+        QObject::connect(
+            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+            [&] {
+                passes = windowPaints.count;
+                barDrawn = !barPaints.paints.empty();
+                loop.quit();
+            },
+            Qt::SingleShotConnection);
+    });
+    loop.exec();
+    QApplication::setCursorFlashTime(flashTime);
+    ASSERT_TRUE(passes.has_value());
+    EXPECT_EQ(bar->maximum(), maximum + 1);
+    EXPECT_TRUE(barDrawn) << "the bar was not drawn before the loop waits";
+    EXPECT_EQ(*passes, 1) << "the bar took a paint of the window of its own";
+}
+
 class DisplayColors : public WindowFixture {};
 
 // The text widget is made only when editing is first allowed; it must still

@@ -98,4 +98,30 @@ TEST(FramePacing, OnlyAPageOfLinesNotShownYetIsAPage) {
     }
 }
 
+// The scroll bars ride on frames: once their interval has passed, a request
+// runs inside the call that makes it, just before the frame is painted;
+// before, it waits for a later request, or the slack past the interval.
+TEST(FramePacing, ARunTakenAlongComesWithARequestOnceDueElseAfterTheSlack) {
+    CFakeLoop loop;
+    std::vector<qint64> runs;
+    CFrameThrottle bars(loop.Timing(), 1000, [&] { runs.push_back(loop.now); });
+    const auto askAt = [&](qint64 at) {
+        loop.RunUntil(at);
+        bars.RequestAlong(250);
+    };
+    askAt(1000);
+    EXPECT_EQ(runs, std::vector<qint64>{1000}) << "the first waits";
+    askAt(1500);
+    askAt(2100);
+    EXPECT_EQ(runs, (std::vector<qint64>{1000, 2100})) << "a due run waited for a pass";
+    loop.RunUntil(2900);
+    EXPECT_EQ(runs.size(), 2U) << "the run taken along ran again";
+    askAt(3000);
+    loop.RunUntil(2100 + 1000 + 249);
+    EXPECT_EQ(runs.size(), 2U);
+    loop.RunUntil(5000);
+    EXPECT_EQ(runs, (std::vector<qint64>{1000, 2100, 2100 + 1000 + 250}))
+        << "with no request after the interval, the run comes with the slack";
+}
+
 } // namespace

@@ -6,10 +6,13 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
@@ -51,18 +54,17 @@ protected:
         view.bars.Follow();
         QTest::qWait(100);
     }
-    QPoint UpArrow() {
+    // Where the vertical bar draws a part of itself, with the values it holds.
+    QRect Part(QStyle::SubControl part) {
         QStyleOptionSlider option;
         option.initFrom(Bar());
         option.orientation = Qt::Vertical;
         option.maximum = Bar()->maximum();
         option.pageStep = Bar()->pageStep();
         option.sliderPosition = option.sliderValue = Bar()->value();
-        return Bar()
-            ->style()
-            ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, Bar())
-            .center();
+        return Bar()->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, Bar());
     }
+    QPoint UpArrow() { return Part(QStyle::SC_ScrollBarSubLine).center(); }
 
     CGrowingView view;
 };
@@ -155,6 +157,10 @@ TEST_F(LazyScrollBars, AMovingHandleRepaintsOnlyWhereItWasAndIs) {
     ASSERT_FALSE(paints.vertical.isEmpty()) << "the moved handle is not drawn";
     EXPECT_LT(paints.vertical.boundingRect().height(), Bar()->height() / 2)
         << "the whole bar was painted again";
+    // At the end only the handle's far end moves: the rows along it look
+    // as they did.
+    EXPECT_LT(paints.vertical.boundingRect().height(), Part(QStyle::SC_ScrollBarSlider).height())
+        << "the whole handle was painted again";
     EXPECT_TRUE(paints.horizontal.isEmpty()) << "the unchanged bar was painted again";
     for (QScrollBar* bar : {Bar(), view.horizontalScrollBar()}) {
         const QPoint origin = bar->mapTo(&view, QPoint(0, 0));
@@ -165,6 +171,42 @@ TEST_F(LazyScrollBars, AMovingHandleRepaintsOnlyWhereItWasAndIs) {
                 .convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(onScreen, bar->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
+}
+
+// A style that draws a handle differently along its length (here a grip
+// at its middle) gets the whole handle painted again: what the screen
+// shows is still what the bar draws.
+TEST_F(LazyScrollBars, AHandleNotAlikeAlongItsLengthIsPaintedWhole) {
+    class CGripStyle : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                QPainter* painter, const QWidget* widget) const override {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            if (control != CC_ScrollBar)
+                return;
+            const QRect handle = subControlRect(control, option, SC_ScrollBarSlider, widget);
+            painter->fillRect(QRect(handle.left(), handle.center().y(), handle.width(), 2),
+                              Qt::red);
+        }
+    };
+    CGripStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    Bar()->setStyle(&style);
+    view.ranges.verticalMaximum = 200;
+    view.ranges.verticalPage = 100;
+    view.bars.Update();
+    QTest::qWait(50);
+    for (int i = 0; i < 3; ++i) {
+        Grow(20);
+        const QPoint origin = Bar()->mapTo(&view, QPoint(0, 0));
+        const QImage onScreen =
+            view.screen()
+                ->grabWindow(view.winId(), origin.x(), origin.y(), Bar()->width(), Bar()->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(onScreen, Bar()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+    Bar()->setStyle(nullptr);
 }
 
 } // namespace

@@ -129,8 +129,9 @@ void CMessageView::Flush() {
         return;
     m_printedSinceFrame = false;
     m_frames.Ran();
-    ShowPrintedLines();
+    // Before the frame: bars that follow now are painted and sent with it.
     m_scrollBars.Follow();
+    ShowPrintedLines();
 }
 
 void CMessageView::ShowPrintedLines() {
@@ -146,22 +147,22 @@ void CMessageView::ShowPrintedLines() {
         RightEdge(m_lines.Widest(TopRow() + frame.firstRow, TopRow() + frame.lastRow));
     const int right = std::min(viewport()->width(), m_shown.Reach(reach));
     const int height = LineHeight();
-    if (frame.shift > 0) {
+    if (frame.shift > 0)
         viewport()->scroll(0, -frame.shift * height,
                            QRect(0, kMargin, right, VisibleRows() * height));
-        // The scroll posted the window an update request, for the rows it
-        // bared. The repaint below paints and flushes everything of the
-        // window that waits, those rows and any other widget's; left posted,
-        // the request would wake the loop once more to find nothing to do.
-        // (A repaint of a hidden or frozen widget paints nothing: then the
-        // request stays.)
-        if (viewport()->isVisible() && viewport()->updatesEnabled())
-            QCoreApplication::removePostedEvents(window(), QEvent::UpdateRequest);
-    }
     // Painted now, in the turn that asked for the frame: a posted update
     // would cost the loop another turn for a row or two.
-    viewport()->repaint(QRect(0, kMargin + frame.firstRow * height, right,
-                              (frame.lastRow - frame.firstRow + 1) * height));
+    const QRect rows(0, kMargin + frame.firstRow * height, right,
+                     (frame.lastRow - frame.firstRow + 1) * height);
+    // The scroll, and bars that followed, posted the window an update
+    // request. The repaint paints and flushes everything of the window that
+    // waits, the bared rows and any other widget's; left posted, the request
+    // would wake the loop once more to find nothing to do. (A repaint of a
+    // hidden or frozen widget, or of nothing, paints nothing: then the
+    // request stays.)
+    if (!rows.isEmpty() && viewport()->isVisible() && viewport()->updatesEnabled())
+        QCoreApplication::removePostedEvents(window(), QEvent::UpdateRequest);
+    viewport()->repaint(rows);
 }
 
 CLazyScrollBars::Ranges CMessageView::ScrollRanges() const {

@@ -53,6 +53,18 @@ void CFrameThrottle::Request() {
     Wait(m_last ? m_intervalMs - (m_timing.now() - *m_last) : 0);
 }
 
+void CFrameThrottle::RequestAlong(qint64 slackMs) {
+    const qint64 wait = m_last ? m_intervalMs - (m_timing.now() - *m_last) : 0;
+    if (wait <= 0) {
+        Run();
+        return;
+    }
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    Wait(wait + slackMs);
+}
+
 void CFrameThrottle::Wait(qint64 ms) {
     const int generation = m_generation;
     m_timing.after(ms, [this, generation] { Due(generation); });

@@ -33,6 +33,12 @@ public:
     void SpaceWholeRuns(qint64 longerMs, std::function<bool()> redoesAll);
 
     void Request();
+    // A request for an action that costs least when taken along with work
+    // the caller is about to do (a frame it paints anyway): once the
+    // interval has passed, it runs now, inside the call; before, it waits
+    // for a later request to find it due, or runs `slackMs` after it is due
+    // if none comes. (Runs that redo all are not spaced further here.)
+    void RequestAlong(qint64 slackMs);
     // The owner ran the action itself, or is about to: the next one is due
     // an interval from now, and a waiting request is taken with this one.
     void Ran();

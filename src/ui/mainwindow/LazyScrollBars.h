@@ -32,7 +32,10 @@ public:
     // The bars take the ranges now, whatever they look like (a resize, a
     // find); a follow that waits is taken with it.
     void Update();
-    // The text changed: the bars follow with the next interval's turn.
+    // The text changed, and a frame is about to be painted: once the
+    // interval has passed, the bars take the new ranges now, so that the
+    // frame paints and sends them along; else with a later frame, or a
+    // moment after the interval if none comes.
     void Follow();
     // The bars follow on the next turn of the event loop (a wider line was
     // drawn), where it would be seen.
@@ -53,6 +56,7 @@ private:
 
     QAbstractScrollArea* m_area;
     std::function<Ranges()> m_ranges;
+    qint64 m_slackMs; // how long after the interval the bars wait for a frame
     CFrameThrottle m_throttle;
     bool m_behind = false; // a bar holds older values than the text has
     bool m_applying = false;
