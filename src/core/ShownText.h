@@ -30,7 +30,8 @@ constexpr bool IsControlByte(unsigned char byte, TabBytes tabs) {
 // else the copy made in `buffer`.
 std::string_view BlankControls(std::string_view text, std::string& buffer, TabBytes tabs);
 
-// A field a peer chose (a nickname, the host or user name of an information
-// reply) as a list row, a title, a label or a notification shows it: every
-// control byte, TAB too, a blank.
+// A field a peer chose (a nickname, the name a proven address was heard
+// with) as a list row, a title, a column or a notification shows it: every
+// control byte, TAB too, a blank. (Within a line of the display, such as a
+// status reply's, a field is the line's, which BlankControls makes visible.)
 std::string ShownField(std::string_view field);
