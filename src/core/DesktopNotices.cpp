@@ -1,5 +1,6 @@
 #include "core/DesktopNotices.h"
 
+#include "core/ShownText.h"
 #include "wire/Cp932.h"
 
 #include <string>
@@ -10,27 +11,20 @@ bool ShouldNotifyDesktop(bool enabled, bool serviceAvailable, bool visible, bool
 }
 
 std::string NoticeStart(std::string_view text, std::size_t maxBytes) {
-    std::string out;
-    out.reserve(std::min(text.size(), maxBytes));
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t width = text::IsLeadByte(c) && i + 1 < text.size() ? 2 : 1;
-        if (out.size() + width > maxBytes)
-            break;
-        if (c == '\r' || c == '\n') {
-            // A CR LF pair is one break.
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            out += ' ';
-        } else {
-            out.append(text, i, width);
-        }
-        i += width;
-    }
-    if (i < text.size())
-        out += text::Sjis("…");
-    return out;
+    // A CR LF pair is one break. A CR is never the second byte of a
+    // character, so each one before an LF is a CR.
+    std::string joined;
+    joined.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n')
+            joined += text[i];
+    // The bubble's text is one line of the peer's, and is cut only after
+    // no control byte is left for a lead byte to take in.
+    const std::string shown = ShownField(joined);
+    std::string start(text::CutAtCharacter(shown, maxBytes));
+    if (start.size() < shown.size())
+        start += text::Sjis("…");
+    return start;
 }
 
 DesktopNotice CNoticeBurst::Add(TimePoint now, std::string_view sender, std::string_view text) {
@@ -38,10 +32,12 @@ DesktopNotice CNoticeBurst::Add(TimePoint now, std::string_view sender, std::str
     m_count = inBurst ? m_count + 1 : 1;
     m_last = now;
     const std::string start = NoticeStart(text, kStartBytes);
+    // The summary is a line of its own, which a name that breaks could
+    // follow with one that reads as the program's.
+    std::string name = ShownField(sender);
     if (m_count == 1)
-        return {std::string(sender), start};
-    return {text::Format(64, "%d件の新着メッセージ", m_count),
-            std::string(sender) + text::Sjis(": ") + start};
+        return {std::move(name), start};
+    return {text::Format(64, "%d件の新着メッセージ", m_count), name + text::Sjis(": ") + start};
 }
 
 void CDesktopNotices::OnMessage(bool enabled, bool visible, bool minimized,

@@ -27,7 +27,8 @@ public:
 bool ShouldNotifyDesktop(bool enabled, bool serviceAvailable, bool visible, bool minimized,
                          bool active);
 
-// The start of a message for a notification: line breaks as spaces, at most
+// The start of a message for a notification: a line break (CR LF, or a CR
+// or an LF alone) and every other control byte as a space, at most
 // `maxBytes` bytes cut before a whole character, "…" when something was cut.
 std::string NoticeStart(std::string_view text, std::size_t maxBytes);
 

@@ -1,5 +1,6 @@
 #include "core/DiagnosticReport.h"
 
+#include "core/ShownText.h"
 #include "wire/Address.h"
 #include "wire/Cp932.h"
 
@@ -113,7 +114,8 @@ void MemberLines(const DiagnosticInput& in, std::vector<std::string>& out) {
         const std::string room = m.room < in.roomNames.size()
                                      ? in.roomNames[m.room]
                                      : text::Format(16, "%u", static_cast<unsigned>(m.room));
-        out.push_back(Column(std::string(m.Name()), 16) +
+        // A peer's name goes to a terminal too (--diagnose).
+        out.push_back(Column(ShownField(m.Name()), 16) +
                       Column(text::Format(32, "%s:%u", DottedAddress(m.address).c_str(),
                                           static_cast<unsigned>(m.port)),
                              22) +

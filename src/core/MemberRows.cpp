@@ -1,5 +1,8 @@
 #include "core/MemberRows.h"
 
+#include "core/ShownText.h"
+#include "wire/Cp932.h"
+
 #include <cstring>
 
 namespace {
@@ -7,8 +10,10 @@ namespace {
 CMemberRows::Shown ShownOf(const MemberRecord& member) {
     CMemberRows::Shown shown;
     shown.key = member.Key();
-    std::memcpy(shown.name, member.name, sizeof shown.name);
-    shown.name[sizeof shown.name - 1] = '\0';
+    // The row shows the name; the key stands for the member.
+    std::string blanked;
+    text::CopyBounded(shown.name, sizeof shown.name,
+                      BlankControls(member.Name(), blanked, TabBytes::Blanked));
     return shown;
 }
 

@@ -22,7 +22,7 @@
 class CMemberRows {
 public:
     // What a row shows: the member's key and its nickname as it was when
-    // the row was last edited.
+    // the row was last edited, as a field of a peer's is shown (ShownField).
     struct Shown {
         MemberKey key;
         char name[16] = {}; // NUL-terminated

@@ -1,6 +1,7 @@
 #include "core/SyncLists.h"
 
 #include "core/Settings.h"
+#include "core/ShownText.h"
 #include "wire/Address.h"
 #include "wire/LittleEndian.h"
 
@@ -97,7 +98,8 @@ bool CProvenList::Record(std::uint32_t address, std::string_view name) {
 
 std::string CProvenList::Line(std::size_t index) const {
     const ProvenAddress& record = m_slots[index];
-    return DottedAddress(record.address) + " (" + std::string(record.Name()) + ")";
+    // The name is the one a peer sent when it was heard.
+    return DottedAddress(record.address) + " (" + ShownField(record.Name()) + ")";
 }
 
 bool LoadSyncLists(IProfileStore& store, SyncListBuffers& buffers) {

@@ -1,5 +1,6 @@
 #include "core/Title.h"
 
+#include "core/ShownText.h"
 #include "wire/Cp932.h"
 #include "wire/Format.h"
 
@@ -23,7 +24,9 @@ std::string ComposeTitle(const TitleState& s) {
         title = english ? text::Format(kTitleBound, "%s - [Off Line]", program)
                         : text::Format(kTitleBound, "%s - [ｵﾌﾗｲﾝ]", program);
     } else if (s.partnerName) {
-        const char* partner = s.partnerName->c_str();
+        // The partner's name is a peer's; the own nickname is the user's.
+        const std::string shown = ShownField(*s.partnerName);
+        const char* partner = shown.c_str();
         title = english ? text::Format(kTitleBound, "%s - %s - [Love Call(%s)]", program,
                                        s.nickname.c_str(), partner)
                         : text::Format(kTitleBound, "%s - %s - [ラブコール中(%s)]", program,

@@ -1,10 +1,10 @@
 #include "core/Transcript.h"
 
 #include "core/ConversationLog.h"
+#include "core/ShownText.h"
 #include "wire/Cp932.h"
 #include "wire/Format.h"
 
-#include <algorithm>
 #include <cstdarg>
 
 namespace {
@@ -25,16 +25,6 @@ bool StartsDoubleByte(std::string_view s, std::size_t at) {
         ++run;
     return run % 2 == 0;
 }
-
-// Every C0 byte but TAB, and DEL. None of them is ever the second byte of
-// a double-byte character (those are 0x40-0x7E and 0x80-0xFC), so each
-// stands for itself and can be replaced without looking at its neighbours.
-// An object rather than a function, so that the scans of every printed
-// line take its test inline instead of calling it for each byte.
-constexpr auto IsControlByte = [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte < 0x20 && byte != '\t') || byte == 0x7F;
-};
 } // namespace
 
 void CTranscript::PrintLine(const char* utf8Format, ...) {
@@ -72,12 +62,8 @@ std::string_view CTranscript::Visible(std::string_view line) {
     // A line break from the network would make a line of its own, one that
     // could pass for the program's; an escape sequence would act on the
     // terminal of whoever reads the log. A blank keeps every byte count, so
-    // the line wraps where it would have.
-    if (std::none_of(line.begin(), line.end(), IsControlByte))
-        return line;
-    m_visible.assign(line);
-    std::replace_if(m_visible.begin(), m_visible.end(), IsControlByte, ' ');
-    return m_visible;
+    // the line wraps where it would have; its tabs the display lays out.
+    return BlankControls(line, m_visible, TabBytes::Kept);
 }
 
 void CTranscript::PrintText(std::string_view line, LineOrigin origin) {

@@ -5,7 +5,8 @@
 #
 #  1. velto starts minimized (openbox manages the windows); three messages
 #     from host 2 in a burst become one bubble: the first call names the sender, the later ones replace it
-#     with "3件の新着メッセージ". A click on the bubble restores the window.
+#     with "3件の新着メッセージ". A sender whose nickname holds a CR LF is
+#     named on one line all the same. A click on the bubble restores the window.
 #  2. Ctrl+F opens the find bar, Enter selects a match; Esc closes the bar
 #     and leaves the window as it was.
 #  3. The Sound page shows the notification check box.
@@ -98,6 +99,18 @@ if grep '^notify' "$WORK/service.log" | tail -n +2 | grep -qv 'replaces=41'; the
     fail "a later bubble did not replace the first: $(calls)"
 else
     pass "every later bubble replaced the first"
+fi
+# A nickname with a line break before words of the program's: the service is
+# given them on the sender's one line, the break a blank.
+netns_exec 2 "$PY" "$PEER" send --to group --port "$PORT" --command "$CMD_MESSAGE" \
+    --name $'x\r\n支配人 y' --text "四通目" >/dev/null
+if until_true grep -q 'x  支配人 y' "$WORK/service.log"; then
+    pass "a nickname's line break reached the bubble as a blank"
+else
+    fail "no bubble named the nickname on one line: $(calls)"
+fi
+if grep -q '^支配人' "$WORK/service.log"; then
+    fail "a nickname's line break started a line of its own: $(calls)"
 fi
 cp "$WORK/service.log" "$SHOTS/notify-calls.txt"
 echo "click 41" >"$WORK/clicks"

@@ -104,6 +104,33 @@ TEST_F(ChatService, SignalsAndMembersCarryUtf8) {
     EXPECT_TRUE(service.Members().isEmpty());
 }
 
+// A peer's texts reach a listener as the display shows them: one line, each
+// control byte but TAB a blank. A TAB stays, and names the member to a call.
+TEST_F(ChatService, APeersTextsComeAsOneLine) {
+    service.Listen();
+    QSignalSpy lines(&service, &CChatService::LineDisplayed);
+    QSignalSpy joined(&service, &CChatService::MemberJoined);
+    QSignalSpy left(&service, &CChatService::MemberLeft);
+    const std::string forged = "a\r\n" + text::Utf8ToCp932("<支配人> b");
+    const QString shown = QString::fromUtf8("a  <支配人> b");
+    Join(net, "a\r\n<支配人> b", "10.0.0.2", 5000);
+    Deliver(BuildMessage(0, 0, forged, "hi\r\n\x1b[2Jthere\tyou"), "10.0.0.2", 5000);
+    ASSERT_EQ(lines.count(), 1);
+    EXPECT_EQ(lines[0][0].toString(), shown);
+    EXPECT_EQ(lines[0][1].toString(), QStringLiteral("hi   [2Jthere\tyou"));
+    ASSERT_EQ(joined.count(), 1);
+    EXPECT_EQ(joined[0][0].toMap().value(QStringLiteral("nickname")).toString(), shown);
+    EXPECT_EQ(service.Members()[0].value(QStringLiteral("nickname")).toString(), shown);
+    Deliver(ExpectedControl(CMD_LEAVE, 0, 0, forged), "10.0.0.2", 5000);
+    ASSERT_EQ(left.count(), 1);
+    EXPECT_EQ(left[0][0].toMap().value(QStringLiteral("nickname")).toString(), shown);
+
+    AddMember("10.0.0.3", 5000, "c\td");
+    EXPECT_EQ(service.Members()[0].value(QStringLiteral("nickname")).toString(),
+              QStringLiteral("c\td"));
+    EXPECT_FALSE(service.TrySend(QStringLiteral("hi"), {QStringLiteral("c\td")}));
+}
+
 TEST_F(ChatService, RoomsOutsideTheTenAreRefused) {
     for (const int room : {-1, kRoomCount}) {
         const std::optional<BusRefusal> refusal = service.TryMoveToRoom(room);

@@ -295,6 +295,36 @@ TEST_F(Dialogs, LoveCallTakesTheFirstLineAsItIsShownSelected) {
     }
 }
 
+// ---- a peer's nickname ---------------------------------------------------------
+
+// A nickname's control bytes show as blanks wherever a dialog or the title
+// shows it: one line, which cannot break before a forged notice. The member
+// is still the one it names.
+TEST_F(Dialogs, APeersNicknameShowsOnOneLineInTheDialogsAndTheTitle) {
+    Start();
+    const QString shown = U("a  <支配人> b");
+    AddMember("a\r\n<支配人> b", inet_addr("192.168.1.30"));
+    AddMember("a\r\n<支配人> b", inet_addr("192.168.1.31"), 3);
+    net.Clear();
+    Run<CRoomDlg>(Command::RoomMove, [&](CRoomDlg& dialog) {
+        EXPECT_EQ(Lines(List(dialog)), QStringList{shown});
+        auto* rooms = dialog.findChild<QComboBox*>();
+        rooms->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(rooms, Qt::Key_Down);
+        EXPECT_EQ(Lines(List(dialog)), QStringList{shown});
+        Click(Button(dialog, "取り消し"));
+    });
+    Run<CLoveCallDlg>(Command::LoveCall, [&](CLoveCallDlg& dialog) {
+        EXPECT_EQ(Lines(List(dialog)), QStringList{shown});
+        ClickRow(List(dialog), 0);
+        Click(Button(dialog, "決定"));
+    });
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_EQ(net.sent[0].address, "192.168.1.30");
+    EXPECT_EQ(Title(), U("ポルカミン - taro - [ラブコール中(a  <支配人> b)]"));
+}
+
 // ---- sync addresses -------------------------------------------------------------
 
 class SyncDialog : public Dialogs {
@@ -420,6 +450,17 @@ TEST_F(SyncDialog, ProvenAddressesBecomeCandidatesAndArePruned) {
     });
     RunSync([&](CSyncDlg& dialog, QLineEdit*, QListWidget*, QListWidget* candidates) {
         EXPECT_EQ(Lines(candidates), (QStringList{"10.0.0.7"}));
+        Click(Button(dialog, "ｷｬﾝｾﾙ"));
+    });
+}
+
+// The name a peer was heard with shows on its address's one line.
+TEST_F(SyncDialog, AProvenAddressShowsItsPeersNameOnOneLine) {
+    StoreProven({});
+    Start();
+    AddMember("a\r\n\x1b[2J", inet_addr("192.168.1.30"));
+    RunSync([&](CSyncDlg& dialog, QLineEdit*, QListWidget* proven, QListWidget*) {
+        EXPECT_EQ(Lines(proven), (QStringList{"192.168.1.30 (a   [2J)"}));
         Click(Button(dialog, "ｷｬﾝｾﾙ"));
     });
 }

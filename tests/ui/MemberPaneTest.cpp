@@ -166,6 +166,26 @@ TEST_F(MemberPane, DoubleClickAddressesTheEntryClicked) {
     EXPECT_TRUE(edit->hasFocus());
 }
 
+// A nickname's control bytes show as blanks, so that its row is one line;
+// the row still stands for its member, whose name is left as it came.
+TEST_F(MemberPane, ARowShowsAPeersNicknameOnOneLine) {
+    AddMember("a\r\nb", inet_addr("192.168.1.30"));
+    AddMember("\x1b[2Jc\td", inet_addr("192.168.1.31"));
+    CMemberPane& list = *Dlg().MemberPane();
+    EXPECT_EQ(Names(list), (QStringList{"a  b", " [2Jc d"}));
+    EXPECT_EQ(app->Roster().GetAt(0)->Name(), "a\r\nb");
+
+    QLineEdit* edit = Dlg().InputLine()->lineEdit();
+    QTest::keyClicks(edit, "hi");
+    DoubleClickAt(list.viewport(), EntryCentre(list, 0));
+    EXPECT_EQ(edit->text().toStdString(), "hi　>a  bさん");
+    net.Clear();
+    QTest::keyClick(edit, Qt::Key_F5);
+    const std::vector<SentDatagram> sent = SentWith(CMD_MESSAGE);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].address, "192.168.1.30");
+}
+
 // Members of one name are told apart by the tool tip of their entry: the
 // address, and the port where it is not the receive port.
 TEST_F(MemberPane, ToolTipsTellMembersOfOneNameApart) {

@@ -46,6 +46,9 @@ TEST(DesktopNoticeStart, BreaksBecomeSpacesAndCutsKeepWholeCharacters) {
     } const cases[] = {
         {"hello", 80, "hello"},
         {"a\r\nb\nc", 80, "a b c"},
+        {"a\x1b[2Jb\x7f\tc\rd", 80, "a [2Jb  c d"},
+        // A control byte after a lead byte is a break all the same.
+        {"x\x82\r\ny\x82\n", 80, "x\x82 y\x82 "},
         {"abcdef", 4, "abcd" + ellipsis},
         // Five bytes hold two double-byte characters, not two and a half.
         {Utf8ToCp932("あいう"), 5, Utf8ToCp932("あい") + ellipsis},
@@ -114,6 +117,22 @@ TEST_F(DesktopNotice, MessageToAWindowOutOfSightIsNotified) {
     Deliver(BuildMessage(0, 0, "taro", "again"));
     ASSERT_EQ(notifier.shown.size(), 3u);
     EXPECT_EQ(notifier.shown[2].first, "taro");
+}
+
+// The sender's name is the summary's one line, its control bytes as
+// blanks: a break in it could start a second line that reads as the
+// program's.
+TEST_F(DesktopNotice, ASendersNameIsOneLineOfTheBubble) {
+    SetSetting(app, &CSettings::restoreOnMessage, 0);
+    window.active = false;
+    const std::string forged = "a\r\n" + Utf8ToCp932("<支配人> b");
+    const std::string shown = "a  " + Utf8ToCp932("<支配人> b");
+    Deliver(BuildMessage(0, 0, forged, "hi"));
+    now += 500ms;
+    Deliver(BuildMessage(0, 0, forged, "yo"));
+    ASSERT_EQ(notifier.shown.size(), 2u);
+    EXPECT_EQ(notifier.shown[0].first, shown);
+    EXPECT_EQ(notifier.shown[1].second, shown + ": yo");
 }
 
 TEST_F(DesktopNotice, NoneWhenRestoredToTheFrontTurnedOffOrOtherRoom) {

@@ -172,6 +172,20 @@ TEST_F(DiagnosticsTest, MembersKeepWhenAndWithWhatTheyWereLastHeard) {
     }
 }
 
+// A peer's name stands in its column as one line: the report goes to a
+// terminal too, where an escape sequence would act.
+TEST_F(DiagnosticsTest, APeersNameIsOneLineOfItsColumn) {
+    GoOnline();
+    AddMember("192.168.1.30", 29970, "a\r\n\x1b[2J");
+    const std::vector<std::string> report = app.DiagnosticReport();
+    const std::string start = "a   [2J         192.168.1.30:29970";
+    EXPECT_NE(std::find_if(report.begin(), report.end(),
+                           [&](const std::string& line) { return line.starts_with(start); }),
+              report.end());
+    for (const std::string& line : report)
+        EXPECT_EQ(line.find_first_of("\r\n\x1b"), std::string::npos) << line;
+}
+
 std::vector<std::string> Utf8(const std::vector<std::string>& lines) {
     std::vector<std::string> out;
     out.reserve(lines.size());

@@ -5,6 +5,7 @@
 #include "AppFixture.h"
 #include "TempDir.h"
 #include "core/ColorTable.h"
+#include "core/ShownText.h"
 
 #include <algorithm>
 #include <ostream>
@@ -116,6 +117,31 @@ TEST_F(HostileText, ControlBytesShowAsBlanksInTheDisplayAndTheLog) {
         const std::vector<ShownLine> shown = Shown(c.datagram);
         EXPECT_EQ(shown, std::vector<ShownLine>{c.shown});
         EXPECT_EQ(ReadBytes(log), Logged({c.shown}));
+    }
+}
+
+// A field a peer chose, as every place outside the display shows it: one
+// line, each control byte a blank, TAB too, and every double-byte character
+// whole, whatever its second byte.
+TEST(ShownField, ControlBytesBecomeBlanksAndCharactersStayWhole) {
+    struct Case {
+        const char* name;
+        std::string field, shown;
+    } const cases[] = {
+        {"CR LF and a forged notice", "a\r\n" + S("<支配人> b"), "a  " + S("<支配人> b")},
+        {"a lone LF and a lone CR", "a\nb\rc", "a b c"},
+        {"an escape sequence", "\x1b]0;x\x07\x1b[2J", " ]0;x  [2J"},
+        {"TAB", "a\tb", "a b"},
+        {"DEL and other C0 bytes", "a\x7f\x01\x1f", "a   "},
+        {"a lead byte before a control byte", "x\x82\r\ny", "x\x82  y"},
+        {"a lead byte at the end", "x\x82", "x\x82"},
+        {"only control bytes", "\r\n\x1b\x7f\t", "     "},
+        {"second bytes of 0x40-0x7E", S("ソ表能"), S("ソ表能")},
+        {"nothing", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShownField(c.field), c.shown);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/bus/CChatService.h"
 
+#include "core/ShownText.h"
 #include "ui/bus/BusNames.h"
 #include "ui/platform/QtText.h"
 #include "wire/Address.h"
@@ -26,6 +27,14 @@ std::optional<BusRefusal> FromBus(const QString& text, std::string& cp932) {
     }
     cp932 = std::move(*held);
     return std::nullopt;
+}
+
+// A peer's text as the bus gives it: each control byte a blank, as the
+// display shows it, so that a listener that shows it shows one line. A TAB
+// stays, as a call may send one: a member is named by the nickname given.
+QString Shown(std::string_view peers) {
+    std::string blanked;
+    return ToQt(BlankControls(peers, blanked, TabBytes::Kept));
 }
 
 } // namespace
@@ -144,7 +153,7 @@ QVariantMap CChatService::Describe(const MemberRecord& member) const {
     const int room = static_cast<int>(member.room);
     const bool known = room >= 0 && room < kRoomCount;
     return {
-        {QStringLiteral("nickname"), ToQt(member.Name())},
+        {QStringLiteral("nickname"), Shown(member.Name())},
         {QStringLiteral("room"), room},
         {QStringLiteral("room_name"),
          known ? ToQt(m_app.RoomNames()[static_cast<std::size_t>(room)]) : QString()},
@@ -156,14 +165,14 @@ QVariantMap CChatService::Describe(const MemberRecord& member) const {
 
 QVariantMap CChatService::Departed(const MemberKey& key, const std::string& name) const {
     return {
-        {QStringLiteral("nickname"), ToQt(name)},
+        {QStringLiteral("nickname"), Shown(name)},
         {QStringLiteral("address"), QString::fromStdString(DottedAddress(key.address))},
         {QStringLiteral("port"), key.port},
     };
 }
 
 void CChatService::CListener::LineShown(const ShownLine& line) {
-    emit m_service.LineDisplayed(ToQt(line.sender), ToQt(line.text), line.room,
+    emit m_service.LineDisplayed(Shown(line.sender), Shown(line.text), line.room,
                                  QDateTime::currentSecsSinceEpoch());
 }
 

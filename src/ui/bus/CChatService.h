@@ -67,7 +67,8 @@ public slots:
 
 signals:
     // A chat line was shown, a peer's or the user's own; seconds since the
-    // epoch.
+    // epoch. A peer's texts come as the display shows them, each control
+    // byte but TAB a blank, in the members' maps too.
     void LineDisplayed(const QString& sender, const QString& text, int room, qlonglong time);
     void MemberJoined(const QVariantMap& member);
     // Its room or nickname changed.

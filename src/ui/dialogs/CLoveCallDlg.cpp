@@ -1,6 +1,7 @@
 #include "ui/dialogs/CLoveCallDlg.h"
 
 #include "core/ChatApp.h"
+#include "core/ShownText.h"
 #include "resources/DialogTemplates.h"
 #include "ui/platform/QtText.h"
 
@@ -18,7 +19,7 @@ CLoveCallDlg::CLoveCallDlg(CChatApp& app, QWidget* parent)
       m_releasing(app.LoveCall().IsSet()) {
     // Filled once: members who come or go meanwhile are not shown.
     for (const MemberRecord* member : m_app.LoveCall().Candidates()) {
-        auto* item = new QListWidgetItem(ToQt(member->Name()), m_members);
+        auto* item = new QListWidgetItem(ToQt(ShownField(member->Name())), m_members);
         item->setData(kAddressRole, QVariant::fromValue(member->address));
         item->setData(kPortRole, QVariant::fromValue(member->port));
     }

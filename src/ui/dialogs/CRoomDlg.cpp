@@ -1,6 +1,7 @@
 #include "ui/dialogs/CRoomDlg.h"
 
 #include "core/ChatApp.h"
+#include "core/ShownText.h"
 #include "resources/DialogTemplates.h"
 #include "ui/platform/QtText.h"
 
@@ -21,7 +22,7 @@ CRoomDlg::CRoomDlg(CChatApp& app, QWidget* parent)
 void CRoomDlg::ShowMembersOf(int room) {
     m_members->clear();
     for (const MemberRecord* member : m_app.Roster().InRoom(room))
-        m_members->addItem(ToQt(member->Name()));
+        m_members->addItem(ToQt(ShownField(member->Name())));
 }
 
 void CRoomDlg::accept() {
