@@ -5,7 +5,9 @@
    program's code, then the rest of it, then those that run only during the
    start. From velto_start_code_begin, the end of the first, to
    velto_start_code_end, the end of the last, the program gives the pages
-   back once the start is over (ui/platform/StartCode.*). Made by
+   back once the start is over (ui/platform/StartCode.*), and those of the
+   loader's tables (the dynamic symbols and the relocations, from
+   velto_load_tables_begin to _end), which it reads at the start. Made by
    tests/perf/start-functions.sh from runs under callgrind; a function
    missing here (new, or renamed) only lies with the rest of the code. */
 SECTIONS
@@ -90,11 +92,11 @@ SECTIONS
     *(.text._ZN10CShownRows5ReachEi)
     *(.text._ZN16CWindowPlacement16ShowWithoutFocusEv)
     *(.text._ZN16CWindowPlacement11eventFilterEP7QObjectP6QEvent)
-    *(.text._Z16ReleaseStartCodev)
     *(.text._ZN9CHeapTrim4TrimEv)
     *(.text._ZN9QtPrivate18QFunctorSlotObjectIZN9CHeapTrimC4EP7QObjectEUlvE_Li0ENS_4ListIJEEEvE4implEiPNS_15QSlotObjectBaseES3_PPvPb)
     *(.text._ZN9CHeapTrimC1EP7QObject)
     *(.text._ZN9CHeapTrimC2EP7QObject)
+    *(.text._Z16ReleaseStartCodev)
     *(.text._ZN12_GLOBAL__N_17KeyPathESt17basic_string_viewIcSt11char_traitsIcEES3_)
     *(.text._ZN15CQtProfileStore16GetProfileBinaryESt17basic_string_viewIcSt11char_traitsIcEES3_)
     *(.text._ZN12_GLOBAL__N_18CQtTimer5StartEi)
@@ -620,6 +622,8 @@ SECTIONS
     *(.text._ZNSt10_HashtableIPKcSt4pairIKS1_NSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEESaISA_ENSt8__detail10_Select1stESt8equal_toIS1_ESt4hashIS1_ENSC_18_Mod_range_hashingENSC_20_Default_ranged_hashENSC_20_Prime_rehash_policyENSC_17_Hashtable_traitsILb0ELb0ELb1EEEE9_M_rehashEmRKm)
     *(.text._Z17RoomNamesJapaneseB5cxx11v)
     PROVIDE_HIDDEN(velto_start_code_end = .);
+    PROVIDE_HIDDEN(velto_load_tables_begin = ADDR(.dynsym));
+    PROVIDE_HIDDEN(velto_load_tables_end = ADDR(.init));
   }
 }
 INSERT AFTER .text;

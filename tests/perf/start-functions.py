@@ -36,7 +36,9 @@ HEADER = """\
    program's code, then the rest of it, then those that run only during the
    start. From velto_start_code_begin, the end of the first, to
    velto_start_code_end, the end of the last, the program gives the pages
-   back once the start is over (ui/platform/StartCode.*). Made by
+   back once the start is over (ui/platform/StartCode.*), and those of the
+   loader's tables (the dynamic symbols and the relocations, from
+   velto_load_tables_begin to _end), which it reads at the start. Made by
    tests/perf/start-functions.sh from runs under callgrind; a function
    missing here (new, or renamed) only lies with the rest of the code. */
 SECTIONS
@@ -54,6 +56,8 @@ SECTIONS
 """
 FOOTER = """\
     PROVIDE_HIDDEN(velto_start_code_end = .);
+    PROVIDE_HIDDEN(velto_load_tables_begin = ADDR(.dynsym));
+    PROVIDE_HIDDEN(velto_load_tables_end = ADDR(.init));
   }
 }
 INSERT AFTER .text;

@@ -38,6 +38,8 @@ TEST(StartCode, OnlyWholePagesInsideTheRange) {
 
 // The tests are linked without the list of start functions: there is
 // nothing to give back, and nothing of the test's own code goes.
-TEST(StartCode, NothingWithoutTheList) { EXPECT_EQ(ReleaseStartCode(), 0U); }
+TEST(StartCode, NothingWithoutTheList) {
+    EXPECT_EQ(ReleaseStartCode(), 0U);
+}
 
 } // namespace

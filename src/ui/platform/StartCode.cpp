@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 // Set by the link (cmake/StartFunctions.ld); weak, so that a program or a
-// test linked without that list has both at address 0.
+// test linked without that list has them all at address 0.
 extern "C" {
 extern const char velto_start_code_begin[] __attribute__((weak, visibility("hidden")));
 extern const char velto_start_code_end[] __attribute__((weak, visibility("hidden")));
+extern const char velto_load_tables_begin[] __attribute__((weak, visibility("hidden")));
+extern const char velto_load_tables_end[] __attribute__((weak, visibility("hidden")));
 }
 
 SPageSpan WholePagesWithin(std::uintptr_t begin, std::uintptr_t end, std::size_t pageSize) {
@@ -22,17 +24,23 @@ SPageSpan WholePagesWithin(std::uintptr_t begin, std::uintptr_t end, std::size_t
 }
 
 std::size_t ReleaseStartCode() {
-    const auto begin = reinterpret_cast<std::uintptr_t>(velto_start_code_begin);
-    const auto end = reinterpret_cast<std::uintptr_t>(velto_start_code_end);
-    if (begin == 0 || end <= begin)
-        return 0;
-    const SPageSpan span =
-        WholePagesWithin(begin, end, static_cast<std::size_t>(sysconf(_SC_PAGESIZE)));
-    if (span.Bytes() == 0)
-        return 0;
-    // A private mapping of the file that nothing has written: the pages go,
-    // and a touch reads them back from the file.
-    if (madvise(reinterpret_cast<void*>(span.begin), span.Bytes(), MADV_DONTNEED) != 0)
-        return 0;
-    return span.Bytes();
+    const auto pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const auto span = [pageSize](const char* begin, const char* end) {
+        return begin == nullptr ? SPageSpan{}
+                                : WholePagesWithin(reinterpret_cast<std::uintptr_t>(begin),
+                                                   reinterpret_cast<std::uintptr_t>(end), pageSize);
+    };
+    // Both worked out first: once pages are gone, only this function (which
+    // the link keeps with the code that runs after the start) may still run.
+    const SPageSpan spans[] = {span(velto_start_code_begin, velto_start_code_end),
+                               span(velto_load_tables_begin, velto_load_tables_end)};
+    std::size_t given = 0;
+    for (const SPageSpan& s : spans) {
+        // A private mapping of the file that nothing has written: the pages
+        // go, and a touch reads them back from the file.
+        if (s.Bytes() != 0 &&
+            madvise(reinterpret_cast<void*>(s.begin), s.Bytes(), MADV_DONTNEED) == 0)
+            given += s.Bytes();
+    }
+    return given;
 }

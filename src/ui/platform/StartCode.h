@@ -7,8 +7,11 @@
 // velto_start_code_end) lie the start's own code and the code that runs
 // only when the user asks for it (the dialogs, the diagnostics), whose
 // pages the kernel mapped 64 KiB at a time around the ones the start ran.
-// They are the program file's own and never written, so nothing is lost: a
-// page run again is read back from the page cache on its first use.
+// So do the loader's tables, the dynamic symbols and the relocations
+// (velto_load_tables_begin to _end), which it reads at the start: the link
+// binds every symbol then. All are the program file's own pages and never
+// written, so nothing is lost: a page used again is read back from the page
+// cache on its first use.
 
 #include <cstddef>
 #include <cstdint>
