@@ -38,7 +38,8 @@ HEADER = """\
    velto_start_code_end, the end of the last, the program gives the pages
    back once the start is over (ui/platform/StartCode.*), and those of the
    loader's tables (the dynamic symbols and the relocations, from
-   velto_load_tables_begin to _end), which it reads at the start. Made by
+   velto_load_tables_begin to _end), which it reads at the start, and the
+   unwind tables (velto_unwind_tables_begin to _end). Made by
    tests/perf/start-functions.sh from runs under callgrind; a function
    missing here (new, or renamed) only lies with the rest of the code. */
 SECTIONS
@@ -58,6 +59,8 @@ FOOTER = """\
     PROVIDE_HIDDEN(velto_start_code_end = .);
     PROVIDE_HIDDEN(velto_load_tables_begin = ADDR(.dynsym));
     PROVIDE_HIDDEN(velto_load_tables_end = ADDR(.init));
+    PROVIDE_HIDDEN(velto_unwind_tables_begin = ADDR(.eh_frame_hdr));
+    PROVIDE_HIDDEN(velto_unwind_tables_end = ADDR(.gcc_except_table) + SIZEOF(.gcc_except_table));
   }
 }
 INSERT AFTER .text;

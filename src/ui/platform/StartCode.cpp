@@ -10,6 +10,8 @@ extern const char velto_start_code_begin[] __attribute__((weak, visibility("hidd
 extern const char velto_start_code_end[] __attribute__((weak, visibility("hidden")));
 extern const char velto_load_tables_begin[] __attribute__((weak, visibility("hidden")));
 extern const char velto_load_tables_end[] __attribute__((weak, visibility("hidden")));
+extern const char velto_unwind_tables_begin[] __attribute__((weak, visibility("hidden")));
+extern const char velto_unwind_tables_end[] __attribute__((weak, visibility("hidden")));
 }
 
 SPageSpan WholePagesWithin(std::uintptr_t begin, std::uintptr_t end, std::size_t pageSize) {
@@ -30,10 +32,11 @@ std::size_t ReleaseStartCode() {
                                 : WholePagesWithin(reinterpret_cast<std::uintptr_t>(begin),
                                                    reinterpret_cast<std::uintptr_t>(end), pageSize);
     };
-    // Both worked out first: once pages are gone, only this function (which
+    // All worked out first: once pages are gone, only this function (which
     // the link keeps with the code that runs after the start) may still run.
     const SPageSpan spans[] = {span(velto_start_code_begin, velto_start_code_end),
-                               span(velto_load_tables_begin, velto_load_tables_end)};
+                               span(velto_load_tables_begin, velto_load_tables_end),
+                               span(velto_unwind_tables_begin, velto_unwind_tables_end)};
     std::size_t given = 0;
     for (const SPageSpan& s : spans) {
         // A private mapping of the file that nothing has written: the pages

@@ -9,9 +9,11 @@
 // pages the kernel mapped 64 KiB at a time around the ones the start ran.
 // So do the loader's tables, the dynamic symbols and the relocations
 // (velto_load_tables_begin to _end), which it reads at the start: the link
-// binds every symbol then. All are the program file's own pages and never
-// written, so nothing is lost: a page used again is read back from the page
-// cache on its first use.
+// binds every symbol then; and the tables that unwind the stack for an
+// exception (velto_unwind_tables_begin to _end), which nothing here throws,
+// mapped along with the constants beside them. All are the program file's
+// own pages and never written, so nothing is lost: a page used again is
+// read back from the page cache on its first use.
 
 #include <cstddef>
 #include <cstdint>
