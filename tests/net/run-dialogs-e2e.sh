@@ -75,7 +75,12 @@ mkdir -p "$SHOTS"
 launch 1
 await_line 1 "<支配人> ようこそ！！　「ポルカミン」 ワールドへ" || fail "host 1 did not start"
 start_code() { "$PY" "$ROOT/tests/net/start_code.py" "${VELTO_PID[1]}"; }
-if until_true start_code >/dev/null; then
+# The list of the functions a start runs is made from an optimised build;
+# another build runs other functions (and inlines fewer), so its start maps
+# pages all over the rest of the code.
+if ! grep -Eq '^CMAKE_BUILD_TYPE:STRING=(RelWithDebInfo|Release)$' "$BUILD_DIR/CMakeCache.txt"; then
+    echo "skip: the start's code is checked in an optimised build only"
+elif until_true start_code >/dev/null; then
     pass "host 1 gave back its start's code once the start was over"
 else
     fail "host 1 kept its start's code: $(start_code)"
