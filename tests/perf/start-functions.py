@@ -71,6 +71,9 @@ INSERT AFTER .text;
 # then once a minute. Code that gave back its own page would fault it in
 # again at once.
 AFTER_START = ("CHeapTrim", "ReleaseStartCode")
+# A thunk's mangled name: non-virtual (this moved by a fixed offset) or
+# virtual, then the function it leads to.
+THUNK = re.compile(r"_ZT(?:hn?\d+_|vn?\d+_n?\d+_)(.+)$")
 # Under callgrind the start takes some seconds more than it does natively:
 # once velto is online, this long until it has drawn its window and settled.
 SETTLE_SECONDS = 10
@@ -125,6 +128,11 @@ def section_names(program, demangled):
         m, p = mangled.split(" ", 2), plain.split(" ", 2)
         if len(m) == 3 and m[1] in "tTwW" and p[2] in demangled:
             names.append((int(m[0], 16), m[2], p[2]))
+            # The thunk of a function defined in its class lies in the
+            # section of that function.
+            target = THUNK.match(m[2])
+            if target:
+                names.append((int(m[0], 16), "_Z" + target.group(1), p[2]))
     return [(name, plain) for _, name, plain in sorted(set(names))]
 
 
