@@ -4,8 +4,10 @@
 # inside each host's namespace). Host 1 sets a love call on host 2 through
 # its dialog; host 2 sees the line, then moves to another room through its
 # dialog, and host 1 loses the love call with the warning box. The sync and
-# version dialogs are opened on the way. Screenshots of every dialog go to
-# /tmp/velto-shots/dialog-*.png.
+# version dialogs are opened on the way. All of it runs after host 1 has
+# given back the pages of the code it runs no more once its start is over
+# (checked first), so those dialogs run from pages read in again. Screenshots
+# of every dialog go to /tmp/velto-shots/dialog-*.png.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD_DIR=${VELTO_BUILD_DIR:-$ROOT/build}
@@ -15,6 +17,7 @@ PORT=30001
 GIVE_UP=10 # seconds; only a broken program ever waits this long
 SHOTS=${VELTO_SHOTS:-/tmp/velto-shots}
 NICK=("" "たろう" "はなこ")
+VELTO_PID=()
 
 # shellcheck source-path=SCRIPTDIR source=netns.sh
 source "$ROOT/tests/net/netns.sh"
@@ -33,6 +36,7 @@ launch() {
     netns_spawn "$host" "${HOME_ENV[@]}" QT_QPA_PLATFORM=xcb DISPLAY="${DISPLAY_OF[$host]}" \
         "$VELTO" "-p$PORT" >"$dir/output.log" 2>&1
     STARTED+=("$NETNS_PID")
+    VELTO_PID[host]=$NETNS_PID
 }
 
 # await_line HOST LINE: waits until that host's log holds the line.
@@ -70,6 +74,17 @@ mkdir -p "$SHOTS"
 
 launch 1
 await_line 1 "<支配人> ようこそ！！　「ポルカミン」 ワールドへ" || fail "host 1 did not start"
+start_code() { "$PY" "$ROOT/tests/net/start_code.py" "${VELTO_PID[1]}"; }
+# The list of the functions a start runs is made from an optimised build;
+# another build runs other functions (and inlines fewer), so its start maps
+# pages all over the rest of the code.
+if ! grep -Eq '^CMAKE_BUILD_TYPE:STRING=(RelWithDebInfo|Release)$' "$BUILD_DIR/CMakeCache.txt"; then
+    echo "skip: the start's code is checked in an optimised build only"
+elif until_true start_code >/dev/null; then
+    pass "host 1 gave back its start's code once the start was over"
+else
+    fail "host 1 kept its start's code: $(start_code)"
+fi
 launch 2
 await_line 1 "<支配人> ${NICK[2]}さんが参加登録しました" || fail "host 1 did not see ${NICK[2]} join"
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes cmake/StartFunctions.ld again (as root: it makes its own namespaces;
-# needs valgrind): the functions a start and a chat run, which the link puts
-# first in the program's code. The program it runs is built here without
-# that order, since callgrind names no function outside the .text section.
+# needs valgrind): the functions that run after the start (a chat, an idle
+# minute), which the link puts first in the program's code, and those that
+# run only during it, which it puts last. The program it runs is built here
+# without that order, since callgrind names no function outside the .text
+# section.
 #
 #   tests/perf/start-functions.sh
 set -euo pipefail

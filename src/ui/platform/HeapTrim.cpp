@@ -1,5 +1,7 @@
 #include "ui/platform/HeapTrim.h"
 
+#include "ui/platform/StartCode.h"
+
 #include <malloc.h>
 
 namespace {
@@ -19,7 +21,10 @@ constexpr std::size_t kWorthTrimming = std::size_t{256} * 1024;
 CHeapTrim::CHeapTrim(QObject* parent) : QObject(parent) {
     m_timer.setTimerType(Qt::VeryCoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_timer.setInterval(kPeriodMs);
+        if (m_timer.interval() != kPeriodMs) {
+            m_timer.setInterval(kPeriodMs);
+            ReleaseStartCode();
+        }
         Trim();
     });
     m_timer.start(kAfterStartMs);
