@@ -83,7 +83,9 @@ if ! grep -Eq '^CMAKE_BUILD_TYPE:STRING=(RelWithDebInfo|Release)$' "$BUILD_DIR/C
 elif until_true start_code >/dev/null; then
     pass "host 1 gave back its start's code once the start was over"
 else
-    fail "host 1 kept its start's code: $(start_code)"
+    # Code that runs after the start and is missing from the link's list
+    # lies among the code given back, and maps it in again.
+    fail "host 1 kept its start's code: $(start_code) (a function new since the list was made runs after the start? make it again: tests/perf/start-functions.sh)"
 fi
 launch 2
 await_line 1 "<支配人> ${NICK[2]}さんが参加登録しました" || fail "host 1 did not see ${NICK[2]} join"
