@@ -119,7 +119,7 @@ EOF
 # (without --source-port), from the port it listens on.
 peer_send() {
     local IFS=$'\t'
-    printf '%s\n' "$*" >&"$ORDERS"
+    printf '%s\n' "$*" >&7
 }
 
 netns_create 2
@@ -133,9 +133,9 @@ mkfifo "$WORK/orders"
 netns_spawn 2 "$PY" -u "$PEER" listen --port "$PORT" --orders "$WORK/orders" \
     >"$PEER_LOG" 2>"$WORK/peer.err"
 STARTED+=("$NETNS_PID")
-# Held open for reading and writing, so that an order never waits for a
-# reader, even one that has gone.
-exec {ORDERS}<>"$WORK/orders"
+# Held open (descriptor 7) for reading and writing, so that an order never
+# waits for a reader, even one that has gone.
+exec 7<>"$WORK/orders"
 until_true grep -q '"ready"' "$PEER_LOG" || {
     fail "peer did not start: $(cat "$WORK/peer.err")"
     exit 1
