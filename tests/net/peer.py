@@ -7,9 +7,13 @@ and feed it datagrams of its choice.
 
 Command line:
   peer.py listen --port 30001 [--timeout 10] [--count 1] [--command 16] [--source 10.77.0.1]
+                 [--orders FIFO]
       joins the group, prints {"event": "ready"} and then one JSON line per
       datagram; with --count it exits 0 after that many matching datagrams and
-      1 if the timeout comes first.
+      1 if the timeout comes first. With --orders it also reads lines from
+      that FIFO, each the arguments of a send (without --source-port)
+      separated by tabs, and sends them from its own socket, printing
+      {"event": "sent"} for each.
   peer.py send --to group|ADDRESS --port 30001 --command 64 [--room 0] [--arg 0]
                [--name NICK] [--text TEXT] [--roster A,B] [--hex BYTES] [--source-port P]
 
@@ -18,6 +22,7 @@ Library: build(), build_roster_reply(), build_info_reply(), parse() and Peer.
 
 import argparse
 import json
+import os
 import select
 import socket
 import struct
@@ -179,8 +184,30 @@ def emit(record):
     sys.stdout.flush()
 
 
+class Orders:
+    """Send orders, one line of tab-separated arguments each, from a FIFO
+    that the listener holds open for writing too, so that it never reads an
+    end of file between two writers."""
+
+    def __init__(self, path, parser):
+        self.fd = os.open(path, os.O_RDWR | os.O_NONBLOCK)
+        self.parser = parser
+        self.pending = b""
+
+    def take(self):
+        """The parsed orders that have come in whole."""
+        self.pending += os.read(self.fd, 65536)
+        *lines, self.pending = self.pending.split(b"\n")
+        return [self.parser.parse_args(line.decode("utf-8").split("\t")) for line in lines if line]
+
+
 def listen(args):
     peer = Peer(args.port, None if args.group == "none" else args.group)
+    # A peer answers to the port it sent from; a second socket bound to the
+    # same port would take those answers for as long as it is open. So what
+    # the listener is told to send leaves from its own socket, as a real
+    # peer's questions do.
+    orders = None if args.orders is None else Orders(args.orders, args.send_parser)
     emit({"event": "ready", "port": peer.port, "t": time.time()})
     deadline = None if args.timeout is None else time.monotonic() + args.timeout
     matched = 0
@@ -188,6 +215,15 @@ def listen(args):
         remaining = None if deadline is None else deadline - time.monotonic()
         if remaining is not None and remaining <= 0:
             break
+        if orders is not None:
+            ready, _, _ = select.select([peer.sock, orders.fd], [], [], remaining)
+            if not ready:
+                break
+            if orders.fd in ready:
+                for order in orders.take():
+                    send_from(peer, order)
+            if peer.sock not in ready:
+                continue
         got = peer.receive(remaining)
         if got is None:
             break
@@ -207,19 +243,35 @@ def listen(args):
     return 0
 
 
-def send(args):
+def send_from(peer, args):
     if args.hex is not None:
         data = bytes.fromhex(args.hex)
     elif args.roster is not None:
         data = build_roster_reply(args.roster.split(","), args.room, args.name)
     else:
         data = build(args.command, args.room, args.arg, args.name, args.text)
-    peer = Peer(args.source_port, GROUP if args.to == "group" else None)
     sent = peer.send(data, args.to, args.port)
     emit({"event": "sent", "to": args.to, "port": args.port, "from_port": peer.port,
           "bytes": sent, "t": time.time()})
+
+
+def send(args):
+    peer = Peer(args.source_port, GROUP if args.to == "group" else None)
+    send_from(peer, args)
     peer.close()
     return 0
+
+
+def add_send_arguments(p):
+    p.add_argument("--to", required=True, help='"group" or an address')
+    p.add_argument("--port", type=int, required=True)
+    p.add_argument("--command", type=int, default=CMD_JOIN)
+    p.add_argument("--room", type=int, default=0)
+    p.add_argument("--arg", type=int, default=0)
+    p.add_argument("--name", default="")
+    p.add_argument("--text")
+    p.add_argument("--roster", help="comma-separated addresses for a roster reply")
+    p.add_argument("--hex", help="raw datagram bytes instead of a built one")
 
 
 def main(argv=None):
@@ -233,19 +285,14 @@ def main(argv=None):
     p.add_argument("--count", type=int, help="exit after this many matching datagrams")
     p.add_argument("--command", type=int, help="only this command code")
     p.add_argument("--source", help="only datagrams from this address")
-    p.set_defaults(run=listen)
+    p.add_argument("--orders", help="a FIFO of send orders, sent from the listening socket")
+    order_parser = argparse.ArgumentParser(prog="order")
+    add_send_arguments(order_parser)
+    p.set_defaults(run=listen, send_parser=order_parser)
 
     p = sub.add_parser("send", help="send one datagram")
-    p.add_argument("--to", required=True, help='"group" or an address')
-    p.add_argument("--port", type=int, required=True)
+    add_send_arguments(p)
     p.add_argument("--source-port", type=int, default=0)
-    p.add_argument("--command", type=int, default=CMD_JOIN)
-    p.add_argument("--room", type=int, default=0)
-    p.add_argument("--arg", type=int, default=0)
-    p.add_argument("--name", default="")
-    p.add_argument("--text")
-    p.add_argument("--roster", help="comma-separated addresses for a roster reply")
-    p.add_argument("--hex", help="raw datagram bytes instead of a built one")
     p.set_defaults(run=send)
 
     args = parser.parse_args(argv)

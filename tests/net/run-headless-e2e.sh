@@ -115,12 +115,27 @@ sys.exit(1 if any(json.loads(l).get("command") == 64 and json.loads(l).get("from
 EOF
 }
 
+# peer_send ARGS...: the listening peer sends what peer.py send ARGS would
+# (without --source-port), from the port it listens on.
+peer_send() {
+    local IFS=$'\t'
+    printf '%s\n' "$*" >&7
+}
+
 netns_create 2
 netns_wait_link 1
 netns_wait_link 2
 
-netns_spawn 2 "$PY" -u "$PEER" listen --port "$PORT" >"$PEER_LOG" 2>"$WORK/peer.err"
+# The peer sends from its listening socket: velto answers the port a query
+# came from, and a second socket on that port (a send of its own) would take
+# the answer if it were still open when the answer came.
+mkfifo "$WORK/orders"
+netns_spawn 2 "$PY" -u "$PEER" listen --port "$PORT" --orders "$WORK/orders" \
+    >"$PEER_LOG" 2>"$WORK/peer.err"
 STARTED+=("$NETNS_PID")
+# Held open (descriptor 7) for reading and writing, so that an order never
+# waits for a reader, even one that has gone.
+exec 7<>"$WORK/orders"
 until_true grep -q '"ready"' "$PEER_LOG" || {
     fail "peer did not start: $(cat "$WORK/peer.err")"
     exit 1
@@ -167,17 +182,14 @@ else
     fail "no introspectable org.nubelic.Velto: $(cat "$WORK/introspect.txt")"
 fi
 
-netns_exec 2 "$PY" "$PEER" send --to group --port "$PORT" --source-port "$PORT" \
-    --command "$CMD_JOIN" --name "$PEER_NICK" >/dev/null
-netns_exec 2 "$PY" "$PEER" send --to "$HOST_A" --port "$PORT" --source-port "$PORT" \
-    --command "$CMD_INFO_QUERY" --name "$PEER_NICK" >/dev/null
+peer_send --to group --port "$PORT" --command "$CMD_JOIN" --name "$PEER_NICK"
+peer_send --to "$HOST_A" --port "$PORT" --command "$CMD_INFO_QUERY" --name "$PEER_NICK"
 if await_datagram "$CMD_INFO_REPLY" "$HOST_A"; then
     pass "the information query answered ($("$PY" -c 'import json, sys; print(json.loads(sys.argv[1])["length"])' "$FOUND") bytes)"
 else
     fail "no CMD_INFO_REPLY to the query"
 fi
-netns_exec 2 "$PY" "$PEER" send --to group --port "$PORT" --source-port "$PORT" \
-    --command "$CMD_MESSAGE" --name "$PEER_NICK" --text "$PEER_TEXT" >/dev/null
+peer_send --to group --port "$PORT" --command "$CMD_MESSAGE" --name "$PEER_NICK" --text "$PEER_TEXT"
 if until_true log_has "($PEER_NICK) $PEER_TEXT"; then
     pass "the peer's line in the log, byte for byte"
 else

@@ -231,16 +231,9 @@ type_in_other() {
 }
 # comes_back CASE: after a message, velto is shown on top and asks for
 # attention, and the focus is where the user typed.
-# A third argument "hint-may-miss": on a heavily loaded machine the urgency
-# hint of a window brought back from the tray is sometimes missing, a fault
-# not found yet (Qt's alert request never reaches the window manager's
-# state); the window must still be back, in front, with the keyboard left
-# alone.
 comes_back() {
     if until_true wm_state_is Normal && until_true attention; then
         pass "$1: the message brought velto back and it asks for attention"
-    elif [ "${3-}" = hint-may-miss ] && wm_state_is Normal; then
-        echo "note: $1: velto is back, but without the urgency hint"
     else
         fail "$1: state '$(on_display 1 xprop -id "$main" WM_STATE _NET_WM_STATE | tr '\n' ' ')'"
     fi
@@ -269,12 +262,12 @@ user_comes() {
         fail "$1: a click on velto left the focus with $(focused)"
     fi
 }
-# message CASE SHOT TEXT [hint-may-miss]: the user types in the other window; a message
+# message CASE SHOT TEXT: the user types in the other window; a message
 # comes.
 message() {
     type_in_other "$1"
     send "$3"
-    comes_back "$1" "$2" "${4-}"
+    comes_back "$1" "$2"
 }
 
 # From minimized: velto started so.
@@ -285,7 +278,7 @@ user_comes "after the restore from minimized"
 # From the tray: Esc hides it there (ESCMODE 1).
 on_display 1 xdotool key Escape
 until_true unmapped || fail "Esc did not hide velto into the tray"
-message "hidden in the tray" restored-hidden "トレイから" hint-may-miss
+message "hidden in the tray" restored-hidden "トレイから"
 user_comes "after the restore from the tray"
 
 # From behind the other window, which the user brings in front.

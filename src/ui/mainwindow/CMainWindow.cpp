@@ -204,6 +204,7 @@ void CMainWindow::AddressMember(const QString& name) {
 
 void CMainWindow::BringForward(RestoreCause cause) {
     if (cause == RestoreCause::User) {
+        m_attentionDeferred = false;
         m_placement->AcceptFocus();
         showNormal();
         raise();
@@ -238,12 +239,47 @@ void CMainWindow::BringForward(RestoreCause cause) {
         return;
     }
     m_placement->ShowWithoutFocus();
-    // Straight to the window: QApplication::alert asks isActiveWindow()
-    // again and gives up, and Qt keeps a window active for a moment after
-    // the focus left it (waiting for it to come to another of its windows).
-    if (QWindow* shown = windowHandle())
-        shown->alert(0);
+    AskForAttention();
     m_foregroundAsked = true; // after the state change of coming back
+}
+
+void CMainWindow::AskForAttention() {
+    QWindow* shown = windowHandle();
+    if (!shown)
+        return;
+    // Qt keeps a window active for a moment after the focus left it (hidden
+    // into the tray, say), waiting for the focus to come to another of its
+    // windows, and its alert does nothing for an active window. A message in
+    // that moment asks once Qt has let go. The widgets may have been told of
+    // the deactivation already (a hidden window is no longer the active
+    // one), so only the window's own signal says when.
+    if (shown->isActive()) {
+        m_attentionDeferred = true;
+        connect(shown, &QWindow::activeChanged, this, &CMainWindow::OnActiveChanged,
+                Qt::UniqueConnection);
+        return;
+    }
+    m_attentionDeferred = false;
+    shown->alert(0);
+}
+
+void CMainWindow::OnActiveChanged() {
+    if (!m_attentionDeferred)
+        return;
+    // Still or again active: the user is at the window, which ends the
+    // urgency anyway.
+    if (windowHandle()->isActive()) {
+        m_attentionDeferred = false;
+        return;
+    }
+    AskForAttention();
+    // Qt hands the window's requests to the display when its loop next
+    // turns for the display or for posted events, and the deactivation came
+    // from Qt's own timer, after this turn's hand-over: the request would
+    // wait for the display's next event, which may be long in coming. An
+    // empty posted call turns the loop once more.
+    QMetaObject::invokeMethod(
+        this, [] {}, Qt::QueuedConnection);
 }
 
 WindowRect CMainWindow::RestoredRect() const {

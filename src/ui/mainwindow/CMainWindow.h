@@ -77,6 +77,9 @@ private:
     // Appends the address of the named member to the input line; an empty
     // name (a double click below the entries) only gives it the focus.
     void AddressMember(const QString& name);
+    // The urgency hint for a message the user is not looking at.
+    void AskForAttention();
+    void OnActiveChanged();
 
     CChatApp& m_app;
     CCommandMenus* m_menus = nullptr;
@@ -90,5 +93,6 @@ private:
     int m_inputHeight = 0;
     int m_memberWidth = 0;
     bool m_exiting = false;
-    bool m_foregroundAsked = false; // since the window's state last changed
+    bool m_foregroundAsked = false;   // since the window's state last changed
+    bool m_attentionDeferred = false; // until Qt lets go of the activation
 };
