@@ -75,6 +75,7 @@ SECTIONS
     *(.text._ZN11CMemberPane11qt_metacastEPKc)
     *(.text._ZN12CMessageView11qt_metacastEPKc)
     *(.text._ZNSt17_Function_handlerIFivEZN11CMainWindowC4ER8CChatAppEUlvE_E9_M_invokeERKSt9_Any_data)
+    *(.text._ZN11CMainWindow15AskForAttentionEv)
     *(.text._ZN11CMainWindow12BringForwardE12RestoreCause)
     *(.text._ZN11CMainWindow11eventFilterEP7QObjectP6QEvent)
     *(.text._ZN10CInputLine11eventFilterEP7QObjectP6QEvent)
