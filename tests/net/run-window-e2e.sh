@@ -283,7 +283,7 @@ user_comes "after the restore from the tray"
 
 # From behind the other window, which the user brings in front.
 type_in_other behind
-# Qt keeps velto active for up to 400 ms after the focus left it, in case the
+# Qt keeps velto active for a moment (100 ms in Qt 6.4) after the focus left it, in case the
 # focus comes to another of its windows; a message in that moment finds the
 # user still typing in velto, which stays where it is.
 sleep 0.5
