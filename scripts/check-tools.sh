@@ -15,7 +15,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 # program -> the package that brings it.
 declare -A PACKAGE=(
     [cmake]=cmake [ctest]=cmake [cpack]=cmake [ninja]=ninja-build [git]=git
-    [clang-format]=clang-format [clang-tidy]=clang-tidy [clang++]=clang
+    [clang-format]=clang-format [clang-tidy]=clang-tidy [clang++]=clang [nm]=binutils
     [python3]=python3 [ip]=iproute2 [sysctl]=procps [ps]=procps [bc]=bc
     [Xvfb]=xvfb [xdotool]=xdotool [import]=imagemagick [trayer]=trayer
     [xwininfo]=x11-utils [xprop]=x11-utils [xev]=x11-utils [xmessage]=x11-utils [openbox]=openbox

@@ -116,8 +116,8 @@ QRegion ChangedPart(CPartlyPaintedBar& bar, int maximum, int page, int position)
     const QRect was = HandleRect(bar, bar.maximum(), bar.pageStep(), bar.sliderPosition());
     const QRect is = HandleRect(bar, maximum, page, position);
     // The style draws the handle's edge a pixel beyond its rectangle.
-    const QRegion whole(was.united(is).adjusted(-2, -2, 2, 2));
-    const QRegion ends = MovedEnds(bar.orientation(), was, is);
+    QRegion whole(was.united(is).adjusted(-2, -2, 2, 2));
+    QRegion ends = MovedEnds(bar.orientation(), was, is);
     if (ends.isEmpty())
         return whole;
     const CPartlyPaintedBar::Uniformity now{bar.size(), bar.style(), bar.palette().cacheKey()};
