@@ -55,8 +55,10 @@ def mapped_pages(pid, begin, end):
 
 def main():
     pid = int(sys.argv[1])
+    # The file is read through the process's own link: inside a chroot the
+    # link's text, like the names in its maps, is the path from outside it.
     program = os.readlink(f"/proc/{pid}/exe")
-    offsets = start_code_range(program)
+    offsets = start_code_range(f"/proc/{pid}/exe")
     base = load_address(pid, program)
     if offsets is None or base is None:
         print(f"start_code: {program} marks no start-only code")
