@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ binutils pkg-config make
-  qt6-base-dev qt6-multimedia-dev libgl-dev
+  qt6-base-dev qt6-multimedia-dev libgl-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-translations-l10n
   xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk trayer openbox dbus-daemon dbus-x11 libglib2.0-bin

@@ -16,6 +16,7 @@
 #include "ui/platform/QtTranslation.h"
 #include "ui/platform/SessionBus.h"
 #include "ui/platform/SignalWatcher.h"
+#include "ui/platform/StemDarkening.h"
 #include "ui/platform/WatchedEndpoints.h"
 
 #include <QApplication>
@@ -113,6 +114,8 @@ int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
+    // Before any widget measures a text: the engines read it when made.
+    TurnOffStemDarkening();
     const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslation();
     QApplication::setQuitOnLastWindowClosed(false);
     InstallAccessibility();
