@@ -93,7 +93,7 @@ deb=$(ls "$BUILD_DIR"/velto_*.deb 2>/dev/null | head -1)
 if [ -n "$deb" ]; then
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "      Depends: $depends"
-    for lib in libqt6widgets6 libqt6multimedia6 libqt6dbus6 libc6 libstdc++6 qt6-translations-l10n; do
+    for lib in libqt6widgets6 libqt6multimedia6 libqt6dbus6 libfreetype6 libc6 libstdc++6 qt6-translations-l10n; do
         [[ $depends == *"$lib "* || $depends == *"$lib,"* || $depends == *"$lib" ]] ||
             fail "Depends lacks $lib"
     done
