@@ -7,6 +7,7 @@
 #include "ui/settings/CSettingsDialog.h"
 #include "ui/settings/CSettingsPage.h"
 
+#include <QAbstractFileIconProvider>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -103,6 +104,28 @@ TEST_F(Choosers, DisplayChoosersAreJapaneseAndSavingAsksBeforeReplacing) {
         Settle();
         EXPECT_EQ(buttons, QStringList({"開く(&O)", "キャンセル"})) << command;
     }
+}
+
+// The file chooser's Type column names what is not a file in Japanese too,
+// as Qt's own icon provider asks for it; Qt's catalogue lacks these.
+TEST(FileKinds, AreJapanese) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString dangling = dir.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone")), dangling));
+    const struct {
+        QString path;
+        const char* kind;
+    } rows[] = {
+        {QStringLiteral("/"), "ドライブ"},
+        {dir.path(), "フォルダー"},
+        {dangling, "ショートカット"},
+        {dir.filePath(QStringLiteral("gone")), "不明"},
+    };
+    const QAbstractFileIconProvider provider;
+    for (const auto& row : rows)
+        EXPECT_EQ(provider.type(QFileInfo(row.path)), QString::fromUtf8(row.kind))
+            << row.path.toStdString();
 }
 
 // The log is appended to: an existing file is taken as it is, with Enter,

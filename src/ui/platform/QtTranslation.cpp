@@ -10,6 +10,18 @@ namespace {
 
 const QString kCatalogue = QStringLiteral("qtbase_ja");
 
+// What the file chooser's Type column calls all that is not a file.
+struct FileKind {
+    const char* english;
+    const char* japanese;
+};
+constexpr FileKind kFileKinds[] = {
+    {"Drive", "ドライブ"},
+    {"Folder", "フォルダー"},
+    {"Shortcut", "ショートカット"},
+    {"Unknown", "不明"},
+};
+
 // The catalogue is read when Qt first asks for one of its texts: most runs
 // open none of Qt's dialogs, and reading it at start would page in part of
 // the file for nothing. Qt may ask from any thread.
@@ -29,7 +41,15 @@ public:
         if (!m_read && qstrcmp(context, "QGuiApplication") == 0 &&
             qstrcmp(sourceText, "QT_LAYOUT_DIRECTION") == 0)
             return QStringLiteral("LTR");
-        return Catalogue().translate(context, sourceText, disambiguation, n);
+        QString text = Catalogue().translate(context, sourceText, disambiguation, n);
+        if (text.isEmpty() && qstrcmp(context, "QAbstractFileIconProvider") == 0) {
+            // Qt 6 moved the file chooser's kinds to this context and the
+            // Japanese catalogue never followed: a folder would read "Folder".
+            for (const FileKind& kind : kFileKinds)
+                if (qstrcmp(sourceText, kind.english) == 0)
+                    return QString::fromUtf8(kind.japanese);
+        }
+        return text;
     }
 
 private:
