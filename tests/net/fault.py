@@ -21,6 +21,7 @@ reaches them.
 """
 
 import argparse
+import errno
 import os
 import random
 import socket
@@ -48,6 +49,20 @@ BAD_SJIS = [b"\x81", b"\x80", b"\xa0", b"\xfd\xfe\xff", b"\x82\x00", b"\x9f", b"
 KINDS = [wire.CMD_JOIN, wire.CMD_JOIN_REPLY, wire.CMD_LEAVE, wire.CMD_PROFILE,
          wire.CMD_ROOM_MOVE, wire.CMD_LOVE_CALL, wire.CMD_MESSAGE, wire.CMD_INFO_QUERY,
          wire.CMD_INFO_REPLY, wire.CMD_ROSTER_QUERY, wire.CMD_ROSTER_REPLY, wire.CMD_HANDOVER]
+
+
+def bind_next_free(sock, port):
+    """Binds to the first port from `port` up that is free and returns it:
+    the range lies among the kernel's ephemeral ports, which other sockets
+    of the namespace may hold at that moment."""
+    while True:
+        try:
+            sock.bind(("", port))
+            return port
+        except OSError as error:
+            if error.errno != errno.EADDRINUSE:
+                raise
+            port += 1
 
 
 def hostile_text(rng):
@@ -143,9 +158,10 @@ class Run:
                 query_answered(self.target, 60)
                 halves.append(memory(velto))
             flood_s = time.monotonic() - began
+            port = 40000
             for i in range(JOINS):
                 s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-                s.bind(("", 40000 + i))
+                port = bind_next_free(s, port) + 1
                 s.sendto(wire.build(wire.CMD_JOIN, 0, 0, f"m{i:04d}%s%n"), self.target)
                 s.close()
                 if i % 100 == 99:
